@@ -1,0 +1,268 @@
+#include "channels/channel_record.h"
+
+#include "core/frequency.h"
+#include "core/numbers.h"
+#include "core/texts.h"
+
+#include <cstdlib>
+
+namespace radio {
+namespace {
+
+constexpr std::size_t OptionA = 12, OptionB = 13, OptionC = 14, OptionD = 15;
+
+std::size_t frequencyAddress(int r, Side side) {
+    return recordAddress(r) + (side == Side::Rx ? 0 : 4);
+}
+
+std::size_t toneAddress(int r, ToneSide side) {
+    return recordAddress(r) + (side == ToneSide::Decode ? 8 : 10);
+}
+
+std::size_t nameAddress(int n) { return ChannelNameBase + ChannelNameLength * n; }
+
+// A VFO's offset for the band of its receive frequency: bytes 0-3 from 200 MHz up, else 4-7.
+std::size_t offsetAddress(int v, std::string_view rxText) {
+    return recordAddress(v + 1) + (numericValue(rxText) >= 200 ? 0 : 4);
+}
+
+std::size_t mapAddress(ChannelMap map, int n) {
+    return (map == ChannelMap::Used ? ChannelUsedMapBase : ChannelScanMapBase) + n / 8;
+}
+
+} // namespace
+
+std::string readFrequency(const RadioImage& image, int r, Side side) {
+    return readFrequencyField(image, frequencyAddress(r, side));
+}
+
+void writeFrequency(RadioImage& image, int r, Side side, std::string_view text) {
+    writeFrequencyField(image, frequencyAddress(r, side), text);
+}
+
+std::string readTone(const RadioImage& image, int r, ToneSide side, const ToneTable& tones) {
+    return decodeTone(image, toneAddress(r, side), tones);
+}
+
+void writeTone(RadioImage& image, int r, ToneSide side, std::string_view text) {
+    encodeTone(image, toneAddress(r, side), text);
+}
+
+unsigned readOption(const RadioImage& image, int r, ChannelField field) {
+    const std::size_t a = recordAddress(r);
+    switch (field) {
+    case ChannelField::WideNarrow:
+        return image.field(a + OptionA, 4, 4);
+    case ChannelField::BusyLock:
+        return image.field(a + OptionA, 2, 1);
+    case ChannelField::Scan:
+        return image.field(a + OptionA, 3, 3);
+    case ChannelField::TxPower:
+        if (image.bit(a + OptionA, 5)) {
+            return 2;
+        }
+        return image.bit(a + OptionB, 3) ? 1 : 0;
+    case ChannelField::MuteType:
+        return image.field(a + OptionB, 2, 2);
+    case ChannelField::PttId:
+        return image.field(a + OptionB, 1, 0);
+    case ChannelField::OptSignal:
+        return image.field(a + OptionC, 2, 0);
+    case ChannelField::CallGroup:
+        return image.field(a + OptionC, 7, 4);
+    case ChannelField::ScrambleGroup:
+        return image.field(a + OptionD, 3, 0);
+    }
+    return 0;
+}
+
+void setOption(RadioImage& image, int r, ChannelField field, unsigned value) {
+    const std::size_t a = recordAddress(r);
+    switch (field) {
+    case ChannelField::WideNarrow:
+        image.setField(a + OptionA, 4, 4, value);
+        break;
+    case ChannelField::BusyLock:
+        image.setField(a + OptionA, 2, 1, value);
+        break;
+    case ChannelField::Scan:
+        image.setField(a + OptionA, 3, 3, value);
+        if (!isVfo(r) && r >= 0 && r < ChannelCount) {
+            setMapBit(image, ChannelMap::Scan, r, value != 0);
+        }
+        break;
+    case ChannelField::TxPower:
+        image.setBit(a + OptionA, 5, value == 2 ? 1 : 0);
+        image.setBit(a + OptionB, 3, value == 1 ? 1 : 0);
+        break;
+    case ChannelField::MuteType:
+        image.setField(a + OptionB, 2, 2, value);
+        break;
+    case ChannelField::PttId:
+        image.setField(a + OptionB, 1, 0, value);
+        break;
+    case ChannelField::OptSignal:
+        image.setField(a + OptionC, 2, 0, value);
+        break;
+    case ChannelField::CallGroup:
+        image.setField(a + OptionC, 7, 4, value);
+        break;
+    case ChannelField::ScrambleGroup:
+        image.setField(a + OptionD, 3, 0, value);
+        break;
+    }
+}
+
+std::string optionText(ChannelField field, unsigned value, int lang, TextUse use) {
+    auto in = [lang](const char* english, const char* chinese) {
+        return std::string(pick(lang, english, chinese));
+    };
+    switch (field) {
+    case ChannelField::WideNarrow:
+        return text(value ? 1217 : 1218, lang);
+    case ChannelField::BusyLock:
+        // The BCL bit is tested before the BTL bit.
+        if (value & 1) {
+            return "BCL";
+        }
+        return value & 2 ? "BTL" : text(1101, lang);
+    case ChannelField::Scan:
+        return text(value ? 1221 : 1220, lang);
+    case ChannelField::TxPower:
+        return value == 2 ? text(1215, lang) : value == 1 ? in("Mid", "中") : text(1214, lang);
+    case ChannelField::MuteType:
+        return value ? "Opt Signal" : in("Carrier", "载波");
+    case ChannelField::PttId:
+        switch (value) {
+        case 1:
+            return "BOT";
+        case 2:
+            return "EOT";
+        case 3:
+            return "BOTH";
+        default:
+            return use == TextUse::Display ? in("Off", "无") : in("Off", "关");
+        }
+    case ChannelField::OptSignal:
+        switch (value) {
+        case 1:
+            return "DTMF";
+        case 2:
+            return "FSK";
+        case 3:
+            return in("2-Tone", "两音");
+        case 4:
+            return in("5-Tone", "五音");
+        default:
+            return in("None", "无");
+        }
+    case ChannelField::CallGroup:
+        return std::to_string(value + 1);
+    case ChannelField::ScrambleGroup:
+        return value >= 1 && value <= 8 ? std::to_string(value) : in("Off", "关");
+    }
+    return {};
+}
+
+void eraseChannel(RadioImage& image, int n) {
+    image.fill(recordAddress(n), 16, 0xFF);
+    image.fill(nameAddress(n), ChannelNameLength, 0xFF);
+}
+
+void createChannel(RadioImage& image, int n) {
+    const std::size_t a = recordAddress(n);
+    image.set(a + OptionA, image.at(a + OptionA) & 0xF9);
+    image.set(a + OptionB, 0x00);
+    image.set(a + OptionC, 0x00);
+    image.set(a + OptionD, 0xF0);
+    setMapBit(image, ChannelMap::Used, n, true);
+    setMapBit(image, ChannelMap::Scan, n, true);
+}
+
+void clearTransmit(RadioImage& image, int r) {
+    image.fill(frequencyAddress(r, Side::Tx), 4, 0xFF);
+    image.fill(toneAddress(r, ToneSide::Encode), 2, 0xFF);
+}
+
+void writeTransmit(RadioImage& image, int r, std::string_view text) {
+    const std::size_t a = recordAddress(r) + OptionD;
+    image.set(a, image.at(a) & 0xFD);
+    writeFrequency(image, r, Side::Tx, text);
+}
+
+void updateVfoShift(RadioImage& image, int v, std::string_view rxText, std::string_view txText) {
+    const std::int64_t d = frequencyUnits(txText) - frequencyUnits(rxText);
+    const std::size_t a = recordAddress(v) + OptionA;
+    image.setBit(a, 6, d < 0 ? 1 : 0);
+    image.setBit(a, 7, d > 0 ? 1 : 0);
+    writeFrequencyField(image, offsetAddress(v, rxText), formatFrequency(std::llabs(d)));
+}
+
+std::string vfoTransmit(const RadioImage& image, int v, std::string_view rxText) {
+    const std::size_t a = recordAddress(v) + OptionA;
+    const int sign = image.bit(a, 6) ? -1 : image.bit(a, 7) ? 1 : 0;
+    std::int64_t result = frequencyUnits(rxText);
+    if (sign != 0) {
+        result += sign * frequencyUnits(readFrequencyField(image, offsetAddress(v, rxText)));
+    }
+    return formatFrequency(result);
+}
+
+std::string readChName(const RadioImage& image, int n) {
+    std::string name;
+    for (std::size_t i = 0; i < ChannelNameLength; ++i) {
+        const std::uint8_t c = image.at(nameAddress(n) + i);
+        if (c >= 0x20 && c <= 0x7A) {
+            name += static_cast<char>(c);
+        }
+    }
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+void writeChName(RadioImage& image, int n, std::string_view text) {
+    for (std::size_t i = 0; i < ChannelNameLength; ++i) {
+        image.set(nameAddress(n) + i,
+                  i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t(0xFF));
+    }
+}
+
+bool mapBit(const RadioImage& image, ChannelMap map, int n) {
+    return image.bit(mapAddress(map, n), n % 8) != 0;
+}
+
+void setMapBit(RadioImage& image, ChannelMap map, int n, bool on) {
+    image.setBit(mapAddress(map, n), n % 8, on ? 1 : 0);
+}
+
+bool isChannelInUse(const RadioImage& image, int n) {
+    return fixedBandCheck(numericValue(readFrequency(image, n, Side::Rx))) == 0;
+}
+
+void writeBandDefaultChannels(RadioImage& image, int bandCode) {
+    static constexpr const char* vhf[] = {"136.02500", "145.02500", "173.9875"};
+    static constexpr const char* uhf[] = {"400.025", "435.025", "469.9875"};
+    auto writeBoth = [&image](int r, const char* mhz) {
+        writeFrequency(image, r, Side::Rx, mhz);
+        writeFrequency(image, r, Side::Tx, mhz);
+    };
+    const int channels = bandCode == 2 ? 6 : 3;
+    if (bandCode == 2) {
+        writeBoth(Vfo0Record, "456.00000");
+        writeBoth(Vfo1Record, "155.00000");
+    }
+    for (int n = 0; n < channels; ++n) {
+        const bool upper = bandCode == 1 || n >= 3;
+        writeBoth(n, upper ? uhf[n % 3] : vhf[n % 3]);
+        image.set(recordAddress(n) + OptionA, 0xF9);
+        if (bandCode == 2) {
+            image.set(recordAddress(n) + OptionB, 0xF8);
+            image.set(recordAddress(n) + OptionC, 0x0F);
+        }
+    }
+}
+
+} // namespace radio

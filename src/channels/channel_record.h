@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/radio_image.h"
+#include "core/tones.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace radio {
+
+// Memory channels 0-199 are records 0-199; the two VFOs are records 249 and 251, each
+// followed by its offset record (250, 252).
+inline constexpr int ChannelCount = 200;
+inline constexpr int Vfo0Record = 249;
+inline constexpr int Vfo1Record = 251;
+inline constexpr std::size_t ChannelNameBase = 0x1000;
+inline constexpr std::size_t ChannelNameLength = 6;
+inline constexpr std::size_t ChannelUsedMapBase = 0x0E20;
+inline constexpr std::size_t ChannelScanMapBase = 0x0E40;
+inline constexpr std::size_t CurrentChannelAddress = 0x0E18;
+
+enum class Side { Rx, Tx };          // frequency bytes 0-3, 4-7
+enum class ToneSide { Decode, Encode }; // tone bytes 8-9, 10-11
+enum class ChannelMap { Used, Scan };
+
+enum class ChannelField {
+    WideNarrow,    // byte 12 bit 4: 0 Narrow, 1 Wide
+    BusyLock,      // byte 12 bits 2..1: 0 Off, 1 BCL, 2 BTL
+    Scan,          // byte 12 bit 3: 0 Del, 1 Add
+    TxPower,       // 0 Low, 1 Mid (byte 13 bit 3), 2 High (byte 12 bit 5)
+    MuteType,      // byte 13 bit 2: 0 Carrier, 1 Opt Signal
+    PttId,         // byte 13 bits 1..0: 0 Off, 1 BOT, 2 EOT, 3 BOTH
+    OptSignal,     // byte 14 bits 2..0: 0 None, 1 DTMF, 2 FSK, 3 2-Tone, 4 5-Tone
+    CallGroup,     // byte 14 bits 7..4: call group - 1
+    ScrambleGroup, // byte 15 bits 3..0: 0 Off, 1-8
+};
+
+// Where a PTT ID of 0 is shown: a displayed row reads "Off" / "无", the editing list and a
+// freshly started row read "Off" / "关".
+enum class TextUse { Display, Editing };
+
+inline constexpr std::size_t recordAddress(int r) { return static_cast<std::size_t>(r) * 16; }
+inline constexpr bool isVfo(int r) { return r == Vfo0Record || r == Vfo1Record; }
+
+std::string readFrequency(const RadioImage& image, int r, Side side);
+void writeFrequency(RadioImage& image, int r, Side side, std::string_view text);
+std::string readTone(const RadioImage& image, int r, ToneSide side, const ToneTable& tones);
+void writeTone(RadioImage& image, int r, ToneSide side, std::string_view text);
+
+unsigned readOption(const RadioImage& image, int r, ChannelField field);
+// Changes only the field's own bits; TxPower sets both power bits, and Scan on a memory
+// channel also sets or clears the channel's bit in the scan map.
+void setOption(RadioImage& image, int r, ChannelField field, unsigned value);
+std::string optionText(ChannelField field, unsigned value, int lang,
+                       TextUse use = TextUse::Display);
+
+void eraseChannel(RadioImage& image, int n);
+void createChannel(RadioImage& image, int n);
+void clearTransmit(RadioImage& image, int r);
+void writeTransmit(RadioImage& image, int r, std::string_view text);
+
+// A VFO keeps its transmit side as a direction (byte 12 bit 7 plus, bit 6 minus) and one
+// offset per band in the following record (bytes 0-3 UHF, 4-7 VHF).
+void updateVfoShift(RadioImage& image, int v, std::string_view rxText, std::string_view txText);
+std::string vfoTransmit(const RadioImage& image, int v, std::string_view rxText);
+
+std::string readChName(const RadioImage& image, int n);
+void writeChName(RadioImage& image, int n, std::string_view text);
+
+bool mapBit(const RadioImage& image, ChannelMap map, int n);
+void setMapBit(RadioImage& image, ChannelMap map, int n, bool on);
+
+// In use: the receive frequency lies within 136-174 or 400-470 MHz.
+bool isChannelInUse(const RadioImage& image, int n);
+
+// The channels a band change writes: channels 0-2 (VHF or UHF), or for both bands the VFOs
+// and channels 0-5.
+void writeBandDefaultChannels(RadioImage& image, int bandCode);
+
+} // namespace radio

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/frequency.h"
+#include "core/radio_image.h"
+#include "core/tones.h"
+
+#include <array>
+#include <string>
+
+namespace radio {
+
+// Columns of the channel grid; column 13 (scramble group) is hidden.
+enum ChannelColumn {
+    ColumnLabel = 0,
+    ColumnRx,
+    ColumnTx,
+    ColumnDecode,
+    ColumnEncode,
+    ColumnWideNarrow,
+    ColumnBusyLock,
+    ColumnScan,
+    ColumnTxPower,
+    ColumnMuteType,
+    ColumnPttId,
+    ColumnOptSignal,
+    ColumnCallGroup,
+    ColumnScramble,
+    ColumnName,
+    ChannelColumnCount
+};
+
+using RowTexts = std::array<std::string, ChannelColumnCount>;
+
+// The texts of a VFO row, shown as stored (its transmit frequency computed from the shift).
+RowTexts vfoRow(const RadioImage& image, int vfoRecord, const ToneTable& tones, int lang);
+
+// The texts of channel n, repairing the image as the grid does while it fills: a channel
+// whose receive frequency lies outside 136-174 / 400-470 MHz is erased (row empty), a
+// transmit side outside the band limits is cleared, and the scramble bits are cleared.
+RowTexts refreshChannelRow(RadioImage& image, int n, const BandState& band,
+                           const ToneTable& tones, int lang);
+
+struct ChannelRows {
+    std::array<RowTexts, 2> vfos;
+    std::array<RowTexts, 200> channels;
+};
+ChannelRows refreshChannelRows(RadioImage& image, const BandState& band, const ToneTable& tones,
+                               int lang);
+
+// The lowest channel in use, or -1; and its storing as the radio's current channel (left
+// unchanged when no channel is in use).
+int lowestChannelInUse(const RadioImage& image);
+void setCurrentChannel(RadioImage& image);
+
+} // namespace radio

@@ -1,0 +1,92 @@
+#include "cli/cli_context.h"
+#include "cli/commands.h"
+#include "channels/default_image.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace radio::cli {
+namespace {
+
+std::string executablePath(const char* argv0) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
+}
+
+void printUsage(std::ostream& out) {
+    out << "Usage: radioprog-cli [--config FILE] COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const Command& c : commands()) {
+        out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
+    }
+    out << "\nOptions:\n  --config FILE   read the settings from FILE instead of Radio.INI\n"
+           "  -h, --help      show this help\n";
+}
+
+} // namespace
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> all = {
+        {"show", "FILE [--json] [--lang en|zh]",
+         "print the band configuration, the VFOs and every channel in use of a data file",
+         runShow},
+    };
+    return all;
+}
+
+int run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string configPath;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        if (args[i] == "--config") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "radioprog-cli: --config needs a file name\n";
+                return ExitUsage;
+            }
+            configPath = args[++i];
+        } else if (args[i] == "-h" || args[i] == "--help") {
+            printUsage(std::cout);
+            return ExitOk;
+        } else {
+            break;
+        }
+    }
+    if (i >= args.size()) {
+        printUsage(std::cerr);
+        return ExitUsage;
+    }
+    const std::string name = args[i];
+    const Command* command = nullptr;
+    for (const Command& c : commands()) {
+        if (name == c.name) {
+            command = &c;
+        }
+    }
+    if (!command) {
+        std::cerr << "radioprog-cli: unknown command \"" << name << "\"\n\n";
+        printUsage(std::cerr);
+        return ExitUsage;
+    }
+
+    AppState state;
+    state.appFolder = appFolderOf(executablePath(argv[0]));
+    state.settingsLocation = locateSettings(state.appFolder, configPath, defaultUserConfigFolder());
+    state.settings = loadSettings(state.settingsLocation);
+    state.setLanguage(state.settings.lang);
+    if (const Status loaded = loadDefaultImage(state); !loaded) {
+        std::cerr << "radioprog-cli: " << loaded.error() << "\n";
+    }
+    state.readBandLimits();
+
+    CliContext context{state, {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()},
+                       std::cout, std::cerr};
+    try {
+        return command->run(context);
+    } catch (const std::exception& e) {
+        std::cerr << "radioprog-cli: " << e.what() << "\n";
+        return ExitFailed;
+    }
+}
+
+} // namespace radio::cli

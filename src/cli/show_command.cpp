@@ -1,0 +1,191 @@
+#include "channels/channel_rows.h"
+#include "cli/commands.h"
+#include "core/texts.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <optional>
+
+namespace radio::cli {
+namespace {
+
+// Columns of the printed table: header text id (or in-place texts), row column.
+struct TableColumn {
+    int textId;
+    const char* english;
+    const char* chinese;
+    int column;
+};
+
+constexpr TableColumn tableColumns[] = {
+    {1239, "", "", ColumnLabel},        {1200, "", "", ColumnRx},
+    {1202, "", "", ColumnTx},           {1211, "", "", ColumnDecode},
+    {1212, "", "", ColumnEncode},       {1216, "", "", ColumnWideNarrow},
+    {1227, "", "", ColumnBusyLock},     {1219, "", "", ColumnScan},
+    {1213, "", "", ColumnTxPower},      {0, "Mute Type", "静噪方式", ColumnMuteType},
+    {1458, "", "", ColumnPttId},        {1247, "", "", ColumnOptSignal},
+    {0, "Call Group", "呼叫组别", ColumnCallGroup}, {1255, "", "", ColumnName},
+};
+
+// Terminal columns a UTF-8 text takes: East Asian wide characters take two.
+std::size_t displayWidth(const std::string& s) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < s.size(); ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                          (cp >= 0xFFE0 && cp <= 0xFFE6);
+        width += wide ? 2 : 1;
+        i += static_cast<std::size_t>(length);
+    }
+    return width;
+}
+
+std::string padded(const std::string& s, std::size_t width) {
+    const std::size_t w = displayWidth(s);
+    return s + std::string(width > w ? width - w : 0, ' ');
+}
+
+nlohmann::ordered_json rowJson(const RowTexts& row, bool isChannel) {
+    nlohmann::ordered_json j;
+    if (isChannel) {
+        j["channel"] = std::stoi(row[ColumnLabel]);
+    } else {
+        j["name"] = row[ColumnLabel];
+    }
+    j["rx"] = row[ColumnRx];
+    j["tx"] = row[ColumnTx];
+    j["decode"] = row[ColumnDecode];
+    j["encode"] = row[ColumnEncode];
+    j["wide_narrow"] = row[ColumnWideNarrow];
+    j["bcl"] = row[ColumnBusyLock];
+    if (isChannel) {
+        j["scan"] = row[ColumnScan];
+    }
+    j["power"] = row[ColumnTxPower];
+    j["mute"] = row[ColumnMuteType];
+    j["ptt_id"] = row[ColumnPttId];
+    j["opt_signal"] = row[ColumnOptSignal];
+    j["call_group"] = row[ColumnCallGroup];
+    if (isChannel) {
+        j["name"] = row[ColumnName];
+    }
+    return j;
+}
+
+void printJson(std::ostream& out, const BandState& band, const ChannelRows& rows) {
+    nlohmann::ordered_json j;
+    j["band"] = {{"code", band.code},
+                 {"band1", {band.limits.lower[0], band.limits.upper[0]}},
+                 {"band2", {band.limits.lower[1], band.limits.upper[1]}},
+                 {"span", band.span}};
+    j["vfos"] = nlohmann::ordered_json::array();
+    for (const RowTexts& row : rows.vfos) {
+        j["vfos"].push_back(rowJson(row, false));
+    }
+    j["channels"] = nlohmann::ordered_json::array();
+    for (const RowTexts& row : rows.channels) {
+        if (!row[ColumnRx].empty()) {
+            j["channels"].push_back(rowJson(row, true));
+        }
+    }
+    out << j.dump(2) << "\n";
+}
+
+void printTable(std::ostream& out, const AppState& state, const std::string& file,
+                const ChannelRows& rows) {
+    const int lang = state.lang();
+    out << text(1106, lang) << ": " << file << "\n";
+    out << text(1252, lang) << ": " << bandListText(state.band.code) << " MHz\n\n";
+
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> header;
+    for (const TableColumn& c : tableColumns) {
+        header.push_back(c.textId ? text(c.textId, lang) : std::string(pick(lang, c.english,
+                                                                          c.chinese)));
+    }
+    lines.push_back(header);
+    auto addRow = [&](const RowTexts& row) {
+        std::vector<std::string> cells;
+        for (const TableColumn& c : tableColumns) {
+            cells.push_back(row[c.column]);
+        }
+        lines.push_back(cells);
+    };
+    for (const RowTexts& row : rows.vfos) {
+        addRow(row);
+    }
+    for (const RowTexts& row : rows.channels) {
+        if (!row[ColumnRx].empty()) {
+            addRow(row);
+        }
+    }
+    std::vector<std::size_t> widths(header.size(), 0);
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            widths[i] = std::max(widths[i], displayWidth(line[i]));
+        }
+    }
+    for (const auto& line : lines) {
+        std::string text;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            text += i + 1 < line.size() ? padded(line[i], widths[i] + 2) : line[i];
+        }
+        out << text.substr(0, text.find_last_not_of(' ') + 1) << "\n";
+    }
+}
+
+} // namespace
+
+int runShow(CliContext& context) {
+    std::optional<std::string> file;
+    bool json = false;
+    for (std::size_t i = 0; i < context.args.size(); ++i) {
+        const std::string& a = context.args[i];
+        if (a == "--json") {
+            json = true;
+        } else if (a == "--lang" && i + 1 < context.args.size()) {
+            const std::string lang = context.args[++i];
+            if (lang != "en" && lang != "zh") {
+                context.err << "radioprog-cli show: --lang takes en or zh\n";
+                return ExitUsage;
+            }
+            context.state.setLanguage(lang == "zh" ? 1 : 0);
+        } else if (!a.empty() && a[0] == '-') {
+            context.err << "radioprog-cli show: unknown option \"" << a << "\"\n";
+            return ExitUsage;
+        } else if (!file) {
+            file = a;
+        } else {
+            context.err << "radioprog-cli show: only one file can be shown\n";
+            return ExitUsage;
+        }
+    }
+    if (!file) {
+        context.err << "Usage: radioprog-cli show FILE [--json] [--lang en|zh]\n";
+        return ExitUsage;
+    }
+    AppState& state = context.state;
+    if (const Status loaded = state.loadImageFile(*file); !loaded) {
+        context.err << "radioprog-cli: " << loaded.error() << "\n";
+        return ExitFailed;
+    }
+    state.readBandLimits();
+    // The rows are shown as the channel editor shows them; its repairs touch only this copy.
+    const ChannelRows rows = refreshChannelRows(state.image, state.band, state.tones, state.lang());
+    if (json) {
+        printJson(context.out, state.band, rows);
+    } else {
+        printTable(context.out, state, *file, rows);
+    }
+    return ExitOk;
+}
+
+} // namespace radio::cli

@@ -1,0 +1,104 @@
+#include "core/settings.h"
+
+#include "core/numbers.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace radio {
+namespace fs = std::filesystem;
+
+namespace {
+
+// An unsigned byte as the numeric value of a text, rounded; empty or non-numeric is 0.
+std::optional<int> byteValue(const std::string& text) {
+    const double v = std::round(numericValue(text));
+    if (v < 0 || v > 255) {
+        return std::nullopt;
+    }
+    return static_cast<int>(v);
+}
+
+std::optional<int> shortValue(const std::string& text) {
+    const auto v = leadingNumber(text);
+    if (!v || std::round(*v) < -32768 || std::round(*v) > 32767) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::round(*v));
+}
+
+bool writable(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+} // namespace
+
+Settings readSettings(const IniFile& ini) {
+    Settings s;
+    s.softName = ini.value(SettingsSection, "SoftName");
+    s.releaseDate = ini.value(SettingsSection, "Date ");
+    const auto lang = byteValue(ini.value(SettingsSection, "Lang"));
+    s.lang = lang && *lang <= 1 ? *lang : 0;
+    s.port = byteValue(ini.value(SettingsSection, "Port")).value_or(1);
+    // The poll interval must be a running timer; the poll count may be 0 (no wait at all).
+    const auto interval = shortValue(ini.value(SettingsSection, "ComInterval[ms]"));
+    s.recvInterval = interval && *interval >= 1 ? *interval : Settings::DefaultRecvInterval;
+    const auto count = shortValue(ini.value(SettingsSection, "ComRecvCount "));
+    s.tickCountMax = count && *count >= 0 ? *count : Settings::DefaultTickCountMax;
+    return s;
+}
+
+void writeSettings(IniFile& ini, const Settings& settings) {
+    ini.setValue(SettingsSection, "Lang", std::to_string(settings.lang));
+    ini.setValue(SettingsSection, "Port", std::to_string(settings.port));
+}
+
+SettingsLocation locateSettings(const std::string& appFolder, const std::string& explicitPath,
+                                const std::string& userConfigFolder) {
+    if (!explicitPath.empty()) {
+        return {explicitPath, explicitPath};
+    }
+    const fs::path shipped = fs::path(appFolder) / SettingsFileName;
+    std::error_code ec;
+    const bool exists = fs::exists(shipped, ec);
+    if ((exists && writable(shipped)) || (!exists && writable(fs::path(appFolder)))) {
+        return {shipped.string(), shipped.string()};
+    }
+    const fs::path user = fs::path(userConfigFolder) / SettingsFileName;
+    return {fs::exists(user, ec) ? user.string() : shipped.string(), user.string()};
+}
+
+std::string defaultUserConfigFolder() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        return (fs::path(xdg) / "radioprog").string();
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return (fs::path(home) / ".config" / "radioprog").string();
+    }
+    return (fs::temp_directory_path() / "radioprog").string();
+}
+
+Settings loadSettings(const SettingsLocation& location) {
+    return readSettings(IniFile::load(location.readPath));
+}
+
+Status storeSettings(const SettingsLocation& location, const Settings& settings) {
+    IniFile ini = IniFile::load(location.readPath);
+    writeSettings(ini, settings);
+    std::error_code ec;
+    const fs::path folder = fs::path(location.writePath).parent_path();
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+    }
+    return ini.save(location.writePath);
+}
+
+std::string appFolderOf(const std::string& executablePath) {
+    const std::string folder = fs::path(executablePath).parent_path().string();
+    if (folder.empty()) {
+        return "./";
+    }
+    return folder.ends_with('/') ? folder : folder + "/";
+}
+
+} // namespace radio

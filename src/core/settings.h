@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/ini_file.h"
+#include "core/status.h"
+
+#include <string>
+
+namespace radio {
+
+inline constexpr const char* SettingsFileName = "Radio.INI";
+inline constexpr const char* SettingsSection = "Setup";
+
+// Values of the settings file's section Setup. The key names "Date " and "ComRecvCount "
+// end in a blank, as the shipped file spells them.
+struct Settings {
+    std::string softName;
+    std::string releaseDate;
+    int lang = 0;          // 0 English, 1 Chinese
+    int port = 0;          // COM port number
+    int recvInterval = 10; // receive poll interval, ms
+    int tickCountMax = 50; // receive polls allowed per reply
+
+    static constexpr int DefaultRecvInterval = 10;
+    static constexpr int DefaultTickCountMax = 50;
+};
+
+Settings readSettings(const IniFile& ini);
+// Writes Lang and Port back; every other line of the file stays as it was.
+void writeSettings(IniFile& ini, const Settings& settings);
+
+// Where the settings are read from and written to. A settings file next to the executable
+// that can be written is used in place; when it cannot be written (an installed program),
+// the settings go to a per-user copy, which is read from then on. --config names one file
+// for both.
+struct SettingsLocation {
+    std::string readPath;
+    std::string writePath;
+};
+
+SettingsLocation locateSettings(const std::string& appFolder, const std::string& explicitPath,
+                                const std::string& userConfigFolder);
+// $XDG_CONFIG_HOME/radioprog, or ~/.config/radioprog.
+std::string defaultUserConfigFolder();
+
+Settings loadSettings(const SettingsLocation& location);
+// Writes Lang and Port into the file at writePath, which starts as a copy of the file at
+// readPath when it does not exist yet.
+Status storeSettings(const SettingsLocation& location, const Settings& settings);
+
+// The folder of an executable, ending in the path separator.
+std::string appFolderOf(const std::string& executablePath);
+
+} // namespace radio
