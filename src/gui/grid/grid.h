@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QTableWidget>
+
+#include <functional>
+#include <vector>
+
+class QMouseEvent;
+
+namespace radio::gui {
+
+class InPlaceEditor;
+
+// Screen lengths in twips (1/1440 inch), the unit every grid's geometry is given in.
+int twipsToPixels(const QWidget* widget, int twips);
+int pixelsToTwips(const QWidget* widget, int pixels);
+
+// What asked for an in-place edit of the current cell.
+enum class EditCause {
+    MouseRelease, // left button released over a cell (already current)
+    Enter,        // Enter or Return
+    Typed,        // a printable character; the editor usually opens holding it
+};
+
+// The grid every table of the product is shown in. Rows and columns are numbered from 0 with
+// the first row and the first column fixed (header texts and row labels that stay in view):
+// they are the table's header sections, and the top-left cell is the corner. Widths and
+// heights are in twips. Cells hold texts only; in-place editing goes through editor().
+class Grid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // Whole size, fixed header row and column included.
+    void setRows(int rows);
+    void setCols(int cols);
+    int rows() const { return rowCount() + fixedRows_; }
+    int cols() const { return columnCount() + fixedCols_; }
+    // 1 (the default) shows the header row or label column; 0 leaves it out.
+    void setFixedRows(int fixed);
+    void setFixedCols(int fixed);
+    int fixedRows() const { return fixedRows_; }
+    int fixedCols() const { return fixedCols_; }
+
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    QString text() const { return textMatrix(row(), col()); }
+
+    // The current cell; never a fixed one. Setting it also fires cellEntered().
+    int row() const;
+    int col() const;
+    void setRow(int row);
+    void setCol(int col);
+    void setCurrent(int row, int col);
+
+    void setColWidth(int col, int twips); // 0 hides the column
+    int colWidth(int col) const;
+    void setColAlignment(int col, Qt::Alignment alignment);
+    void setRowHeightMin(int twips);
+    int rowHeightTwips(int row) const;
+
+    // The current cell in twips from the grid's own top-left corner, and in pixels.
+    int cellLeft() const;
+    int cellTop() const;
+    int cellWidth() const;
+    int cellHeight() const;
+    QRect cellRect() const;
+    QRect cellRect(int row, int col) const;
+
+    // Background of the current cell, or of a given cell.
+    void setCellBackColor(const QColor& color);
+    void setCellBackColor(int row, int col, const QColor& color);
+    QColor cellBackColor(int row, int col) const;
+
+    void setTopRow(int row);
+    int topRow() const;
+
+    // A hook that sees every key pressed in the grid first; returning true swallows it.
+    using KeyHook = std::function<bool(const QKeyEvent&)>;
+    void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
+
+    InPlaceEditor& editor() { return *editor_; }
+
+signals:
+    void clicked();
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Pointer position in twips relative to the grid's top-left corner (header row included).
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint twips);
+    void scrolled();
+    void cellEntered();
+    void editRequested(radio::gui::EditCause cause, const QString& typed);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTableWidgetItem* cell(int row, int col) const;
+    QTableWidgetItem* ensureCell(int row, int col);
+    void reportRelease(QWidget* source, const QMouseEvent& mouse);
+    void paintCorner(QWidget* corner);
+    void placeCorner();
+
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    QString cornerText_;
+    Qt::Alignment cornerAlignment_ = Qt::AlignCenter;
+    std::vector<Qt::Alignment> alignments_;
+    QWidget* corner_ = nullptr;
+    KeyHook keyHook_;
+    InPlaceEditor* editor_ = nullptr;
+};
+
+} // namespace radio::gui

@@ -1,0 +1,167 @@
+#include "gui/grid/in_place_editor.h"
+
+#include "gui/grid/grid.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace radio::gui {
+
+InPlaceEditor::InPlaceEditor(Grid& grid) : QObject(&grid), grid_(grid) {
+    connect(&grid_, &Grid::scrolled, this, [this] {
+        if (isOpen()) {
+            cancelOnScroll_ ? cancel() : finish();
+        }
+    });
+}
+
+void InPlaceEditor::attach(QLineEdit* field) {
+    field->setParent(&grid_);
+    field->hide();
+    field->installEventFilter(this);
+}
+
+void InPlaceEditor::attach(QComboBox* list) {
+    list->setParent(&grid_);
+    list->hide();
+    list->installEventFilter(this);
+    connect(list, &QComboBox::currentIndexChanged, this, [this, list](int index) {
+        if (open_ == list && !opening_ && !ending_ && index >= 0) {
+            emit entryChosen(row_, col_, index, list->itemText(index));
+        }
+    });
+}
+
+void InPlaceEditor::begin(QWidget* editor, KeyFilter filter, Placement placement) {
+    if (open_ && open_ != editor) {
+        finish();
+    }
+    row_ = grid_.row();
+    col_ = grid_.col();
+    formerText_ = grid_.text();
+    filter_ = std::move(filter);
+    QRect rect = grid_.cellRect();
+    if (qobject_cast<QComboBox*>(editor)) {
+        rect.setHeight(editor->sizeHint().height());
+    }
+    editor->setGeometry(rect.marginsAdded(placement));
+    open_ = editor;
+}
+
+void InPlaceEditor::openText(QLineEdit* field, const QString& text, KeyFilter filter,
+                             Placement placement) {
+    begin(field, std::move(filter), placement);
+    field->setText(text);
+    field->selectAll();
+    field->show();
+    field->raise();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void InPlaceEditor::openTyped(QLineEdit* field, const QString& typed, KeyFilter filter,
+                              Placement placement) {
+    begin(field, std::move(filter), placement);
+    field->setText(typed);
+    field->deselect();
+    field->setCursorPosition(static_cast<int>(typed.size()));
+    field->show();
+    field->raise();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void InPlaceEditor::openList(QComboBox* list, int index, KeyFilter filter, Placement placement) {
+    opening_ = true;
+    begin(list, std::move(filter), placement);
+    list->setCurrentIndex(index);
+    opening_ = false;
+    list->show();
+    list->raise();
+    list->setFocus(Qt::OtherFocusReason);
+}
+
+void InPlaceEditor::finish() {
+    end(EditEnd::Finished, qobject_cast<QLineEdit*>(open_.data()) != nullptr);
+}
+
+void InPlaceEditor::cancel() {
+    end(EditEnd::Escape, false);
+}
+
+void InPlaceEditor::end(EditEnd how, bool commit) {
+    if (ending_ || !open_) {
+        return;
+    }
+    ending_ = true;
+    QWidget* editor = open_;
+    if (commit) {
+        if (auto* field = qobject_cast<QLineEdit*>(editor)) {
+            emit textCommitted(row_, col_, field->text(), formerText_);
+        }
+    }
+    open_ = nullptr;
+    // Hand the focus back before hiding, or it would wander to the next control.
+    if (how != EditEnd::FocusOut && (editor->hasFocus() || how != EditEnd::Finished)) {
+        grid_.setFocus(Qt::OtherFocusReason);
+    }
+    editor->hide();
+    ending_ = false;
+    emit closed(row_, col_, how);
+}
+
+bool InPlaceEditor::filterKey(QKeyEvent* key) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        end(EditEnd::Enter, qobject_cast<QLineEdit*>(open_.data()) != nullptr);
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        end(EditEnd::Escape, false);
+        return true;
+    }
+    if (!filter_) {
+        return false;
+    }
+    QString text;
+    bool hasSelection = false;
+    if (auto* field = qobject_cast<QLineEdit*>(open_.data())) {
+        text = field->text();
+        hasSelection = field->hasSelectedText();
+    } else if (auto* list = qobject_cast<QComboBox*>(open_.data())) {
+        text = list->currentText();
+    }
+    return !filter_(*key, text, hasSelection);
+}
+
+bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != open_) {
+        return QObject::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return filterKey(static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride: {
+        // Keys the editor handles must not cause window shortcuts meanwhile.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A list's own popup and a switch to another application do not end the edit.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            end(EditEnd::FocusOut, qobject_cast<QLineEdit*>(open_.data()) != nullptr);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace radio::gui

@@ -1,0 +1,300 @@
+#include "gui/grid/grid.h"
+#include "gui/grid/in_place_editor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace radio::gui;
+
+Q_DECLARE_METATYPE(radio::gui::EditCause)
+Q_DECLARE_METATYPE(radio::gui::EditEnd)
+
+namespace {
+
+// A window with a 4-column grid of 40 rows (header row and label column included), a text
+// field and a list attached to its editor, and a button to take the focus elsewhere.
+struct GridWindow {
+    QWidget window;
+    Grid* grid = new Grid(&window);
+    QLineEdit* field = new QLineEdit;
+    QComboBox* list = new QComboBox;
+    QLineEdit* elsewhere = new QLineEdit(&window);
+
+    GridWindow() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        layout->addWidget(elsewhere);
+        grid->setRows(40);
+        grid->setCols(4);
+        for (int c = 0; c < 4; ++c) {
+            grid->setColWidth(c, c == 0 ? 600 : 1200);
+            grid->setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
+        }
+        for (int r = 1; r < 40; ++r) {
+            grid->setTextMatrix(r, 0, QString::number(r - 1));
+            grid->setTextMatrix(r, 1, QStringLiteral("r%1").arg(r));
+        }
+        list->addItems({"Off", "BCL", "BTL"});
+        grid->editor().attach(field);
+        grid->editor().attach(list);
+        window.resize(500, 300);
+        window.show();
+        window.activateWindow();
+    }
+    QPoint cellCentre(int row, int col) const {
+        return grid->viewport()->mapFrom(grid, grid->cellRect(row, col).center());
+    }
+};
+
+} // namespace
+
+class GridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        qRegisterMetaType<EditCause>();
+        qRegisterMetaType<EditEnd>();
+    }
+
+    void fixedRowAndColumnHoldHeaders() {
+        GridWindow w;
+        QCOMPARE(w.grid->rows(), 40);
+        QCOMPARE(w.grid->cols(), 4);
+        QCOMPARE(w.grid->rowCount(), 39);
+        QCOMPARE(w.grid->textMatrix(0, 0), QStringLiteral("H0"));
+        QCOMPARE(w.grid->horizontalHeaderItem(1)->text(), QStringLiteral("H2"));
+        QCOMPARE(w.grid->verticalHeaderItem(4)->text(), QStringLiteral("4"));
+        QCOMPARE(w.grid->textMatrix(5, 1), QStringLiteral("r5"));
+        QCOMPARE(w.grid->textMatrix(5, 3), QString());
+
+        // Widths in twips: 1440 twips are one inch of the screen.
+        const int dpi = w.grid->logicalDpiX();
+        QCOMPARE(w.grid->columnWidth(0), qRound(1200 * dpi / 1440.0));
+        QCOMPARE(w.grid->verticalHeader()->width(), qRound(600 * dpi / 1440.0));
+        QVERIFY(qAbs(w.grid->colWidth(1) - 1200) <= 15);
+        w.grid->setColWidth(2, 0);
+        QCOMPARE(w.grid->colWidth(2), 0);
+        QVERIFY(w.grid->isColumnHidden(1));
+    }
+
+    void currentCellAndGeometry() {
+        GridWindow w;
+        QSignalSpy entered(w.grid, &Grid::cellEntered);
+        w.grid->setCurrent(3, 2);
+        QCOMPARE(w.grid->row(), 3);
+        QCOMPARE(w.grid->col(), 2);
+        QCOMPARE(entered.count(), 1);
+        w.grid->setCurrent(0, 2); // a fixed cell never becomes current
+        QCOMPARE(w.grid->row(), 3);
+
+        const QRect cell = w.grid->cellRect();
+        const QRect viewportCell = w.grid->visualRect(w.grid->model()->index(2, 1));
+        QCOMPARE(cell.topLeft(), w.grid->viewport()->mapTo(w.grid, viewportCell.topLeft()));
+        QCOMPARE(w.grid->cellLeft(), radio::gui::pixelsToTwips(w.grid, cell.left()));
+        QVERIFY(w.grid->cellTop() > w.grid->rowHeightTwips(0) - 20);
+
+        w.grid->setCellBackColor(QColor(Qt::gray));
+        QCOMPARE(w.grid->cellBackColor(3, 2), QColor(Qt::gray));
+        QCOMPARE(w.grid->cellBackColor(3, 1), QColor());
+
+        w.grid->setTopRow(20);
+        QCOMPARE(w.grid->topRow(), 20);
+    }
+
+    void mouseReleaseMakesCurrentAndAsksForAnEdit() {
+        GridWindow w;
+        QSignalSpy released(w.grid, &Grid::mouseReleased);
+        QSignalSpy requests(w.grid, &Grid::editRequested);
+        QSignalSpy clicks(w.grid, &Grid::clicked);
+        QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.cellCentre(6, 3));
+        QCOMPARE(w.grid->row(), 6);
+        QCOMPARE(w.grid->col(), 3);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(0).value<EditCause>(), EditCause::MouseRelease);
+        const QPoint twips = released.at(0).at(2).toPoint();
+        const QPoint centre = w.grid->cellRect(6, 3).center();
+        QVERIFY(qAbs(twips.x() - radio::gui::pixelsToTwips(w.grid, centre.x())) <= 15);
+        QVERIFY(qAbs(twips.y() - radio::gui::pixelsToTwips(w.grid, centre.y())) <= 15);
+
+        // The header row reports the release in grid coordinates, but edits nothing.
+        released.clear();
+        const QPoint header(w.grid->cellRect(0, 2).center());
+        QTest::mouseClick(w.grid->horizontalHeader()->viewport(), Qt::RightButton, Qt::AltModifier,
+                          w.grid->horizontalHeader()->viewport()->mapFrom(w.grid, header));
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(released.at(0).at(1).value<Qt::KeyboardModifiers>(),
+                 Qt::KeyboardModifiers(Qt::AltModifier));
+        QVERIFY(released.at(0).at(2).toPoint().y() <
+                radio::gui::pixelsToTwips(w.grid, w.grid->horizontalHeader()->height()));
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(w.grid->row(), 6);
+    }
+
+    void keysAskForEditsAndTheHookSeesThemFirst() {
+        GridWindow w;
+        w.grid->setFocus();
+        w.grid->setCurrent(2, 1);
+        QSignalSpy requests(w.grid, &Grid::editRequested);
+        QTest::keyClick(w.grid, Qt::Key_Return);
+        QTest::keyClick(w.grid, Qt::Key_7);
+        QTest::keyClick(w.grid, Qt::Key_Period, Qt::KeypadModifier);
+        QCOMPARE(requests.count(), 3);
+        QCOMPARE(requests.at(0).at(0).value<EditCause>(), EditCause::Enter);
+        QCOMPARE(requests.at(1).at(0).value<EditCause>(), EditCause::Typed);
+        QCOMPARE(requests.at(1).at(1).toString(), QStringLiteral("7"));
+        QCOMPARE(requests.at(2).at(1).toString(), QStringLiteral("."));
+
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QCOMPARE(w.grid->row(), 3);
+        w.grid->setKeyHook([](const QKeyEvent& key) { return key.key() == Qt::Key_Down; });
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QCOMPARE(w.grid->row(), 3);
+    }
+
+    void textEditEnds_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("commits");
+        QTest::addColumn<EditEnd>("end");
+        QTest::addColumn<bool>("gridHasFocus");
+        QTest::newRow("Enter commits") << "enter" << 1 << EditEnd::Enter << true;
+        QTest::newRow("Escape drops") << "escape" << 0 << EditEnd::Escape << true;
+        QTest::newRow("leaving commits") << "focus" << 1 << EditEnd::FocusOut << false;
+        QTest::newRow("finish commits") << "finish" << 1 << EditEnd::Finished << true;
+    }
+
+    void textEditEnds() {
+        QFETCH(QString, how);
+        QFETCH(int, commits);
+        QFETCH(EditEnd, end);
+        QFETCH(bool, gridHasFocus);
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(4, 1);
+        w.grid->setFocus();
+        QSignalSpy committed(&w.grid->editor(), &InPlaceEditor::textCommitted);
+        QSignalSpy closed(&w.grid->editor(), &InPlaceEditor::closed);
+
+        w.grid->editor().openTyped(w.field, QStringLiteral("1"));
+        QVERIFY(w.field->isVisible());
+        QVERIFY(w.field->hasFocus());
+        // Two pixels inside the cell on every side.
+        QCOMPARE(w.field->geometry(), w.grid->cellRect().adjusted(2, 2, -2, -2));
+        QTest::keyClicks(w.field, "45");
+        QCOMPARE(w.field->text(), QStringLiteral("145"));
+
+        if (how == "enter") {
+            QTest::keyClick(w.field, Qt::Key_Return);
+        } else if (how == "escape") {
+            QTest::keyClick(w.field, Qt::Key_Escape);
+        } else if (how == "focus") {
+            w.elsewhere->setFocus();
+        } else {
+            w.grid->editor().finish();
+        }
+        QCOMPARE(committed.count(), commits);
+        if (commits) {
+            QCOMPARE(committed.at(0).at(0).toInt(), 4);
+            QCOMPARE(committed.at(0).at(1).toInt(), 1);
+            QCOMPARE(committed.at(0).at(2).toString(), QStringLiteral("145"));
+            QCOMPARE(committed.at(0).at(3).toString(), QStringLiteral("r4"));
+        }
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.at(0).at(2).value<EditEnd>(), end);
+        QVERIFY(!w.field->isVisible());
+        QVERIFY(!w.grid->editor().isOpen());
+        QCOMPARE(w.grid->hasFocus(), gridHasFocus);
+        // The mechanism writes no cell: that is the owner's commit rule.
+        QCOMPARE(w.grid->textMatrix(4, 1), QStringLiteral("r4"));
+    }
+
+    void textEditSelectsAllAndFiltersKeys() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(2, 1);
+        auto digitsOnly = [](const QKeyEvent& key, const QString& text, bool hasSelection) {
+            if (key.key() == Qt::Key_Backspace) {
+                return true;
+            }
+            return key.text().size() == 1 && key.text().at(0).isDigit() &&
+                   (text.size() < 3 || hasSelection);
+        };
+        w.grid->editor().openText(w.field, QStringLiteral("r2"), digitsOnly);
+        QCOMPARE(w.field->selectedText(), QStringLiteral("r2"));
+        QTest::keyClicks(w.field, "1x2345");
+        QCOMPARE(w.field->text(), QStringLiteral("123"));
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QCOMPARE(w.field->text(), QStringLiteral("12"));
+    }
+
+    void commitThatTakesTheFocusCommitsOnce() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(2, 1);
+        int commits = 0;
+        // A commit rule that shows a message moves the focus away from the field meanwhile.
+        QObject::connect(&w.grid->editor(), &InPlaceEditor::textCommitted, [&] {
+            ++commits;
+            w.elsewhere->setFocus();
+            w.grid->setFocus();
+        });
+        w.grid->editor().openTyped(w.field, QStringLiteral("9"));
+        QTest::keyClick(w.field, Qt::Key_Enter);
+        QCOMPARE(commits, 1);
+        QVERIFY(!w.field->isVisible());
+    }
+
+    void listReportsEveryChoiceAndHidesOnEnter() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(3, 2);
+        QSignalSpy chosen(&w.grid->editor(), &InPlaceEditor::entryChosen);
+        QSignalSpy closed(&w.grid->editor(), &InPlaceEditor::closed);
+        w.grid->editor().openList(w.list, 1);
+        QCOMPARE(chosen.count(), 0); // selecting the cell's own entry is no choice
+        QVERIFY(w.list->isVisible());
+        QCOMPARE(w.list->geometry().topLeft(), w.grid->cellRect().topLeft());
+        QCOMPARE(w.list->width(), w.grid->cellRect().width());
+
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toInt(), 3);
+        QCOMPARE(chosen.at(0).at(1).toInt(), 2);
+        QCOMPARE(chosen.at(0).at(2).toInt(), 2);
+        QCOMPARE(chosen.at(0).at(3).toString(), QStringLiteral("BTL"));
+
+        QTest::keyClick(w.list, Qt::Key_Return);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.at(0).at(2).value<EditEnd>(), EditEnd::Enter);
+        QVERIFY(!w.list->isVisible());
+        QVERIFY(w.grid->hasFocus());
+    }
+
+    void scrollClosesTheEditor() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(2, 1);
+        QSignalSpy committed(&w.grid->editor(), &InPlaceEditor::textCommitted);
+        w.grid->editor().openTyped(w.field, QStringLiteral("5"));
+        w.grid->verticalScrollBar()->setValue(10);
+        QVERIFY(!w.grid->editor().isOpen());
+        QCOMPARE(committed.count(), 1);
+
+        w.grid->editor().setCancelOnScroll(true);
+        w.grid->setCurrent(15, 1);
+        w.grid->editor().openTyped(w.field, QStringLiteral("6"));
+        w.grid->verticalScrollBar()->setValue(0);
+        QVERIFY(!w.grid->editor().isOpen());
+        QCOMPARE(committed.count(), 1);
+    }
+};
+
+QTEST_MAIN(GridTest)
+#include "test_grid.moc"
