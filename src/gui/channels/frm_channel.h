@@ -1,0 +1,65 @@
+#pragma once
+
+#include "channels/channel_rows.h"
+#include "core/app_state.h"
+#include "core/prompt.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+
+namespace radio::gui {
+
+class Grid;
+
+// The channel editor: both VFOs and the 200 memory channels, one per row of ChannelGrid,
+// with the band selector above them. It is the main window's only child window and lives
+// for the whole run.
+class FrmChannel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int GridRows = 203; // header, VFO0, VFO1, channels 0-199
+    static constexpr int GridCols = 15;
+    static constexpr int FirstChannelRow = 3;
+
+    FrmChannel(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+
+    // Texts of the current language: band frame, label, column headers.
+    void refreshDisplay();
+    // Fills every row from the image, repairing it where a channel cannot be shown.
+    void refreshData();
+    // Stores the lowest channel that has a receive frequency as the radio's current channel.
+    void setCurrentCH();
+    // Commits or closes an open in-place editor.
+    void transferFocus();
+
+    Grid& grid() { return *grid_; }
+    QComboBox& bandSelector() { return *cboGenFreq_; }
+    QString bandText() const;
+
+signals:
+    // A band change rewrote the image: the main window refreshes its data and caption.
+    void dataRefreshRequested();
+    // The hidden service gesture over the header row.
+    void memoryMapRequested();
+
+protected:
+    // The window stays open for the whole run.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void bandChosen(int index);
+    void putRow(int row, const RowTexts& texts, bool withLabel);
+
+    AppState& state_;
+    Prompter& prompter_;
+    QGroupBox* fraGeneral_ = nullptr;
+    QLabel* lblGeneral_ = nullptr;
+    QComboBox* cboGenFreq_ = nullptr;
+    Grid* grid_ = nullptr;
+};
+
+} // namespace radio::gui
