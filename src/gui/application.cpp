@@ -1,0 +1,56 @@
+#include "gui/application.h"
+
+#include "gui/dialogs.h"
+#include "gui/main_form.h"
+#include "gui/message_box_prompter.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <iostream>
+
+namespace radio::gui {
+
+void setUpState(AppState& state, const std::string& appFolder, const std::string& configPath) {
+    state.settingsLocation = locateSettings(appFolder, configPath, defaultUserConfigFolder());
+    state.settings = loadSettings(state.settingsLocation);
+    state.appFolder = appFolder;
+    state.currentFileName = UntitledFileName;
+    state.setLanguage(state.settings.lang);
+    state.firmwareVersion = "1.0.0";
+    state.hardwareVersion = "1.0.0";
+}
+
+int runApplication(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("radioprog"));
+    QApplication::setApplicationVersion(QString::fromUtf8(VersionText));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/radioprog.svg")));
+
+    std::string configPath;
+    const QStringList args = QApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--config") && i + 1 < args.size()) {
+            configPath = args[++i].toStdString();
+        } else if (args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help")) {
+            std::cout << "Usage: radioprog [--config FILE]\n\n"
+                         "  --config FILE   read and write the settings in FILE instead of "
+                         "Radio.INI\n";
+            return 0;
+        } else {
+            std::cerr << "radioprog: unknown argument \"" << args[i].toStdString() << "\"\n";
+            return 2;
+        }
+    }
+
+    AppState state;
+    setUpState(state, appFolderOf(QApplication::applicationFilePath().toStdString()), configPath);
+    MessageBoxPrompter prompter;
+    QtDialogs dialogs;
+    MainForm window(state, prompter, dialogs);
+    prompter.setMainWindow(&window);
+    window.showMaximized();
+    return QApplication::exec();
+}
+
+} // namespace radio::gui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace radio::gui {
+
+// File, printer and print preview dialogs, behind one seam so that tests name the file or
+// the printer they want instead of clicking through a dialog.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // An existing file to open, or nothing when cancelled.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& initialPath,
+                                                const QString& filter) = 0;
+    // A file to save to (overwriting asked for), or nothing when cancelled.
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& initialPath,
+                                                const QString& filter) = 0;
+    // Lets the user set up the printer (pages, copies, printing to a file); false when
+    // cancelled.
+    virtual bool setUpPrinter(QWidget* parent, QPrinter& printer) = 0;
+    // Shows the pages paint draws, with the preview's own print button.
+    virtual void preview(QWidget* parent, QPrinter& printer,
+                         const std::function<void(QPrinter&)>& paint) = 0;
+};
+
+class QtDialogs : public Dialogs {
+public:
+    std::optional<QString> openFileName(QWidget* parent, const QString& initialPath,
+                                        const QString& filter) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& initialPath,
+                                        const QString& filter) override;
+    bool setUpPrinter(QWidget* parent, QPrinter& printer) override;
+    void preview(QWidget* parent, QPrinter& printer,
+                 const std::function<void(QPrinter&)>& paint) override;
+};
+
+} // namespace radio::gui

@@ -1,0 +1,94 @@
+#include "gui/frm_tree_view.h"
+
+#include "core/texts.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace radio::gui {
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+
+struct Node {
+    const char* key;
+    const char* english;
+    const char* chinese;
+    const char* command;
+};
+
+// AM stands before Embedded Message, as the radio's menu orders them.
+constexpr Node Sections[] = {
+    {"Item1", "Channel Information", "信道信息", "miChannel"},
+    {"Item2", "Optional Features", "可选功能", "miCommonSet"},
+    {"Item3", "DTMF", "DTMF", "miDTMF"},
+    {"Item4", "FSK", "FSK", "miMSK"},
+    {"Item5", "2-Tone", "两音", "mi2Tone"},
+    {"Item6", "5-Tone", "五音", "mi5Tone"},
+    {"Item7", "Radio", "收音机", "miRadio"},
+    {"Item9", "AM", "AM", "miAM"},
+    {"Item8", "Embedded Message", "嵌入信息", "miMessage"},
+};
+
+} // namespace
+
+FrmTreeView::FrmTreeView(QWidget* parent) : QWidget(parent) {
+    setObjectName("frmTreeView");
+    tree0_ = new QTreeWidget(this);
+    tree0_->setObjectName("Tree0");
+    tree0_->setHeaderHidden(true);
+    tree0_->setColumnCount(1);
+    tree0_->setRootIsDecorated(true);
+    auto* root = new QTreeWidgetItem(tree0_);
+    root->setData(0, KeyRole, QStringLiteral("Root"));
+    for (const Node& node : Sections) {
+        auto* item = new QTreeWidgetItem(root);
+        item->setData(0, KeyRole, QString::fromUtf8(node.key));
+        item->setText(0, QString::fromUtf8(node.english));
+    }
+    root->setExpanded(true);
+    tree0_->setCurrentItem(root->child(0));
+
+    connect(tree0_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        emit sectionClicked(item->data(0, KeyRole).toString());
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tree0_);
+}
+
+void FrmTreeView::refreshDisplay(const std::string& softName, int lang) {
+    QTreeWidgetItem* root = tree0_->topLevelItem(0);
+    root->setText(0, QString::fromStdString(softName));
+    for (const Node& section : Sections) {
+        const std::string_view text = pick(lang, section.english, section.chinese);
+        node(QString::fromUtf8(section.key))
+            ->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+}
+
+QTreeWidgetItem* FrmTreeView::node(const QString& key) const {
+    QTreeWidgetItem* root = tree0_->topLevelItem(0);
+    if (key == QLatin1String("Root")) {
+        return root;
+    }
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (root->child(i)->data(0, KeyRole).toString() == key) {
+            return root->child(i);
+        }
+    }
+    return nullptr;
+}
+
+QString FrmTreeView::commandOf(const QString& nodeKey) {
+    for (const Node& node : Sections) {
+        if (nodeKey == QLatin1String(node.key)) {
+            return QString::fromUtf8(node.command);
+        }
+    }
+    return {};
+}
+
+} // namespace radio::gui

@@ -1,0 +1,5 @@
+#include "gui/application.h"
+
+int main(int argc, char** argv) {
+    return radio::gui::runApplication(argc, argv);
+}

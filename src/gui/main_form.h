@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "core/prompt.h"
+#include "gui/editor_registry.h"
+#include "gui/qt_translations.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+class QDockWidget;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace radio::gui {
+
+class CommandBar;
+class Dialogs;
+class FrmChannel;
+class FrmTreeView;
+
+// The application window: an MDI frame holding the channel editor, the command bar (menus,
+// toolbar, status bar) and the docked section tree. It runs the file and radio commands,
+// opens the editors and decides when the views are refreshed from the image.
+class MainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // Bit 0: saveData() and refreshDisplay() include the channel editor.
+    std::uint8_t flagView = 1;
+    // Bit 0 tree pane, bit 1 toolbar, bit 2 status bar shown.
+    std::uint8_t flagView2 = 255;
+
+    void refreshAll();
+    void refreshDisplay();
+    void refreshData();
+    // Commits the channel editor's pending edit.
+    void saveData();
+    // The Save command without the commit step; true when the image was saved.
+    bool fileSave();
+    QString modifyCaption() const;
+
+    // Runs the command of a tool key, as a click on it does.
+    void toolClick(const QString& key);
+    // Opens the editor a command key or tree node names (through the registry).
+    void openEditor(const QString& key);
+
+    // A completed transfer: 0 read, 1 write.
+    void cloneExit(int mode);
+
+    FrmChannel& channelEditor() { return *channel_; }
+    FrmTreeView& treeView() { return *tree_; }
+    CommandBar& commandBar() { return *bar_; }
+    QDockWidget& bandTree() { return *bandTree_; }
+    QMdiArea& mdiArea() { return *mdi_; }
+    EditorRegistry& editors() { return editors_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fileNew();
+    void fileOpen();
+    void filePrint();
+    void filePrintPreview();
+    void readFromRadio();
+    void writeToRadio();
+    void runTransfer(int cloneMode);
+    void switchLanguage(int lang);
+    void applyViewFlags();
+    void showChannelEditor();
+    bool askToSaveChanges();
+    void say(PromptIcon icon, const std::string& text, bool withTitle = true);
+    QString caption(const char* english, const char* chinese) const;
+
+    AppState& state_;
+    Prompter& prompter_;
+    Dialogs& dialogs_;
+    CommandBar* bar_ = nullptr;
+    QMdiArea* mdi_ = nullptr;
+    QMdiSubWindow* channelWindow_ = nullptr;
+    FrmChannel* channel_ = nullptr;
+    QDockWidget* bandTree_ = nullptr;
+    FrmTreeView* tree_ = nullptr;
+    EditorRegistry editors_;
+    QtTranslations translations_;
+};
+
+} // namespace radio::gui

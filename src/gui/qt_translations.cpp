@@ -1,0 +1,34 @@
+#include "gui/qt_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+namespace radio::gui {
+
+QtTranslations::~QtTranslations() {
+    if (translator_) {
+        QCoreApplication::removeTranslator(translator_.get());
+    }
+}
+
+void QtTranslations::apply(int lang) {
+    if (translator_ && lang_ == lang) {
+        return;
+    }
+    if (translator_) {
+        QCoreApplication::removeTranslator(translator_.get());
+        translator_.reset();
+    }
+    lang_ = lang;
+    if (lang != 1) {
+        return;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        translator_ = std::move(translator);
+    }
+}
+
+} // namespace radio::gui

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "core/prompt.h"
+#include "gui/application.h"
+#include "gui/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <optional>
+
+namespace radio::gui::test {
+
+// File and printer dialogs answered in advance: the next file name (or nothing for Cancel)
+// and the PDF file a print goes to.
+class ScriptedDialogs : public Dialogs {
+public:
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::optional<QString> printToPdf; // nothing: the printer dialog is cancelled
+    int fromPage = 0;
+    int toPage = 0;
+    QStringList initialPaths;
+    QStringList filters;
+    int previews = 0;
+
+    std::optional<QString> openFileName(QWidget*, const QString& initialPath,
+                                        const QString& filter) override {
+        return next(openAnswers, initialPath, filter);
+    }
+    std::optional<QString> saveFileName(QWidget*, const QString& initialPath,
+                                        const QString& filter) override {
+        return next(saveAnswers, initialPath, filter);
+    }
+    bool setUpPrinter(QWidget*, QPrinter& printer) override {
+        if (!printToPdf) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*printToPdf);
+        printer.setFromTo(fromPage, toPage);
+        return true;
+    }
+    void preview(QWidget*, QPrinter& printer,
+                 const std::function<void(QPrinter&)>& paint) override {
+        ++previews;
+        if (printToPdf) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(*printToPdf);
+            paint(printer);
+        }
+    }
+
+private:
+    std::optional<QString> next(std::deque<std::optional<QString>>& answers,
+                                const QString& initialPath, const QString& filter) {
+        initialPaths << initialPath;
+        filters << filter;
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// A private application folder holding a settings file (and the shipped default image
+// unless told otherwise), with the state set up from it as the program does at start-up.
+struct AppFolder {
+    QTemporaryDir dir;
+
+    explicit AppFolder(int lang = 0, bool withDefaultImage = true) {
+        writeSettings(lang);
+        if (withDefaultImage) {
+            QFile::copy(RADIOPROG_BIN_DIR "/Default_144420.dat", path("Default_144420.dat"));
+        }
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    std::string folder() const { return (dir.path() + "/").toStdString(); }
+    void writeSettings(int lang) {
+        QFile file(path("Radio.INI"));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QStringLiteral("[Setup]\r\nSoftName=TestSoft\r\nDate =2026-01-02\r\nLang=%1\r\n"
+                                  "Port=3\r\nComInterval[ms]=5\r\nComRecvCount =40\r\n")
+                       .arg(lang)
+                       .toUtf8());
+    }
+    void setUp(AppState& state) const { setUpState(state, folder(), ""); }
+};
+
+inline QByteArray imageBytes(const RadioImage& image) {
+    return QByteArray(reinterpret_cast<const char*>(image.bytes().data()),
+                      static_cast<qsizetype>(image.bytes().size()));
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace radio::gui::test

@@ -1,0 +1,71 @@
+// Writes screenshots of the main window in both languages, the transfer window and the About
+// box into the folder given as the first argument, for looking at the look without a display.
+#include "channels/channel_record.h"
+#include "core/prompt.h"
+#include "gui/application.h"
+#include "gui/dialogs.h"
+#include "gui/frm_about.h"
+#include "gui/main_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <iostream>
+
+using namespace radio;
+using namespace radio::gui;
+
+namespace {
+
+class NoDialogs : public Dialogs {
+public:
+    std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    bool setUpPrinter(QWidget*, QPrinter&) override { return false; }
+    void preview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
+};
+
+void save(QWidget& widget, const QString& folder, const QString& name) {
+    widget.grab().save(folder + "/" + name + ".png");
+    std::cout << (folder + "/" + name + ".png").toStdString() << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("radioprog");
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
+    QDir().mkpath(folder);
+
+    AppState state;
+    setUpState(state, RADIOPROG_BIN_DIR "/", "");
+    state.settings.lang = 0;
+    state.setLanguage(0);
+    ScriptedPrompter prompter;
+    NoDialogs dialogs;
+    MainForm window(state, prompter, dialogs);
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+    save(window, folder, "main-en");
+
+    window.toolClick("miChinese");
+    QApplication::processEvents();
+    save(window, folder, "main-zh");
+
+    for (int lang : {0, 1}) {
+        window.toolClick(lang == 0 ? "miEnglish" : "miChinese");
+        FrmAbout about(state, &window);
+        about.show();
+        QApplication::processEvents();
+        save(about, folder, lang == 0 ? "about-en" : "about-zh");
+    }
+    return 0;
+}
