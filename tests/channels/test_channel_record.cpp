@@ -1,26 +1,18 @@
 #include "channels/channel_record.h"
 #include "core/frequency.h"
 
+#include "../support/images.h"
+
 #include <QtTest>
 
 using namespace radio;
-
-namespace {
-
-RadioImage erased() {
-    RadioImage image;
-    image.fill(0, RadioImage::Size, 0xFF);
-    return image;
-}
-
-} // namespace
 
 class TestChannelRecord : public QObject {
     Q_OBJECT
 
 private slots:
     void addresses() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         writeFrequency(image, 199, Side::Rx, "145.025");
         QCOMPARE(image.at(0x0C70), std::uint8_t(0x00));
         QCOMPARE(image.at(0x0C73), std::uint8_t(0x14));
@@ -38,13 +30,13 @@ private slots:
     }
 
     void erasedRecordIsNotInUse() {
-        const RadioImage image = erased();
+        const RadioImage image = test::erasedImage();
         QCOMPARE(readFrequency(image, 0, Side::Rx), std::string("0.00000"));
         QVERIFY(!isChannelInUse(image, 0));
     }
 
     void optionsOfFullBytes() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         const ToneTable tones;
         auto textOf = [&](ChannelField f, int lang = 0) {
             return optionText(f, readOption(image, 3, f), lang);
@@ -77,7 +69,7 @@ private slots:
     }
 
     void setOptionTouchesOnlyItsBits() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         setOption(image, 5, ChannelField::TxPower, 1);
         QCOMPARE(image.at(0x5C), std::uint8_t(0xDF));
         QCOMPARE(image.at(0x5D), std::uint8_t(0xFF));
@@ -98,13 +90,13 @@ private slots:
         setOption(image, 5, ChannelField::OptSignal, 3);
         QCOMPARE(image.at(0x5E), std::uint8_t(0x0B)); // bit 3 kept
         // A VFO's scan bit belongs to no map.
-        RadioImage vfo = erased();
+        RadioImage vfo = test::erasedImage();
         setOption(vfo, Vfo0Record, ChannelField::Scan, 0);
         QCOMPARE(vfo.at(0x0E40 + 249 / 8), std::uint8_t(0xFF));
     }
 
     void createEraseAndTransmit() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         image.fill(0x0E20, 64, 0x00);
         writeFrequency(image, 9, Side::Rx, "145.5");
         createChannel(image, 9);
@@ -138,7 +130,7 @@ private slots:
     }
 
     void names() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         writeChName(image, 0, "AB");
         const std::uint8_t expected[] = {0x41, 0x42, 0xFF, 0xFF, 0xFF, 0xFF};
         for (int i = 0; i < 6; ++i) {
@@ -172,7 +164,7 @@ private slots:
         QFETCH(int, bits);
         QFETCH(int, offsetAt);
         QFETCH(QString, offset);
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         updateVfoShift(image, Vfo0Record, rx.toStdString(), tx.toStdString());
         QCOMPARE(int(image.field(0x0F90 + 12, 7, 6)), bits);
         QCOMPARE(QString::fromStdString(readFrequencyField(image, 0x0FA0 + offsetAt)), offset);
@@ -187,7 +179,7 @@ private slots:
     }
 
     void vfoTransmitMinusWinsAndSimplexIgnoresOffset() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         writeFrequencyField(image, 0x0FC4, "0.6");
         image.set(0x0FB0 + 12, 0xC0);
         QCOMPARE(vfoTransmit(image, Vfo1Record, "145.50000"), std::string("144.90000"));
@@ -196,7 +188,7 @@ private slots:
     }
 
     void bandDefaultChannels() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         writeFrequency(image, 3, Side::Rx, "150");
         writeBandDefaultChannels(image, 1);
         QCOMPARE(readFrequency(image, 0, Side::Rx), std::string("400.02500"));

@@ -2,17 +2,13 @@
 #include "channels/channel_rows.h"
 #include "channels/default_image.h"
 
+#include "../support/images.h"
+
 #include <QtTest>
 
 using namespace radio;
 
 namespace {
-
-RadioImage erased() {
-    RadioImage image;
-    image.fill(0, RadioImage::Size, 0xFF);
-    return image;
-}
 
 void startChannel(RadioImage& image, int n, const char* rx, const char* tx) {
     writeFrequency(image, n, Side::Rx, rx);
@@ -33,7 +29,7 @@ class TestChannelRows : public QObject {
 
 private slots:
     void channelOutsideReceiveRangesIsErased() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         image.fill(0x0E20, 64, 0x00);
         startChannel(image, 7, "135.5", "135.5");
         writeChName(image, 7, "GONE");
@@ -48,7 +44,7 @@ private slots:
     }
 
     void transmitSideOutsideTheBandIsCleared() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         writeFrequency(image, 0, Side::Rx, "145");
         createChannel(image, 0);
         writeTone(image, 0, ToneSide::Encode, "88.5");
@@ -69,7 +65,7 @@ private slots:
     }
 
     void scrambleBitsAreClearedAndTextsFollowTheLanguage() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         startChannel(image, 2, "145", "145");
         image.set(recordAddress(2) + 15, 0x35);
         writeChName(image, 2, "AB");
@@ -87,7 +83,7 @@ private slots:
     }
 
     void vfoRowsAreShownAsStored() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         const RowTexts empty = vfoRow(image, Vfo0Record, ToneTable(), 0);
         QCOMPARE(empty[ColumnLabel], std::string("VFO0"));
         QCOMPARE(empty[ColumnRx], std::string("0.00000"));
@@ -105,7 +101,7 @@ private slots:
     }
 
     void currentChannelIsTheLowestInUse() {
-        RadioImage image = erased();
+        RadioImage image = test::erasedImage();
         image.set(CurrentChannelAddress, 0x33);
         setCurrentChannel(image);
         QCOMPARE(image.at(CurrentChannelAddress), std::uint8_t(0x33));
