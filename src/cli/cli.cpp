@@ -1,6 +1,6 @@
+#include "channels/default_image.h"
 #include "cli/cli_context.h"
 #include "cli/commands.h"
-#include "channels/default_image.h"
 
 #include <filesystem>
 #include <iostream>
@@ -28,8 +28,7 @@ void printUsage(std::ostream& out) {
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         {"show", "FILE [--json] [--lang en|zh]",
-         "print the band configuration, the VFOs and every channel in use of a data file",
-         runShow},
+         "print the band configuration, the VFOs and every channel in use of a data file", runShow},
     };
     return all;
 }
@@ -79,8 +78,10 @@ int run(int argc, char** argv) {
     }
     state.readBandLimits();
 
-    CliContext context{state, {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()},
-                       std::cout, std::cerr};
+    CliContext context{state,
+                       {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()},
+                       std::cout,
+                       std::cerr};
     try {
         return command->run(context);
     } catch (const std::exception& e) {

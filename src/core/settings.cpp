@@ -29,7 +29,9 @@ std::optional<int> shortValue(const std::string& text) {
     return static_cast<int>(std::round(*v));
 }
 
-bool writable(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool writable(const fs::path& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
 
 } // namespace
 
