@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPrinter>
 #include <QTimer>
 
 #include <iostream>
@@ -18,6 +19,7 @@ using namespace radio::gui;
 
 namespace {
 
+// Prints to FOLDER/channels.pdf without asking.
 class NoDialogs : public Dialogs {
 public:
     std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override {
@@ -26,8 +28,13 @@ public:
     std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
-    bool setUpPrinter(QWidget*, QPrinter&) override { return false; }
+    bool setUpPrinter(QWidget*, QPrinter& printer) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    }
     void preview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
+    QString pdf;
 };
 
 void save(QWidget& widget, const QString& folder, const QString& name) {
@@ -50,11 +57,15 @@ int main(int argc, char** argv) {
     state.setLanguage(0);
     ScriptedPrompter prompter;
     NoDialogs dialogs;
+    dialogs.pdf = folder + "/channels.pdf";
     MainForm window(state, prompter, dialogs);
     window.resize(1280, 800);
     window.show();
     QApplication::processEvents();
     save(window, folder, "main-en");
+
+    window.toolClick("miPrint");
+    std::cout << dialogs.pdf.toStdString() << "\n";
 
     window.toolClick("miChinese");
     QApplication::processEvents();

@@ -379,6 +379,7 @@ void Grid::paintCorner(QWidget* corner) {
     option.textAlignment = cornerAlignment_;
     // The corner is a disabled button (it must not select the whole grid) but reads as a header.
     option.state |= QStyle::State_Raised | QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Active);
     option.state &= ~QStyle::State_MouseOver;
     style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
 }
