@@ -23,7 +23,7 @@ struct Header {
     const char* english;
     const char* chinese;
 };
-constexpr Header Headers[FrmChannel::GridCols] = {
+constexpr Header Headers[ChannelColumnCount] = {
     {1239, nullptr, nullptr},      {1200, nullptr, nullptr},          {1202, nullptr, nullptr},
     {1211, nullptr, nullptr},      {1212, nullptr, nullptr},          {1216, nullptr, nullptr},
     {1227, nullptr, nullptr},      {1219, nullptr, nullptr},          {1213, nullptr, nullptr},
@@ -72,10 +72,10 @@ FrmChannel::FrmChannel(AppState& state, Prompter& prompter, QWidget* parent)
 
     grid_ = new Grid(this);
     grid_->setObjectName("ChannelGrid");
-    grid_->setRows(GridRows);
-    grid_->setCols(GridCols);
+    grid_->setRows(GridRowCount); // header, VFO0, VFO1, channels 0-199
+    grid_->setCols(ChannelColumnCount);
     grid_->setRowHeightMin(0);
-    for (int c = 0; c < GridCols; ++c) {
+    for (int c = 0; c < ChannelColumnCount; ++c) {
         grid_->setColAlignment(c, Qt::AlignCenter);
         grid_->setColWidth(c, c == ColumnLabel ? LabelColumnWidth : ColumnWidth);
     }
@@ -120,7 +120,7 @@ void FrmChannel::refreshDisplay() {
     const int lang = state_.lang();
     fraGeneral_->setTitle(qs(state_.text(1250)));
     lblGeneral_->setText(qs(state_.text(1252)));
-    for (int c = 0; c < GridCols; ++c) {
+    for (int c = 0; c < ChannelColumnCount; ++c) {
         const Header& h = Headers[c];
         const std::string caption =
             h.id ? state_.text(h.id) : std::string(pick(lang, h.english, h.chinese));
@@ -129,7 +129,7 @@ void FrmChannel::refreshDisplay() {
 }
 
 void FrmChannel::putRow(int row, const RowTexts& texts, bool withLabel) {
-    for (int c = withLabel ? 0 : 1; c < GridCols; ++c) {
+    for (int c = withLabel ? 0 : 1; c < ChannelColumnCount; ++c) {
         grid_->setTextMatrix(row, c, qs(texts[static_cast<std::size_t>(c)]));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/channel_edit.h"
 #include "channels/channel_rows.h"
 #include "core/app_state.h"
 #include "core/prompt.h"
@@ -20,10 +21,6 @@ class Grid;
 class FrmChannel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int GridRows = 203; // header, VFO0, VFO1, channels 0-199
-    static constexpr int GridCols = 15;
-    static constexpr int FirstChannelRow = 3;
-
     FrmChannel(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
 
     // Texts of the current language: band frame, label, column headers.
