@@ -19,7 +19,9 @@ std::size_t toneAddress(int r, ToneSide side) {
     return recordAddress(r) + (side == ToneSide::Decode ? 8 : 10);
 }
 
-std::size_t nameAddress(int n) { return ChannelNameBase + ChannelNameLength * n; }
+std::size_t nameAddress(int n) {
+    return ChannelNameBase + ChannelNameLength * n;
+}
 
 // A VFO's offset for the band of its receive frequency: bytes 0-3 from 200 MHz up, else 4-7.
 std::size_t offsetAddress(int v, std::string_view rxText) {

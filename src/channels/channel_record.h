@@ -20,7 +20,7 @@ inline constexpr std::size_t ChannelUsedMapBase = 0x0E20;
 inline constexpr std::size_t ChannelScanMapBase = 0x0E40;
 inline constexpr std::size_t CurrentChannelAddress = 0x0E18;
 
-enum class Side { Rx, Tx };          // frequency bytes 0-3, 4-7
+enum class Side { Rx, Tx };             // frequency bytes 0-3, 4-7
 enum class ToneSide { Decode, Encode }; // tone bytes 8-9, 10-11
 enum class ChannelMap { Used, Scan };
 
@@ -40,8 +40,12 @@ enum class ChannelField {
 // freshly started row read "Off" / "关".
 enum class TextUse { Display, Editing };
 
-inline constexpr std::size_t recordAddress(int r) { return static_cast<std::size_t>(r) * 16; }
-inline constexpr bool isVfo(int r) { return r == Vfo0Record || r == Vfo1Record; }
+inline constexpr std::size_t recordAddress(int r) {
+    return static_cast<std::size_t>(r) * 16;
+}
+inline constexpr bool isVfo(int r) {
+    return r == Vfo0Record || r == Vfo1Record;
+}
 
 std::string readFrequency(const RadioImage& image, int r, Side side);
 void writeFrequency(RadioImage& image, int r, Side side, std::string_view text);

@@ -32,14 +32,13 @@ RowTexts vfoRow(const RadioImage& image, int v, const ToneTable& tones, int lang
     row[ColumnTx] = vfoTransmit(image, v, row[ColumnRx]);
     row[ColumnEncode] = readTone(image, v, ToneSide::Encode, tones);
     fillOptions(row, image, v, lang, false);
-    row[ColumnScramble] =
-        optionText(ChannelField::ScrambleGroup, readOption(image, v, ChannelField::ScrambleGroup),
-                   lang);
+    row[ColumnScramble] = optionText(ChannelField::ScrambleGroup,
+                                     readOption(image, v, ChannelField::ScrambleGroup), lang);
     return row;
 }
 
-RowTexts refreshChannelRow(RadioImage& image, int n, const BandState& band,
-                           const ToneTable& tones, int lang) {
+RowTexts refreshChannelRow(RadioImage& image, int n, const BandState& band, const ToneTable& tones,
+                           int lang) {
     RowTexts row;
     row[ColumnLabel] = std::to_string(n);
     const std::string rx = readFrequency(image, n, Side::Rx);

@@ -37,8 +37,8 @@ RowTexts vfoRow(const RadioImage& image, int vfoRecord, const ToneTable& tones, 
 // The texts of channel n, repairing the image as the grid does while it fills: a channel
 // whose receive frequency lies outside 136-174 / 400-470 MHz is erased (row empty), a
 // transmit side outside the band limits is cleared, and the scramble bits are cleared.
-RowTexts refreshChannelRow(RadioImage& image, int n, const BandState& band,
-                           const ToneTable& tones, int lang);
+RowTexts refreshChannelRow(RadioImage& image, int n, const BandState& band, const ToneTable& tones,
+                           int lang);
 
 struct ChannelRows {
     std::array<RowTexts, 2> vfos;

@@ -1,6 +1,6 @@
+#include "channels/default_image.h"
 #include "cli/cli_context.h"
 #include "cli/commands.h"
-#include "channels/default_image.h"
 
 #include <filesystem>
 #include <iostream>
@@ -32,8 +32,7 @@ void printUsage(std::ostream& out) {
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         {"show", "FILE [--json] [--lang en|zh]",
-         "print the band configuration, the VFOs and every channel in use of a data file",
-         runShow},
+         "print the band configuration, the VFOs and every channel in use of a data file", runShow},
         {"read", "--port P [-o FILE] [--retry N] [--trace]",
          "read the radio into FILE (default radio.dat), written only when the read completes",
          runRead},
@@ -91,8 +90,10 @@ int run(int argc, char** argv) {
     }
     state.readBandLimits();
 
-    CliContext context{state, {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()},
-                       std::cout, std::cerr};
+    CliContext context{state,
+                       {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()},
+                       std::cout,
+                       std::cerr};
     try {
         return command->run(context);
     } catch (const std::exception& e) {

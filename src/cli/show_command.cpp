@@ -19,13 +19,20 @@ struct TableColumn {
 };
 
 constexpr TableColumn tableColumns[] = {
-    {1239, "", "", ColumnLabel},        {1200, "", "", ColumnRx},
-    {1202, "", "", ColumnTx},           {1211, "", "", ColumnDecode},
-    {1212, "", "", ColumnEncode},       {1216, "", "", ColumnWideNarrow},
-    {1227, "", "", ColumnBusyLock},     {1219, "", "", ColumnScan},
-    {1213, "", "", ColumnTxPower},      {0, "Mute Type", "静噪方式", ColumnMuteType},
-    {1458, "", "", ColumnPttId},        {1247, "", "", ColumnOptSignal},
-    {0, "Call Group", "呼叫组别", ColumnCallGroup}, {1255, "", "", ColumnName},
+    {1239, "", "", ColumnLabel},
+    {1200, "", "", ColumnRx},
+    {1202, "", "", ColumnTx},
+    {1211, "", "", ColumnDecode},
+    {1212, "", "", ColumnEncode},
+    {1216, "", "", ColumnWideNarrow},
+    {1227, "", "", ColumnBusyLock},
+    {1219, "", "", ColumnScan},
+    {1213, "", "", ColumnTxPower},
+    {0, "Mute Type", "静噪方式", ColumnMuteType},
+    {1458, "", "", ColumnPttId},
+    {1247, "", "", ColumnOptSignal},
+    {0, "Call Group", "呼叫组别", ColumnCallGroup},
+    {1255, "", "", ColumnName},
 };
 
 // Terminal columns a UTF-8 text takes: East Asian wide characters take two.
@@ -108,8 +115,8 @@ void printTable(std::ostream& out, const AppState& state, const std::string& fil
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> header;
     for (const TableColumn& c : tableColumns) {
-        header.push_back(c.textId ? text(c.textId, lang) : std::string(pick(lang, c.english,
-                                                                          c.chinese)));
+        header.push_back(c.textId ? text(c.textId, lang)
+                                  : std::string(pick(lang, c.english, c.chinese)));
     }
     lines.push_back(header);
     auto addRow = [&](const RowTexts& row) {

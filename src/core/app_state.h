@@ -49,7 +49,9 @@ struct AppState {
         }
         return status;
     }
-    Status saveImageFile(const std::string& path) const { return radio::saveImageFile(path, image); }
+    Status saveImageFile(const std::string& path) const {
+        return radio::saveImageFile(path, image);
+    }
 
     void readBandLimits() { band = radio::readBandLimits(image); }
 };

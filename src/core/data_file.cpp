@@ -13,9 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
-std::string systemReason(int err) { return std::strerror(err); }
+std::string systemReason(int err) {
+    return std::strerror(err);
+}
 
 class FileDescriptor {
 public:
@@ -61,7 +65,8 @@ Status loadImageFile(const std::string& path, RadioImage& image) {
         return Status::failure("Cannot read " + quoted(path) + ": " + systemReason(errno) + ".");
     }
     if (S_ISDIR(st.st_mode)) {
-        return Status::failure("Cannot open " + quoted(path) + ": it is a folder, not a data file.");
+        return Status::failure("Cannot open " + quoted(path) +
+                               ": it is a folder, not a data file.");
     }
     if (!S_ISREG(st.st_mode)) {
         return Status::failure("Cannot open " + quoted(path) + ": it is not a regular file.");
@@ -92,8 +97,7 @@ Status loadImageFile(const std::string& path, RadioImage& image) {
     // The file may have grown while it was read; a longer file is still not a data file.
     std::uint8_t extra = 0;
     if (::read(fd.get(), &extra, 1) > 0) {
-        return Status::failure(quoted(path) +
-                               " is not a data file: it is longer than 8192 bytes.");
+        return Status::failure(quoted(path) + " is not a data file: it is longer than 8192 bytes.");
     }
     image.assign(buffer);
     return Status::success();

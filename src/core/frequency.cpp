@@ -10,7 +10,9 @@ namespace {
 
 constexpr int FrequencyOutOfRange = 1229;
 
-int digitOf(std::uint8_t nibble) { return nibble; }
+int digitOf(std::uint8_t nibble) {
+    return nibble;
+}
 
 std::int64_t decodeBcdField(const RadioImage& image, std::size_t address) {
     // Most significant nibble first; the number stops at the first nibble that is no digit.
@@ -31,11 +33,15 @@ void warnOutOfRange(const Messenger& messenger) {
     messenger.show(PromptIcon::Warning, text(FrequencyOutOfRange, messenger.lang));
 }
 
-std::string wholeMHz(int mhz) { return formatFrequency(std::int64_t(mhz) * UnitsPerMHz); }
+std::string wholeMHz(int mhz) {
+    return formatFrequency(std::int64_t(mhz) * UnitsPerMHz);
+}
 
 } // namespace
 
-std::int64_t frequencyUnits(std::string_view text) { return scaledValue(text, 5); }
+std::int64_t frequencyUnits(std::string_view text) {
+    return scaledValue(text, 5);
+}
 
 std::string formatFrequency(std::int64_t units) {
     const bool negative = units < 0;

@@ -13,8 +13,8 @@ namespace radio {
 // as four bytes of BCD digits in 10 Hz units, least significant byte first.
 inline constexpr std::int64_t UnitsPerMHz = 100000;
 
-std::int64_t frequencyUnits(std::string_view text);   // value x 100000, half away from zero
-std::string formatFrequency(std::int64_t units);      // "145.02500"
+std::int64_t frequencyUnits(std::string_view text); // value x 100000, half away from zero
+std::string formatFrequency(std::int64_t units);    // "145.02500"
 inline std::string frequencyText(std::string_view text) {
     return formatFrequency(frequencyUnits(text));
 }

@@ -84,8 +84,7 @@ IniFile IniFile::load(const std::string& path) {
     return fromText(content.str());
 }
 
-std::optional<std::string> IniFile::find(const std::string& section,
-                                         const std::string& key) const {
+std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const {
     const std::string wantedSection = lower(section);
     const std::string wantedKey = lower(key);
     bool inSection = false;
@@ -182,8 +181,8 @@ Status IniFile::save(const std::string& path) const {
     fs::rename(temp, target, ec);
     if (ec) {
         fs::remove(temp, ec);
-        return Status::failure("Cannot write the settings file \"" + path +
-                               "\": " + ec.message() + ".");
+        return Status::failure("Cannot write the settings file \"" + path + "\": " + ec.message() +
+                               ".");
     }
     return Status::success();
 }

@@ -11,7 +11,9 @@ namespace radio {
 // optional "." and fraction, after leading blanks); a text that does not begin with one has
 // no value. The decimal point is always ".", whatever the locale.
 std::optional<double> leadingNumber(std::string_view text);
-inline double numericValue(std::string_view text) { return leadingNumber(text).value_or(0.0); }
+inline double numericValue(std::string_view text) {
+    return leadingNumber(text).value_or(0.0);
+}
 
 // The leading number scaled by 10^decimals and rounded half away from zero, computed on the
 // decimal digits themselves so that 145.001255 rounds as written.

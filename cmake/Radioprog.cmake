@@ -1,0 +1,23 @@
+# radioprog_add_test(NAME source.cpp... LIBS lib...)
+# One QtTest executable per rule family or window, registered with CTest and run headless.
+function(radioprog_add_test name)
+    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+    add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    target_compile_definitions(${name} PRIVATE RADIOPROG_BIN_DIR="${RADIOPROG_BIN_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# radioprog_install_program(target)
+# Programs find their settings file and default image in their own folder, so the installed
+# tree keeps them together in lib/radioprog/ and puts links to the programs into bin/.
+set(RADIOPROG_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/radioprog)
+function(radioprog_install_program target)
+    install(TARGETS ${target} RUNTIME DESTINATION ${RADIOPROG_INSTALL_APPDIR})
+    install(CODE "
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        file(CREATE_LINK \"../${RADIOPROG_INSTALL_APPDIR}/${target}\"
+             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\" SYMBOLIC)")
+endfunction()

@@ -1,0 +1,256 @@
+#include "channels/channel_edit.h"
+
+#include "core/texts.h"
+
+namespace radio {
+namespace {
+
+constexpr int NoneText = 1104;
+
+ChannelField fieldOfColumn(int column) {
+    static constexpr ChannelField fields[] = {
+        ChannelField::WideNarrow, ChannelField::BusyLock,  ChannelField::Scan,
+        ChannelField::TxPower,    ChannelField::MuteType,  ChannelField::PttId,
+        ChannelField::OptSignal,  ChannelField::CallGroup, ChannelField::ScrambleGroup};
+    return fields[column - ColumnWideNarrow];
+}
+
+bool isVfoRow(int gridRow) {
+    return gridRow == 1 || gridRow == 2;
+}
+
+void startChannel(ChannelEditContext& context, RowTexts& row, int n, const std::string& rx) {
+    const int lang = context.lang();
+    row[ColumnDecode] = text(NoneText, lang);
+    row[ColumnWideNarrow] = optionText(ChannelField::WideNarrow, 1, lang);
+    row[ColumnScan] = optionText(ChannelField::Scan, 1, lang);
+    row[ColumnTxPower] = optionText(ChannelField::TxPower, 2, lang);
+    row[ColumnBusyLock] = optionText(ChannelField::BusyLock, 0, lang);
+    row[ColumnOptSignal] = optionText(ChannelField::OptSignal, 0, lang);
+    row[ColumnMuteType] = optionText(ChannelField::MuteType, 0, lang);
+    row[ColumnPttId] = optionText(ChannelField::PttId, 0, lang, TextUse::Editing);
+    row[ColumnCallGroup] = optionText(ChannelField::CallGroup, 0, lang);
+    row[ColumnScramble] = optionText(ChannelField::ScrambleGroup, 0, lang);
+    createChannel(context.image, n);
+    const std::string tx = limitToBand(rx, false, context.band, context.messenger);
+    row[ColumnTx] = tx;
+    writeTransmit(context.image, n, tx);
+    if (row[ColumnEncode].empty()) {
+        row[ColumnEncode] = text(NoneText, lang);
+    }
+}
+
+} // namespace
+
+int recordOfRow(int gridRow) {
+    if (gridRow == 1) {
+        return Vfo0Record;
+    }
+    if (gridRow == 2) {
+        return Vfo1Record;
+    }
+    return gridRow - FirstChannelRow;
+}
+
+EditorKind editorOfColumn(int column) {
+    switch (column) {
+    case ColumnRx:
+    case ColumnTx:
+    case ColumnName:
+        return EditorKind::Text;
+    case ColumnDecode:
+    case ColumnEncode:
+        return EditorKind::ToneList;
+    default:
+        return column >= ColumnWideNarrow && column <= ColumnScramble ? EditorKind::OptionList
+                                                                      : EditorKind::None;
+    }
+}
+
+bool isCellEditable(int gridRow, int column) {
+    if (gridRow < 1 || gridRow >= GridRowCount || column < ColumnRx || column > ColumnName ||
+        column == ColumnScramble) {
+        return false;
+    }
+    return !(isVfoRow(gridRow) && (column == ColumnScan || column == ColumnName));
+}
+
+std::vector<ListEntry> optionListEntries(int column, int lang) {
+    auto entry = [lang](ChannelField field, unsigned value) {
+        return ListEntry{optionText(field, value, lang, TextUse::Editing), value};
+    };
+    switch (column) {
+    case ColumnWideNarrow:
+        return {entry(ChannelField::WideNarrow, 0), entry(ChannelField::WideNarrow, 1)};
+    case ColumnBusyLock:
+        return {entry(ChannelField::BusyLock, 0), entry(ChannelField::BusyLock, 1),
+                entry(ChannelField::BusyLock, 2)};
+    case ColumnScan:
+        return {entry(ChannelField::Scan, 1), entry(ChannelField::Scan, 0)};
+    case ColumnTxPower:
+        return {entry(ChannelField::TxPower, 0), entry(ChannelField::TxPower, 1),
+                entry(ChannelField::TxPower, 2)};
+    case ColumnMuteType:
+        return {entry(ChannelField::MuteType, 0), entry(ChannelField::MuteType, 1)};
+    case ColumnPttId:
+        return {entry(ChannelField::PttId, 0), entry(ChannelField::PttId, 1),
+                entry(ChannelField::PttId, 2), entry(ChannelField::PttId, 3)};
+    case ColumnOptSignal: {
+        std::vector<ListEntry> entries;
+        for (unsigned v = 0; v <= 4; ++v) {
+            entries.push_back(entry(ChannelField::OptSignal, v));
+        }
+        return entries;
+    }
+    case ColumnCallGroup: {
+        std::vector<ListEntry> entries;
+        for (unsigned v = 0; v < 16; ++v) {
+            entries.push_back(entry(ChannelField::CallGroup, v));
+        }
+        return entries;
+    }
+    case ColumnScramble: {
+        std::vector<ListEntry> entries;
+        for (unsigned v = 0; v <= 8; ++v) {
+            entries.push_back(entry(ChannelField::ScrambleGroup, v));
+        }
+        return entries;
+    }
+    default:
+        return {};
+    }
+}
+
+void commitTextEdit(ChannelEditContext& context, RowTexts& row, int gridRow, int column,
+                    const std::string& before, const std::string& text) {
+    if (text == before) {
+        return;
+    }
+    RadioImage& image = context.image;
+    const int r = recordOfRow(gridRow);
+    const bool vfo = isVfoRow(gridRow);
+
+    if (text.empty()) {
+        if (column == ColumnName) {
+            row[ColumnName].clear();
+            writeChName(image, r, "");
+        } else if (vfo) {
+            row[column] = before; // a VFO always has its frequencies
+        } else if (column == ColumnRx) {
+            for (int c = ColumnRx; c <= ColumnName; ++c) {
+                row[c].clear();
+            }
+            eraseChannel(image, r);
+            setMapBit(image, ChannelMap::Used, r, false);
+            setMapBit(image, ChannelMap::Scan, r, false);
+        } else if (column == ColumnTx) {
+            row[ColumnTx].clear();
+            row[ColumnEncode].clear();
+            clearTransmit(image, r);
+        }
+        return;
+    }
+
+    switch (column) {
+    case ColumnRx: {
+        const std::string rx = limitToFixedBands(text, context.messenger);
+        row[ColumnRx] = rx;
+        writeFrequency(image, r, Side::Rx, rx);
+        if (!row[ColumnDecode].empty()) {
+            if (vfo) {
+                updateVfoShift(image, r, row[ColumnRx], row[ColumnTx]);
+            }
+            return;
+        }
+        startChannel(context, row, r, rx);
+        return;
+    }
+    case ColumnTx: {
+        const std::string tx = limitToBand(text, true, context.band, context.messenger);
+        row[ColumnTx] = tx;
+        writeTransmit(image, r, tx);
+        if (row[ColumnEncode].empty()) {
+            row[ColumnEncode] = radio::text(NoneText, context.lang());
+        }
+        if (vfo) {
+            updateVfoShift(image, r, row[ColumnRx], row[ColumnTx]);
+        }
+        return;
+    }
+    case ColumnName:
+        row[ColumnName] = text;
+        writeChName(image, r, text);
+        return;
+    default:
+        return;
+    }
+}
+
+bool chooseListEntry(ChannelEditContext& context, RowTexts& row, int gridRow, int column,
+                     const std::string& entryText, unsigned value) {
+    if (entryText == row[column]) {
+        return false;
+    }
+    row[column] = entryText;
+    const int r = recordOfRow(gridRow);
+    if (column == ColumnDecode || column == ColumnEncode) {
+        writeTone(context.image, r, column == ColumnDecode ? ToneSide::Decode : ToneSide::Encode,
+                  entryText);
+    } else {
+        setOption(context.image, r, fieldOfColumn(column), value);
+    }
+    return true;
+}
+
+bool acceptsFrequencyChar(const std::string& current, bool hasSelection, char32_t c) {
+    const bool allowed = (c >= U'0' && c <= U'9') || c == U'.';
+    return allowed && (current.size() < 9 || hasSelection);
+}
+
+bool acceptsNameChar(const std::string& current, bool hasSelection, char32_t c) {
+    return c >= 32 && c <= 122 && (current.size() < 6 || hasSelection);
+}
+
+Cell cellAfterTextEnter(int gridRow, int column) {
+    if (column == ColumnName) {
+        return {gridRow + 1 < GridRowCount ? gridRow + 1 : 1, ColumnRx};
+    }
+    return {gridRow, column + 1};
+}
+
+Cell cellAfterOptionListEnter(int gridRow, int column) {
+    int next = column + 1;
+    if (next == ColumnScramble) {
+        ++next; // hidden
+    }
+    if (next < ChannelColumnCount) {
+        return {gridRow, next};
+    }
+    return gridRow + 1 < GridRowCount ? Cell{gridRow + 1, ColumnRx} : Cell{gridRow, column};
+}
+
+Cell cellAfterToneListEnter(int gridRow, int column, const RowTexts& row) {
+    if (column == ColumnDecode && !row[ColumnEncode].empty()) {
+        return {gridRow, ColumnEncode};
+    }
+    return {gridRow, ColumnWideNarrow};
+}
+
+int columnForClick(const RowTexts& row, int column) {
+    if (row[ColumnRx].empty()) {
+        return ColumnRx;
+    }
+    if (row[ColumnTx].empty() && column == ColumnEncode) {
+        return ColumnTx;
+    }
+    return column;
+}
+
+int columnForDigit(const RowTexts& row, int column) {
+    if (column == ColumnTx && row[ColumnRx].empty()) {
+        column = ColumnRx;
+    }
+    return column == ColumnRx || column == ColumnTx ? column : -1;
+}
+
+} // namespace radio

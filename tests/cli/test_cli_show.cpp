@@ -1,0 +1,176 @@
+#include "channels/channel_record.h"
+#include "core/data_file.h"
+#include "core/frequency.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace radio;
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// Dual band; channel 0 a repeater pair with tones and a name, channel 1 with a transmit side
+// outside the bands, channel 2 outside the receive ranges, channel 9 low power narrow.
+RadioImage sampleImage() {
+    RadioImage image;
+    image.fill(0, RadioImage::Size, 0xFF);
+    writeBandLimits(image, bandLimitsOfCode(2));
+    auto start = [&](int n, const char* rx, const char* tx) {
+        writeFrequency(image, n, Side::Rx, rx);
+        createChannel(image, n);
+        writeTransmit(image, n, tx);
+    };
+    start(0, "145.65", "145.05");
+    writeTone(image, 0, ToneSide::Decode, "88.5");
+    writeTone(image, 0, ToneSide::Encode, "D023N");
+    writeChName(image, 0, "RPT");
+    start(1, "146.52", "300");
+    start(2, "120", "120");
+    start(9, "446.00625", "446.00625");
+    setOption(image, 9, ChannelField::TxPower, 0);
+    setOption(image, 9, ChannelField::WideNarrow, 0);
+    setOption(image, 9, ChannelField::PttId, 3);
+    setOption(image, 9, ChannelField::OptSignal, 3);
+    setOption(image, 9, ChannelField::CallGroup, 15);
+    writeFrequency(image, Vfo0Record, Side::Rx, "435");
+    updateVfoShift(image, Vfo0Record, "435", "430");
+    writeFrequency(image, Vfo1Record, Side::Rx, "155");
+    return image;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestCliShow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString config;
+    QString data;
+
+private slots:
+    void initTestCase() {
+        // Its own settings file, so the test reads and writes nothing of the build's.
+        config = dir.filePath("Radio.INI");
+        QFile ini(config);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Setup]\r\nSoftName=Test\r\nLang=0\r\n");
+        ini.close();
+        data = dir.filePath("radio.dat");
+        QVERIFY(saveImageFile(data.toStdString(), sampleImage()).ok());
+    }
+
+    void json() {
+        const QByteArray before = fileBytes(data);
+        const Run run = runCli({"--config", config, "show", data, "--json"});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(run.out).object();
+        QVERIFY2(!root.isEmpty(), run.out.constData());
+
+        const QJsonObject band = root["band"].toObject();
+        QCOMPARE(band["code"].toInt(), 2);
+        QCOMPARE(band["band1"].toArray(), QJsonArray({136, 174}));
+        QCOMPARE(band["band2"].toArray(), QJsonArray({400, 470}));
+        QCOMPARE(band["span"].toInt(), 38);
+
+        const QJsonArray vfos = root["vfos"].toArray();
+        QCOMPARE(vfos.size(), 2);
+        QCOMPARE(vfos[0]["name"].toString(), QString("VFO0"));
+        QCOMPARE(vfos[0]["rx"].toString(), QString("435.00000"));
+        QCOMPARE(vfos[0]["tx"].toString(), QString("430.00000"));
+        QVERIFY(!vfos[0].toObject().contains("scan"));
+        QCOMPARE(vfos[1]["tx"].toString(), QString("155.00000"));
+
+        const QJsonArray channels = root["channels"].toArray();
+        QCOMPARE(channels.size(), 3); // channel 2 is outside the receive ranges
+        const QJsonObject c0 = channels[0].toObject();
+        QCOMPARE(c0["channel"].toInt(), 0);
+        QCOMPARE(c0["rx"].toString(), QString("145.65000"));
+        QCOMPARE(c0["tx"].toString(), QString("145.05000"));
+        QCOMPARE(c0["decode"].toString(), QString("88.5"));
+        QCOMPARE(c0["encode"].toString(), QString("D023N"));
+        QCOMPARE(c0["scan"].toString(), QString("Add"));
+        QCOMPARE(c0["power"].toString(), QString("High"));
+        QCOMPARE(c0["ptt_id"].toString(), QString("Off"));
+        QCOMPARE(c0["name"].toString(), QString("RPT"));
+        const QJsonObject c1 = channels[1].toObject();
+        QCOMPARE(c1["channel"].toInt(), 1);
+        QCOMPARE(c1["tx"].toString(), QString());
+        QCOMPARE(c1["encode"].toString(), QString());
+        const QJsonObject c9 = channels[2].toObject();
+        QCOMPARE(c9["channel"].toInt(), 9);
+        QCOMPARE(c9["rx"].toString(), QString("446.00625"));
+        QCOMPARE(c9["power"].toString(), QString("Low"));
+        QCOMPARE(c9["wide_narrow"].toString(), QString("Narrow"));
+        QCOMPARE(c9["ptt_id"].toString(), QString("BOTH"));
+        QCOMPARE(c9["opt_signal"].toString(), QString("2-Tone"));
+        QCOMPARE(c9["call_group"].toString(), QString("16"));
+        QCOMPARE(c9["mute"].toString(), QString("Carrier"));
+        QCOMPARE(c9["bcl"].toString(), QString("Off"));
+
+        QCOMPARE(fileBytes(data), before); // showing never changes the file
+    }
+
+    void chineseTable() {
+        const Run run = runCli({"--config", config, "show", data, "--lang", "zh"});
+        QCOMPARE(run.exitCode, 0);
+        const QString out = QString::fromUtf8(run.out);
+        QVERIFY2(out.contains("接收频率") && out.contains("两音") && out.contains("RPT"),
+                 run.out.constData());
+        QVERIFY(out.contains("145.65000"));
+        QVERIFY(!out.contains("120.00000"));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short file") << QStringList{"show", "SHORT"} << 1
+                                    << "has 100 bytes, and a data file has exactly 8192 bytes";
+        QTest::newRow("missing") << QStringList{"show", "/no/such.dat"} << 1 << "No such file";
+        QTest::newRow("no file") << QStringList{"show"} << 2 << "Usage";
+        QTest::newRow("bad language")
+            << QStringList{"show", "x", "--lang", "fr"} << 2 << "en or zh";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command";
+    }
+    void refusals() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString shortFile = dir.filePath("short.dat");
+        QFile f(shortFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100, 'x'));
+        f.close();
+        args.replaceInStrings("SHORT", shortFile);
+        const Run run = runCli(QStringList{"--config", config} + args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliShow)
+#include "test_cli_show.moc"
