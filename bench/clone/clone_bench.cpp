@@ -39,19 +39,27 @@ private:
     QEventLoop& loop_;
 };
 
-// Bytes on the wire, both ways, of a transfer of blocks first..last.
-long wireBytes(int mode, int first, int last) {
-    const RadioImage image;
+// Bytes on the wire, both ways, and frames of a transfer of blocks first..last.
+struct WireCount {
     long bytes = 0;
-    for (int step : {StepHandshake, StepModelCheck, StepIdentify}) {
+    int frames = 0;
+};
+WireCount wireCount(int mode, int first, int last) {
+    const RadioImage image;
+    WireCount count;
+    const auto add = [&](int step) {
         const Frame f = frameFor(step, mode, image);
-        bytes += static_cast<long>(f.bytes.size() + f.replyLength);
+        count.bytes += static_cast<long>(f.bytes.size() + f.replyLength);
+        ++count.frames;
+    };
+    for (int step : {StepHandshake, StepModelCheck, StepIdentify}) {
+        add(step);
     }
     for (int k = first; k != StepEnd; k = nextBlock(k, last, mode)) {
-        const Frame f = frameFor(k, mode, image);
-        bytes += static_cast<long>(f.bytes.size() + f.replyLength);
+        add(k);
     }
-    return bytes + 1; // the end frame
+    add(StepEnd);
+    return count;
 }
 
 double runOnce(AppState& state, const std::string& port, int mode, bool& ok) {
@@ -103,9 +111,13 @@ int main(int argc, char** argv) {
     }
     std::printf("clone over a pseudo-terminal at %d baud, ComInterval %d ms, ComRecvCount %d\n",
                 baud, state.settings.recvInterval, state.settings.tickCountMax);
-    std::printf("%-6s %10s %10s %8s\n", "", "wire s", "took s", "ratio");
+    // Each frame also waits for the 1 ms send timer after the reply before it goes out.
+    std::printf("%-6s %10s %10s %8s   %s\n", "", "wire s", "took s", "ratio",
+                "(floor: wire + 1 ms per frame)");
     for (const int mode : {CloneRead, CloneWrite}) {
-        const double wire = static_cast<double>(wireBytes(mode, 0, 383)) * 10.0 / baud;
+        const WireCount count = wireCount(mode, 0, 383);
+        const double wire = static_cast<double>(count.bytes) * 10.0 / baud;
+        const double floor = (wire + count.frames * 0.001) / wire;
         double best = 0;
         double sum = 0;
         for (int r = 0; r < runs; ++r) {
@@ -119,8 +131,9 @@ int main(int argc, char** argv) {
             sum += took;
         }
         const double mean = sum / runs;
-        std::printf("%-6s %10.3f %10.3f %8.3f   (best %.3f s, ratio %.3f; mean of %d runs)\n",
-                    mode == CloneRead ? "read" : "write", wire, mean, mean / wire, best,
+        std::printf("%-6s %10.3f %10.3f %8.3f   (floor %.3f; best %.3f s, ratio %.3f; mean of %d "
+                    "runs)\n",
+                    mode == CloneRead ? "read" : "write", wire, mean, mean / wire, floor, best,
                     best / wire, runs);
     }
     return 0;
