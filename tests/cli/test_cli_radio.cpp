@@ -26,11 +26,13 @@ struct Run {
 
 class CliFixture {
 public:
-    // Settings with short polls, so failures are quick; portName lands in PortName.
-    explicit CliFixture(const std::string& portName = {}) {
+    // Short polls by default, so that failures are quick against an unpaced radio; a paced one
+    // needs the shipped budget (a block read takes 25 ms at 9600 baud). portName lands in
+    // PortName.
+    explicit CliFixture(const std::string& portName = {}, int interval = 10, int count = 10) {
         std::ofstream ini(path("Radio.INI").toStdString(), std::ios::binary);
-        ini << "[Setup]\r\nSoftName=RadioProg\r\nLang=0\r\nPort=1\r\nComInterval[ms]=5\r\n"
-               "ComRecvCount =4\r\n";
+        ini << "[Setup]\r\nSoftName=RadioProg\r\nLang=0\r\nPort=1\r\nComInterval[ms]=" << interval
+            << "\r\nComRecvCount =" << count << "\r\n";
         if (!portName.empty()) {
             ini << "PortName=" << portName << "\r\n";
         }
@@ -174,7 +176,7 @@ private slots:
     void interruptLeavesTheFileAlone() {
         sim::PtyRadio radio(defaultImage(), {}, 9600);
         QVERIFY(radio.open().ok());
-        CliFixture cli;
+        CliFixture cli({}, 10, 50);
         writeFile(cli.path("radio.dat"), "keep me");
         QProcess process;
         process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),

@@ -42,9 +42,10 @@ bool transfer(AppState& state, Prompter& prompter, const std::string& port, int 
     engine.cloneMode = mode;
     engine.stepData = first;
     engine.stepExit = last;
-    // Short polls keep the failure cases quick; the rules are the same at any interval.
-    engine.recvInterval = 5;
-    engine.tickCountMax = 4;
+    // A short budget (110 ms) keeps the failure cases quick; the rules are the same at any
+    // interval.
+    engine.recvInterval = 10;
+    engine.tickCountMax = 10;
     if (!engine.start(port)) {
         return false;
     }
