@@ -7,7 +7,7 @@ build_dir=${1:-build}
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
     libqt6svg6
     nlohmann-json3-dev
     fonts-noto-cjk fonts-liberation

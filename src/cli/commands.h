@@ -5,5 +5,9 @@
 namespace radio::cli {
 
 int runShow(CliContext& context);
+int runRead(CliContext& context);
+int runWrite(CliContext& context);
+int runInfo(CliContext& context);
+int runPorts(CliContext& context);
 
 } // namespace radio::cli

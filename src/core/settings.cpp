@@ -42,6 +42,9 @@ Settings readSettings(const IniFile& ini) {
     const auto lang = byteValue(ini.value(SettingsSection, "Lang"));
     s.lang = lang && *lang <= 1 ? *lang : 0;
     s.port = byteValue(ini.value(SettingsSection, "Port")).value_or(1);
+    if (PortNameInSettings) {
+        s.portName = ini.value(SettingsSection, "PortName");
+    }
     // The poll interval must be a running timer; the poll count may be 0 (no wait at all).
     const auto interval = shortValue(ini.value(SettingsSection, "ComInterval[ms]"));
     s.recvInterval = interval && *interval >= 1 ? *interval : Settings::DefaultRecvInterval;
@@ -53,6 +56,18 @@ Settings readSettings(const IniFile& ini) {
 void writeSettings(IniFile& ini, const Settings& settings) {
     ini.setValue(SettingsSection, "Lang", std::to_string(settings.lang));
     ini.setValue(SettingsSection, "Port", std::to_string(settings.port));
+    // A file that never named a device gains no empty key.
+    if (PortNameInSettings &&
+        (!settings.portName.empty() || ini.find(SettingsSection, "PortName"))) {
+        ini.setValue(SettingsSection, "PortName", settings.portName);
+    }
+}
+
+std::string portToOpen(const Settings& settings) {
+    if (PortNameInSettings) {
+        return settings.portName;
+    }
+    return "COM" + std::to_string(settings.port);
 }
 
 SettingsLocation locateSettings(const std::string& appFolder, const std::string& explicitPath,

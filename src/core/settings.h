@@ -17,6 +17,7 @@ struct Settings {
     std::string releaseDate;
     int lang = 0;          // 0 English, 1 Chinese
     int port = 0;          // COM port number
+    std::string portName;  // serial device path (systems without COM numbers)
     int recvInterval = 10; // receive poll interval, ms
     int tickCountMax = 50; // receive polls allowed per reply
 
@@ -24,9 +25,20 @@ struct Settings {
     static constexpr int DefaultTickCountMax = 50;
 };
 
+// Radio.INI keeps the COM number in Port; where ports are device paths (/dev/ttyUSB0) the
+// key PortName holds the path as well.
+#ifdef _WIN32
+inline constexpr bool PortNameInSettings = false;
+#else
+inline constexpr bool PortNameInSettings = true;
+#endif
+
 Settings readSettings(const IniFile& ini);
-// Writes Lang and Port back; every other line of the file stays as it was.
+// Writes Lang and Port back (and PortName where it is kept); every other line of the file
+// stays as it was.
 void writeSettings(IniFile& ini, const Settings& settings);
+// The port the clone engine opens: COMn on Windows, the device path elsewhere.
+std::string portToOpen(const Settings& settings);
 
 // Where the settings are read from and written to. A settings file next to the executable
 // that can be written is used in place; when it cannot be written (an installed program),

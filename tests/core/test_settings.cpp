@@ -97,6 +97,27 @@ private slots:
         QCOMPARE(ini.text(), expected);
     }
 
+    void portNameKeepsTheDevicePath() {
+        if (!PortNameInSettings) {
+            QSKIP("COM numbers only");
+        }
+        IniFile ini = IniFile::fromText(shipped);
+        Settings s = readSettings(ini);
+        QCOMPARE(s.portName, std::string());
+        s.portName = "/dev/ttyUSB0";
+        writeSettings(ini, s);
+        std::string expected = shipped;
+        expected.insert(expected.find("\r\n\r\n[Other]"), "\r\nPortName=/dev/ttyUSB0");
+        QCOMPARE(ini.text(), expected);
+        Settings again = readSettings(ini);
+        QCOMPARE(again.portName, std::string("/dev/ttyUSB0"));
+        QCOMPARE(portToOpen(again), std::string("/dev/ttyUSB0"));
+        again.portName = "/dev/ttyACM1";
+        writeSettings(ini, again);
+        expected.replace(expected.find("/dev/ttyUSB0"), 12, "/dev/ttyACM1");
+        QCOMPARE(ini.text(), expected);
+    }
+
     void writingIntoAMissingFileOrSection() {
         IniFile empty = IniFile::fromText("");
         empty.setValue("Setup", "Lang", "1");

@@ -1,0 +1,140 @@
+// Full read and full write against the virtual radio on a pseudo-terminal at 9600 baud, with
+// the shipped poll settings (ComInterval 10 ms, ComRecvCount 50). Prints each time and its
+// ratio to the wire time: every byte of every frame and reply, both ways, at 10 bits per byte.
+//
+// Usage: bench-clone [--baud N] [--runs N]
+
+#include "channels/default_image.h"
+#include "qtlink/clone_link.h"
+#include "sim/pty_radio.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace radio;
+
+class Quiet : public Prompter {
+public:
+    PromptAnswer ask(const Prompt& prompt) override {
+        std::fprintf(stderr, "bench-clone: %s\n", prompt.text.c_str());
+        return PromptAnswer::Cancel;
+    }
+};
+
+class Done : public CloneListener {
+public:
+    explicit Done(QEventLoop& loop) : loop_(loop) {}
+    void cloneExit(int) override { completed = true; }
+    void cloneClosed() override { loop_.quit(); }
+    bool completed = false;
+
+private:
+    QEventLoop& loop_;
+};
+
+// Bytes on the wire, both ways, and frames of a transfer of blocks first..last.
+struct WireCount {
+    long bytes = 0;
+    int frames = 0;
+};
+WireCount wireCount(int mode, int first, int last) {
+    const RadioImage image;
+    WireCount count;
+    const auto add = [&](int step) {
+        const Frame f = frameFor(step, mode, image);
+        count.bytes += static_cast<long>(f.bytes.size() + f.replyLength);
+        ++count.frames;
+    };
+    for (int step : {StepHandshake, StepModelCheck, StepIdentify}) {
+        add(step);
+    }
+    for (int k = first; k != StepEnd; k = nextBlock(k, last, mode)) {
+        add(k);
+    }
+    add(StepEnd);
+    return count;
+}
+
+double runOnce(AppState& state, const std::string& port, int mode, bool& ok) {
+    Quiet prompter;
+    QtCloneLink link(state, prompter);
+    CloneEngine& engine = link.engine();
+    QEventLoop loop;
+    Done done(loop);
+    engine.addListener(&done);
+    engine.cloneMode = mode;
+    engine.stepData = 0;
+    engine.stepExit = 383;
+    const auto begin = std::chrono::steady_clock::now();
+    if (!engine.start(port)) {
+        ok = false;
+        return 0;
+    }
+    loop.exec();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    ok = done.completed;
+    return took.count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int baud = 9600;
+    int runs = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--baud") {
+            baud = std::atoi(argv[i + 1]);
+        } else if (a == "--runs") {
+            runs = std::atoi(argv[i + 1]);
+        }
+    }
+
+    AppState state;
+    state.image = defaultImage();
+    state.readBandLimits();
+    state.settings.recvInterval = 10; // the shipped ComInterval[ms]
+    state.settings.tickCountMax = 50; // the shipped ComRecvCount
+
+    sim::PtyRadio radio(state.image, {}, baud);
+    if (Status s = radio.open(); !s) {
+        std::fprintf(stderr, "bench-clone: %s\n", s.error().c_str());
+        return 1;
+    }
+    std::printf("clone over a pseudo-terminal at %d baud, ComInterval %d ms, ComRecvCount %d\n",
+                baud, state.settings.recvInterval, state.settings.tickCountMax);
+    // Each frame also waits for the 1 ms send timer after the reply before it goes out.
+    std::printf("%-6s %10s %10s %8s   %s\n", "", "wire s", "took s", "ratio",
+                "(floor: wire + 1 ms per frame)");
+    for (const int mode : {CloneRead, CloneWrite}) {
+        const WireCount count = wireCount(mode, 0, 383);
+        const double wire = static_cast<double>(count.bytes) * 10.0 / baud;
+        const double floor = (wire + count.frames * 0.001) / wire;
+        double best = 0;
+        double sum = 0;
+        for (int r = 0; r < runs; ++r) {
+            bool ok = false;
+            const double took = runOnce(state, radio.path(), mode, ok);
+            if (!ok) {
+                std::fprintf(stderr, "bench-clone: the transfer did not complete\n");
+                return 1;
+            }
+            best = r == 0 ? took : std::min(best, took);
+            sum += took;
+        }
+        const double mean = sum / runs;
+        std::printf("%-6s %10.3f %10.3f %8.3f   (floor %.3f; best %.3f s, ratio %.3f; mean of %d "
+                    "runs)\n",
+                    mode == CloneRead ? "read" : "write", wire, mean, mean / wire, floor, best,
+                    best / wire, runs);
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "cli/commands.h"
+#include "cli/radio_transfer.h"
+#include "core/frequency.h"
+#include "link/radio_identity.h"
+
+#include <ostream>
+
+namespace radio::cli {
+
+int runInfo(CliContext& context) {
+    LinkOptions link;
+    std::vector<std::string> args = context.args;
+    if (Status s = takeLinkOptions(args, context.state.settings, link); !s) {
+        context.err << "radioprog-cli info: " << s.error() << "\n";
+        return ExitUsage;
+    }
+    if (!args.empty()) {
+        context.err << "radioprog-cli info: unexpected argument \"" << args[0] << "\"\n";
+        return ExitUsage;
+    }
+    // The ESN read: blocks 334-335 with the longer reply budget the radio needs for them.
+    return runTransfer(context, link, {CloneRead, 334, 335, 50}, [&](CloneEngine& engine) {
+        const AppState& state = context.state;
+        const int lang = state.lang();
+        context.out << "ESN: " << esnText(state.image) << "\n"
+                    << pick(lang, "Firmware Version", "固件版本") << ": " << state.firmwareVersion
+                    << "\n"
+                    << pick(lang, "Hardware Version", "硬件版本") << ": " << state.hardwareVersion
+                    << "\n"
+                    << pick(lang, "Band", "频段") << ": " << bandListText(engine.radioBandCode())
+                    << "\n";
+        return int(ExitOk);
+    });
+}
+
+} // namespace radio::cli

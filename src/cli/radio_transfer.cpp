@@ -1,0 +1,211 @@
+#include "cli/radio_transfer.h"
+
+#include "qtlink/clone_link.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+
+#include <charconv>
+#include <csignal>
+#include <fcntl.h>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace radio::cli {
+namespace {
+
+// Answers the engine's questions on standard error: OK to messages, Retry to "Connection
+// Fail!" as often as allowed, then Cancel.
+class CliPrompter : public Prompter {
+public:
+    CliPrompter(std::ostream& err, int retries) : err_(err), retriesLeft_(retries) {}
+    PromptAnswer ask(const Prompt& prompt) override {
+        endProgressLine();
+        err_ << "radioprog-cli: " << prompt.text;
+        if (prompt.buttons != PromptButtons::RetryCancel) {
+            err_ << "\n";
+            return PromptAnswer::Ok;
+        }
+        if (retriesLeft_ > 0) {
+            --retriesLeft_;
+            err_ << " Retrying.\n";
+            return PromptAnswer::Retry;
+        }
+        err_ << "\n";
+        return PromptAnswer::Cancel;
+    }
+    std::function<void()> endProgressLine = [] {};
+
+private:
+    std::ostream& err_;
+    int retriesLeft_;
+};
+
+// Progress on standard error: a bar redrawn in place on a terminal, a line per percent
+// otherwise. Also the trace, and the end of the transfer.
+class Progress : public CloneListener {
+public:
+    Progress(std::ostream& err, bool terminal, bool trace)
+        : err_(err), terminal_(terminal), trace_(trace) {}
+    void cloneCaption(const std::string& caption) override { caption_ = caption; }
+    void cloneProgress(int percent) override {
+        if (percent == shown_) {
+            return;
+        }
+        shown_ = percent;
+        if (!terminal_) {
+            err_ << percent << "%\n";
+            return;
+        }
+        constexpr int width = 40;
+        const int filled = percent * width / 100;
+        err_ << "\r" << caption_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
+             << std::string(static_cast<std::size_t>(width - filled), '-') << "] " << percent << "%"
+             << std::flush;
+        lineOpen_ = true;
+    }
+    void cloneTrace(const std::string& line) override {
+        if (trace_) {
+            endLine();
+            err_ << line << "\n";
+        }
+    }
+    void cloneExit(int) override { completed = true; }
+    void cloneClosed() override {
+        closed = true;
+        if (onClosed) {
+            onClosed();
+        }
+    }
+    void endLine() {
+        if (lineOpen_) {
+            err_ << "\n";
+            lineOpen_ = false;
+        }
+    }
+
+    bool completed = false;
+    bool closed = false;
+    std::function<void()> onClosed;
+
+private:
+    std::ostream& err_;
+    bool terminal_;
+    bool trace_;
+    std::string caption_;
+    int shown_ = -1;
+    bool lineOpen_ = false;
+};
+
+// Ctrl+C and SIGTERM reach the event loop through a pipe.
+int signalPipe[2] = {-1, -1};
+extern "C" void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &c, 1);
+}
+
+} // namespace
+
+Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
+                       LinkOptions& options) {
+    options.port = portToOpen(settings);
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--trace") {
+            options.trace = true;
+        } else if (a == "--port" || a == "--retry") {
+            if (i + 1 >= args.size()) {
+                return Status::failure(a + " needs a value");
+            }
+            const std::string& v = args[++i];
+            if (a == "--port") {
+                options.port = v;
+                continue;
+            }
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.retries);
+            if (ec != std::errc() || end != v.data() + v.size() || options.retries < 0) {
+                return Status::failure("--retry needs a count of 0 or more");
+            }
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (options.port.empty()) {
+        return Status::failure("no serial port: give --port (radioprog-cli ports lists them)");
+    }
+    args = std::move(rest);
+    return Status::success();
+}
+
+int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
+                const std::function<int(CloneEngine&)>& onComplete) {
+    std::unique_ptr<QCoreApplication> app;
+    static int argc = 1;
+    static char name[] = "radioprog-cli";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    const bool terminal = &context.err == &std::cerr && ::isatty(STDERR_FILENO);
+    CliPrompter prompter(context.err, options.retries);
+    Progress progress(context.err, terminal, options.trace);
+    prompter.endProgressLine = [&] { progress.endLine(); };
+    QtCloneLink link(context.state, prompter);
+    CloneEngine& engine = link.engine();
+    engine.addListener(&progress);
+    engine.cloneMode = plan.mode;
+    engine.stepData = plan.firstBlock;
+    engine.stepExit = plan.lastBlock;
+    if (plan.tickCountMax) {
+        engine.tickCountMax = *plan.tickCountMax;
+    }
+
+    QEventLoop loop;
+    bool interrupted = false;
+    progress.onClosed = [&] { loop.quit(); };
+
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        context.err << "radioprog-cli: cannot watch for Ctrl+C\n";
+        return ExitFailed;
+    }
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction oldInt {
+    }, oldTerm{};
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+        engine.cancel();
+        interrupted = true;
+        loop.quit();
+    });
+
+    int status = ExitFailed;
+    if (engine.start(options.port)) {
+        loop.exec();
+        progress.endLine();
+        if (interrupted) {
+            context.err << "radioprog-cli: interrupted; the transfer was stopped\n";
+        } else if (progress.completed) {
+            status = onComplete(engine);
+        } else if (engine.aborted()) {
+            status = ExitMismatch;
+        }
+    }
+    notifier.setEnabled(false);
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+    engine.removeListener(&progress);
+    return status;
+}
+
+} // namespace radio::cli

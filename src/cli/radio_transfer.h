@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cli/cli_context.h"
+#include "link/clone_engine.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace radio::cli {
+
+// Options every radio command takes: --port P, --retry N, --trace.
+struct LinkOptions {
+    std::string port;
+    int retries = 0; // "Connection Fail!" answered with Retry this many times, then Cancel
+    bool trace = false;
+};
+
+// Takes the link options out of args (leaving the command's own arguments); a usage error is
+// returned as a failure. The port falls back to the settings' PortName.
+Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
+                       LinkOptions& options);
+
+struct TransferPlan {
+    int mode = CloneRead;
+    int firstBlock = 0;
+    int lastBlock = 383;
+    std::optional<int> tickCountMax;
+};
+
+// Runs one transfer on a Qt event loop with a progress bar on standard error and answers the
+// engine's questions from the options. onComplete runs after CloneExit and decides the exit
+// status of a completed transfer. A failed or cancelled transfer gives ExitFailed, a model or
+// band mismatch ExitMismatch, Ctrl+C stops the transfer and gives ExitFailed.
+int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
+                const std::function<int(CloneEngine&)>& onComplete);
+
+} // namespace radio::cli

@@ -1,0 +1,37 @@
+#include "cli/commands.h"
+#include "cli/radio_transfer.h"
+
+#include <ostream>
+
+namespace radio::cli {
+
+int runRead(CliContext& context) {
+    LinkOptions link;
+    std::vector<std::string> args = context.args;
+    if (Status s = takeLinkOptions(args, context.state.settings, link); !s) {
+        context.err << "radioprog-cli read: " << s.error() << "\n";
+        return ExitUsage;
+    }
+    std::string output = "radio.dat";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
+            output = args[++i];
+        } else {
+            context.err << "radioprog-cli read: unexpected argument \"" << args[i] << "\"\n";
+            return ExitUsage;
+        }
+    }
+    // The whole image as the main window reads it; the file is written only once every
+    // block has arrived.
+    return runTransfer(context, link, {CloneRead, 0, 383, {}}, [&](CloneEngine&) {
+        if (Status saved = context.state.saveImageFile(output); !saved) {
+            context.err << "radioprog-cli: " << saved.error() << "\n";
+            return int(ExitFailed);
+        }
+        context.state.takeSnapshot();
+        context.out << pick(context.state.lang(), "Reading Complete!", "读取完成!") << "\n";
+        return int(ExitOk);
+    });
+}
+
+} // namespace radio::cli

@@ -1,0 +1,370 @@
+#include "link/clone_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace radio {
+
+CloneEngine::CloneEngine(AppState& state, SerialPort& port, OneShotTimer& sendTimer,
+                         OneShotTimer& recvTimer, Prompter& prompter)
+    : tickCountMax(state.settings.tickCountMax), recvInterval(state.settings.recvInterval),
+      state_(state), port_(port), sendTimer_(sendTimer), recvTimer_(recvTimer),
+      prompter_(prompter) {
+    sendTimer_.timeout = [this] { sendTick(); };
+    recvTimer_.timeout = [this] { receivePoll(); };
+    port_.bytesArrived = [this] { bytesArrived(); };
+}
+
+CloneEngine::~CloneEngine() {
+    stopTimers();
+    port_.close();
+    sendTimer_.timeout = nullptr;
+    recvTimer_.timeout = nullptr;
+    port_.bytesArrived = nullptr;
+}
+
+void CloneEngine::addListener(CloneListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+        listeners_.push_back(listener);
+    }
+}
+
+void CloneEngine::removeListener(CloneListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+// Calls every listener; false when one of them ended the transfer meanwhile.
+template <typename F> bool CloneEngine::notify(F&& f) {
+    const unsigned generation = generation_;
+    const std::vector<CloneListener*> listeners = listeners_;
+    for (CloneListener* l : listeners) {
+        f(*l);
+    }
+    return generation == generation_;
+}
+
+std::string CloneEngine::text(const char* english, const char* chinese) const {
+    return std::string(pick(state_.lang(), english, chinese));
+}
+
+Status CloneEngine::start(const std::string& portName) {
+    stopTimers();
+    running_ = false;
+    ++generation_;
+    port_.close();
+    Status status = reachesBlock(stepData, stepExit, cloneMode)
+                        ? port_.open(portName)
+                        : Status::failure("Blocks " + std::to_string(stepData) + " to " +
+                                          std::to_string(stepExit) + " cannot be transferred.");
+    if (!status) {
+        prompter_.ask(Prompt{PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok,
+                             state_.settings.softName, status.error()});
+        return status;
+    }
+    debugLog_.clear();
+    retryCount_ = 0;
+    flagAbort_ = false;
+    radioBandCode_ = -1;
+    running_ = true;
+    caption_ = cloneMode == CloneWrite ? text("Writting...  ", "写入中...")
+                                       : text("Reading...", "读取中...");
+    if (!notify([&](CloneListener& l) { l.cloneCaption(caption_); })) {
+        return Status::success();
+    }
+    restart();
+    return Status::success();
+}
+
+void CloneEngine::restart() {
+    flagComplete = false;
+    stepNow_ = StepHandshake;
+    received_.reset();
+    awaitingReply_ = false;
+    setProgress(0);
+    if (running_) {
+        sendTimer_.arm(1);
+    }
+}
+
+void CloneEngine::stopTimers() {
+    sendTimer_.disarm();
+    recvTimer_.disarm();
+    awaitingReply_ = false;
+}
+
+void CloneEngine::cancel() {
+    stopTimers();
+    port_.close();
+    running_ = false;
+    ++generation_;
+}
+
+void CloneEngine::closeForm() {
+    stopTimers();
+    flagComplete = true;
+    running_ = false;
+    ++generation_;
+    if (flagDebug) {
+        return;
+    }
+    port_.close();
+    notify([](CloneListener& l) { l.cloneClosed(); });
+}
+
+void CloneEngine::setProgress(int percent) {
+    if (percent == progress_) {
+        return;
+    }
+    progress_ = percent;
+    notify([&](CloneListener& l) { l.cloneProgress(percent); });
+}
+
+void CloneEngine::trace(const char* who, std::span<const std::uint8_t> bytes) {
+    if (!flagDebug && listeners_.empty()) {
+        return;
+    }
+    const std::string line = who + traceBytes(bytes);
+    if (flagDebug) {
+        debugLog_ += line + "\r\n";
+    }
+    notify([&](CloneListener& l) { l.cloneTrace(line); });
+}
+
+void CloneEngine::sendTick() {
+    sendTimer_.disarm();
+    if (!running_) {
+        return;
+    }
+    const unsigned generation = generation_;
+    Frame frame = frameFor(stepNow_, cloneMode, state_.image);
+    recvLength_ = frame.replyLength;
+    sent_ = std::move(frame.bytes);
+    if (const Status written = port_.write(sent_); !written) {
+        fail();
+        return;
+    }
+    port_.discardInput();
+    trace("PC       : ", sent_);
+    if (generation != generation_) {
+        return;
+    }
+    if (stepNow_ >= stepData) {
+        if (stepNow_ == StepEnd || stepExit == stepData) {
+            setProgress(100);
+        } else {
+            const float share = static_cast<float>(stepNow_ - stepData) /
+                                static_cast<float>(stepExit - stepData) * 100.0f;
+            setProgress(static_cast<int>(std::nearbyint(share)));
+        }
+        if (generation != generation_) {
+            return;
+        }
+    }
+    recvBuffer_.clear();
+    tickCount_ = 0;
+    arrivedSincePoll_ = false;
+    awaitingReply_ = stepNow_ != StepEnd;
+    recvTimer_.arm(recvInterval);
+}
+
+Status CloneEngine::drainPort() {
+    const std::size_t before = recvBuffer_.size();
+    Status status = port_.readAll(recvBuffer_);
+    if (recvBuffer_.size() > before) {
+        arrivedSincePoll_ = true;
+        trace("RADIO: ", std::span(recvBuffer_).subspan(before));
+    }
+    return status;
+}
+
+// Between polls a reply is taken as soon as it is whole. A cable that echoes the request puts
+// the echo first; only once the bytes after the echo hold a whole reply is it examined, so
+// that the tail of an echo is never mistaken for the reply. The poll itself examines the last
+// recvLength bytes whatever came before them.
+bool CloneEngine::earlyReplyComplete() const {
+    std::size_t echo = 0;
+    while (echo < recvBuffer_.size() && echo < sent_.size() && recvBuffer_[echo] == sent_[echo]) {
+        ++echo;
+    }
+    return recvBuffer_.size() - echo >= recvLength_;
+}
+
+void CloneEngine::bytesArrived() {
+    if (!running_ || !awaitingReply_) {
+        return;
+    }
+    const unsigned generation = generation_;
+    const Status read = drainPort();
+    if (generation != generation_ || !awaitingReply_) {
+        return;
+    }
+    if (!read) {
+        return; // the next poll takes the failure path
+    }
+    if (recvBuffer_.size() < recvLength_ || !earlyReplyComplete()) {
+        return;
+    }
+    if (examine() == Check::Accepted) {
+        accept();
+    }
+}
+
+void CloneEngine::receivePoll() {
+    recvTimer_.disarm();
+    if (!running_) {
+        return;
+    }
+    if (stepNow_ == StepEnd) {
+        complete();
+        return;
+    }
+    const unsigned generation = generation_;
+    const Status read = drainPort();
+    if (generation != generation_) {
+        return;
+    }
+    if (!read) {
+        fail();
+        return;
+    }
+    if (arrivedSincePoll_) {
+        arrivedSincePoll_ = false;
+        if (recvBuffer_.size() >= recvLength_) {
+            switch (examine()) {
+            case Check::Accepted:
+                accept();
+                return;
+            case Check::Aborted:
+                return;
+            case Check::NotAccepted:
+                break;
+            }
+        }
+    } else if (!recvBuffer_.empty()) {
+        // A reply had begun and then stalled for a whole poll interval.
+        fail();
+        return;
+    }
+    if (++tickCount_ > tickCountMax) {
+        fail();
+        return;
+    }
+    recvTimer_.arm(recvInterval);
+}
+
+// Checks the reply (the last recvLength bytes received) and decides the next step.
+CloneEngine::Check CloneEngine::examine() {
+    const std::span<const std::uint8_t> r =
+        std::span(recvBuffer_).subspan(recvBuffer_.size() - recvLength_);
+    const auto mismatch = [&](const char* english, const char* chinese) {
+        stopTimers();
+        prompter_.ask(Prompt{PromptIcon::Critical, PromptButtons::Ok, PromptAnswer::Ok, "",
+                             text(english, chinese)});
+        flagAbort_ = true;
+        fail();
+        return Check::Aborted;
+    };
+    switch (stepNow_) {
+    case StepHandshake:
+        if (r[0] != Ack) {
+            return Check::NotAccepted;
+        }
+        stepNext_ = StepModelCheck;
+        return Check::Accepted;
+    case StepModelCheck:
+        if (r[0] != FrameWrite) {
+            return Check::NotAccepted;
+        }
+        for (std::size_t i = 0; i < ModelByteCount; ++i) {
+            if (r[4 + i] != state_.image.at(ModelAddress + i)) {
+                return mismatch("Model Error!", "机型错误!");
+            }
+        }
+        stepNext_ = StepIdentify;
+        return Check::Accepted;
+    case StepIdentify: {
+        if (r[0] != ReplyIdentify) {
+            return Check::NotAccepted;
+        }
+        const int band = bandCodeOfByte(r[1]);
+        radioBandCode_ = band;
+        if (cloneMode == CloneWrite && band != state_.band.code) {
+            return mismatch("Frequency not match!", "频段不符，终止写入");
+        }
+        state_.firmwareVersion = versionText(r[2], r[3]);
+        state_.hardwareVersion = versionText(r[5], r[6]);
+        stepNext_ = stepData;
+        return Check::Accepted;
+    }
+    default:
+        break;
+    }
+    if (cloneMode == CloneRead) {
+        // Only the first byte is checked; the echoed address and length are not compared.
+        if (r[0] != FrameWrite) {
+            return Check::NotAccepted;
+        }
+        staging_.setRecord(stepNow_, r.subspan<4, RadioImage::RecordSize>());
+        received_.set(static_cast<std::size_t>(stepNow_));
+    } else if (r[0] != Ack) {
+        return Check::NotAccepted;
+    }
+    stepNext_ = nextBlock(stepNow_, stepExit, cloneMode);
+    return Check::Accepted;
+}
+
+void CloneEngine::accept() {
+    recvTimer_.disarm();
+    awaitingReply_ = false;
+    stepNow_ = stepNext_;
+    sendTimer_.arm(1);
+}
+
+void CloneEngine::complete() {
+    flagComplete = true;
+    if (cloneMode == CloneRead) {
+        for (int k = 0; k < BlockCount; ++k) {
+            if (received_.test(static_cast<std::size_t>(k))) {
+                state_.image.setRecord(k, staging_.record(k));
+            }
+        }
+    }
+    const int mode = cloneMode;
+    if (!notify([&](CloneListener& l) { l.cloneExit(mode); })) {
+        return;
+    }
+    closeForm();
+}
+
+void CloneEngine::fail() {
+    stopTimers();
+    if (!running_) {
+        return;
+    }
+    if (flagAbort_) {
+        closeForm();
+        return;
+    }
+    if (stepNow_ == StepHandshake && retryCount_ < 2) {
+        ++retryCount_;
+        restart();
+        return;
+    }
+    if (!notify([](CloneListener& l) { l.cloneError(); })) {
+        return;
+    }
+    const unsigned generation = generation_;
+    const PromptAnswer answer =
+        prompter_.ask(Prompt{PromptIcon::Critical, PromptButtons::RetryCancel, PromptAnswer::Retry,
+                             "", text("Connection Fail!", "通讯出错!")});
+    if (generation != generation_) {
+        return;
+    }
+    if (answer == PromptAnswer::Retry) {
+        restart();
+    } else {
+        closeForm();
+    }
+}
+
+} // namespace radio

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "core/prompt.h"
+#include "core/status.h"
+#include "link/clone_frames.h"
+#include "link/serial_port.h"
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace radio {
+
+// What a window (or the command line) hears from a running transfer. Every holder of the
+// engine hears every transfer, whoever started it.
+class CloneListener {
+public:
+    virtual ~CloneListener() = default;
+    virtual void cloneProgress(int /*percent*/) {}
+    virtual void cloneCaption(const std::string& /*caption*/) {}
+    // The transfer completed; for a read the image already holds the radio's blocks.
+    virtual void cloneExit(int /*mode*/) {}
+    // An exchange failed and "Connection Fail!" is about to be asked.
+    virtual void cloneError() {}
+    // One line of the trace ("PC       : &H02 ..." or "RADIO: &H06 "), without line end.
+    virtual void cloneTrace(const std::string& /*line*/) {}
+    // The transfer is over and its window closes: after completion, after the user's Cancel in
+    // the failure box, or after a model or band mismatch. Not after cancel(), not in trace
+    // mode (the window stays open to show the trace).
+    virtual void cloneClosed() {}
+};
+
+// Moves the image, or a run of its blocks, between the computer and the radio. Everything
+// happens on the ticks of two one-shot timers (a 1 ms send timer and the receive poll) and
+// on the port's arrival notices, so the caller's event loop keeps running.
+class CloneEngine {
+public:
+    CloneEngine(AppState& state, SerialPort& port, OneShotTimer& sendTimer, OneShotTimer& recvTimer,
+                Prompter& prompter);
+    ~CloneEngine();
+    CloneEngine(const CloneEngine&) = delete;
+    CloneEngine& operator=(const CloneEngine&) = delete;
+
+    // Set by the caller before start() and kept from transfer to transfer.
+    int cloneMode = CloneRead;
+    int stepData = 0;
+    int stepExit = 383;
+    int tickCountMax = Settings::DefaultTickCountMax; // polls allowed for one reply
+    int recvInterval = Settings::DefaultRecvInterval; // poll interval, ms
+    bool flagDebug = false;                           // keep the window open with the trace
+    bool flagComplete = false; // the last transfer completed or was ended by closeForm()
+
+    // Opens the port and begins a transfer. When the port cannot be opened (or the blocks
+    // asked for cannot be reached) the reason is shown as a warning and returned; no transfer
+    // runs and no event is raised, so the caller shows no transfer window.
+    Status start(const std::string& portName);
+    // The window's Cancel or close box: stops at once and closes the port. No event.
+    void cancel();
+    // Ends the transfer; the window closes (in trace mode it stays, showing the trace).
+    void closeForm();
+
+    bool isRunning() const { return running_; }
+    // The last transfer was ended by a model or band mismatch.
+    bool aborted() const { return flagAbort_; }
+    int progress() const { return progress_; }
+    const std::string& caption() const { return caption_; }
+    const std::string& debugLog() const { return debugLog_; }
+    // Band code (0 VHF, 1 UHF, 2 both) from the last identify reply; -1 before any.
+    int radioBandCode() const { return radioBandCode_; }
+
+    void addListener(CloneListener* listener);
+    void removeListener(CloneListener* listener);
+
+private:
+    enum class Check { Accepted, NotAccepted, Aborted };
+
+    void restart();
+    void sendTick();
+    void receivePoll();
+    void bytesArrived();
+    Status drainPort();
+    bool earlyReplyComplete() const;
+    Check examine();
+    void accept();
+    void complete();
+    void fail();
+    void stopTimers();
+    void setProgress(int percent);
+    void trace(const char* who, std::span<const std::uint8_t> bytes);
+    std::string text(const char* english, const char* chinese) const;
+    template <typename F> bool notify(F&& f);
+
+    AppState& state_;
+    SerialPort& port_;
+    OneShotTimer& sendTimer_;
+    OneShotTimer& recvTimer_;
+    Prompter& prompter_;
+    std::vector<CloneListener*> listeners_;
+
+    bool running_ = false;
+    unsigned generation_ = 0; // changes whenever a transfer starts or ends
+    int stepNow_ = StepHandshake;
+    int stepNext_ = StepHandshake;
+    std::vector<std::uint8_t> sent_; // the frame last sent
+    std::size_t recvLength_ = 0;
+    std::vector<std::uint8_t> recvBuffer_;
+    int tickCount_ = 0;
+    int retryCount_ = 0;
+    bool flagAbort_ = false;
+    bool awaitingReply_ = false;
+    bool arrivedSincePoll_ = false;
+    int progress_ = 0;
+    int radioBandCode_ = -1;
+    std::string caption_;
+    std::string debugLog_;
+    // A read collects the radio's blocks here; they reach the image only on completion.
+    RadioImage staging_;
+    std::bitset<BlockCount> received_;
+};
+
+} // namespace radio

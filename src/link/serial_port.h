@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/status.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace radio {
+
+// The serial port as the clone engine uses it. Reception is polled; a port that can tell
+// when bytes arrive calls bytesArrived as well, so a reply is looked at without waiting for
+// the next poll.
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // Opens the named port (a device path such as /dev/ttyUSB0, or COM3 on Windows) at
+    // 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control, raw bytes, with both
+    // buffers discarded and DTR raised where the line has one. A failure says why in words
+    // the user can act on.
+    virtual Status open(const std::string& name) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual Status write(std::span<const std::uint8_t> bytes) = 0;
+    virtual void discardInput() = 0;
+    // Appends every waiting byte to out. A port that has failed (the device went away)
+    // reports it here.
+    virtual Status readAll(std::vector<std::uint8_t>& out) = 0;
+
+    std::function<void()> bytesArrived;
+};
+
+// A timer that fires once per arm(); arming an armed timer restarts it.
+class OneShotTimer {
+public:
+    virtual ~OneShotTimer() = default;
+    virtual void arm(int milliseconds) = 0;
+    virtual void disarm() = 0;
+
+    std::function<void()> timeout;
+};
+
+} // namespace radio

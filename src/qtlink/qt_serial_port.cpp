@@ -1,0 +1,143 @@
+#include "qtlink/qt_serial_port.h"
+
+#include <QSerialPortInfo>
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace radio {
+
+QtSerialPort::QtSerialPort() {
+    QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
+        if (bytesArrived) {
+            bytesArrived();
+        }
+    });
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError error) {
+                         switch (error) {
+                         case QSerialPort::ResourceError:
+                         case QSerialPort::ReadError:
+                         case QSerialPort::WriteError:
+                             if (port_.isOpen() && fault_.isEmpty()) {
+                                 fault_ = port_.errorString();
+                             }
+                             break;
+                         default:
+                             break;
+                         }
+                     });
+}
+
+Status QtSerialPort::open(const std::string& name) {
+    close();
+    if (name.empty()) {
+        return Status::failure("No serial port is chosen.");
+    }
+    port_.setPortName(QString::fromStdString(name));
+    port_.setBaudRate(QSerialPort::Baud9600);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const std::string text =
+            openFailureText(name, port_.error(), port_.errorString().toStdString());
+        port_.clearError();
+        return Status::failure(text);
+    }
+    port_.clear(QSerialPort::AllDirections);
+    // A pseudo-terminal (the virtual radio) has no modem lines: no DTR is no fault.
+    if (!port_.setDataTerminalReady(true)) {
+        port_.clearError();
+    }
+    fault_.clear();
+    return Status::success();
+}
+
+void QtSerialPort::close() {
+    if (port_.isOpen()) {
+        port_.close();
+    }
+    port_.clearError();
+    fault_.clear();
+}
+
+Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
+    if (!port_.isOpen()) {
+        return Status::failure("The serial port is not open.");
+    }
+    if (!fault_.isEmpty()) {
+        return Status::failure(fault_.toStdString());
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        return Status::failure(port_.errorString().toStdString());
+    }
+    return Status::success();
+}
+
+void QtSerialPort::discardInput() {
+    if (port_.isOpen()) {
+        port_.clear(QSerialPort::Input);
+    }
+}
+
+Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
+    if (!port_.isOpen()) {
+        return Status::failure("The serial port is not open.");
+    }
+    const QByteArray data = port_.readAll();
+    out.insert(out.end(), data.begin(), data.end());
+    if (!fault_.isEmpty()) {
+        return Status::failure(fault_.toStdString());
+    }
+    return Status::success();
+}
+
+std::string openFailureText(const std::string& name, QSerialPort::SerialPortError error,
+                            const std::string& detail) {
+    const std::string port = "Serial port " + name;
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return port + " does not exist. Check that the cable is plugged in and the port name "
+                      "is right.";
+    case QSerialPort::PermissionError: {
+#ifdef _WIN32
+        return port + " is in use by another program. Close that program and try again.";
+#else
+        const std::string path =
+            QSerialPortInfo(QString::fromStdString(name)).systemLocation().toStdString();
+        const std::string device = path.empty() ? name : path;
+        // Qt reports a port locked by another program as a permission error too: a device
+        // we may read and write is busy.
+        if (::access(device.c_str(), R_OK | W_OK) == 0) {
+            return port + " is in use by another program. Close that program and try again.";
+        }
+        std::string group;
+        struct stat info {};
+        if (::stat(device.c_str(), &info) == 0) {
+            if (const struct group* g = ::getgrgid(info.st_gid); g && info.st_gid != 0) {
+                group = g->gr_name;
+            }
+        }
+        if (group.empty()) {
+            return port +
+                   " cannot be opened: no permission. Ask for read and write access "
+                   "to " +
+                   device + ".";
+        }
+        return port + " cannot be opened: no permission. Add your user to the group \"" + group +
+               "\" that owns " + device + " (sudo usermod -aG " + group +
+               " $USER), then log out and in again.";
+#endif
+    }
+    default:
+        return port + " cannot be opened: " + detail + ".";
+    }
+}
+
+} // namespace radio

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "link/serial_port.h"
+
+#include <QSerialPort>
+
+#include <string>
+
+namespace radio {
+
+// The clone engine's serial port over QSerialPort.
+class QtSerialPort : public SerialPort {
+public:
+    QtSerialPort();
+    Status open(const std::string& name) override;
+    void close() override;
+    bool isOpen() const override { return port_.isOpen(); }
+    Status write(std::span<const std::uint8_t> bytes) override;
+    void discardInput() override;
+    Status readAll(std::vector<std::uint8_t>& out) override;
+
+private:
+    QSerialPort port_;
+    QString fault_; // set when the open port fails (the device went away)
+};
+
+// What the user reads when a port cannot be opened: no such port, port busy, or no
+// permission (on Linux with the group that grants it), from the port's error and the
+// device's own state.
+std::string openFailureText(const std::string& name, QSerialPort::SerialPortError error,
+                            const std::string& detail);
+
+} // namespace radio

@@ -1,0 +1,204 @@
+#include "sim/pty_radio.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace radio::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Timed {
+    Clock::time_point at;
+    std::uint8_t byte;
+};
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+} // namespace
+
+PtyRadio::PtyRadio(const RadioImage& memory, RadioConfig config, int baud, bool echo)
+    : radio_(memory, std::move(config)),
+      charTime_(baud > 0 ? std::chrono::nanoseconds(10'000'000'000LL / baud)
+                         : std::chrono::nanoseconds(0)),
+      echo_(echo) {}
+
+PtyRadio::~PtyRadio() {
+    stop();
+}
+
+Status PtyRadio::open(const std::string& linkPath) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+        const std::string why = errnoText();
+        closeTerminal();
+        return Status::failure("Cannot open a pseudo-terminal: " + why + ".");
+    }
+    char name[256] = {};
+    if (::ptsname_r(master_, name, sizeof name) != 0) {
+        const std::string why = errnoText();
+        closeTerminal();
+        return Status::failure("Cannot name the pseudo-terminal: " + why + ".");
+    }
+    path_ = name;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (slave_ < 0) {
+        const std::string why = errnoText();
+        closeTerminal();
+        return Status::failure("Cannot open " + path_ + ": " + why + ".");
+    }
+    // Raw bytes: no echo or line editing by the terminal itself.
+    termios tio{};
+    ::tcgetattr(slave_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slave_, TCSANOW, &tio);
+    if (!linkPath.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(linkPath, ec);
+        std::filesystem::create_symlink(path_, linkPath, ec);
+        if (ec) {
+            closeTerminal();
+            return Status::failure("Cannot make the link " + linkPath + ": " + ec.message() + ".");
+        }
+        linkPath_ = linkPath;
+    }
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const std::string why = errnoText();
+        closeTerminal();
+        return Status::failure("Cannot start the virtual radio: " + why + ".");
+    }
+    thread_ = std::thread([this] { run(); });
+    return Status::success();
+}
+
+void PtyRadio::stop() {
+    if (thread_.joinable()) {
+        stopping_ = true;
+        const char c = 0;
+        [[maybe_unused]] const auto written = ::write(wake_[1], &c, 1);
+        thread_.join();
+    }
+    closeTerminal();
+    for (int& fd : wake_) {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (!linkPath_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(linkPath_, ec);
+        linkPath_.clear();
+    }
+}
+
+void PtyRadio::closeTerminal() {
+    if (slave_ >= 0) {
+        ::close(slave_);
+        slave_ = -1;
+    }
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
+}
+
+RadioImage PtyRadio::memory() const {
+    std::lock_guard lock(mutex_);
+    return radio_.memory();
+}
+
+int PtyRadio::sessionsEnded() const {
+    std::lock_guard lock(mutex_);
+    return radio_.sessionsEnded();
+}
+
+void PtyRadio::run() {
+    // Character times are about a millisecond: wake up on time.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL);
+    std::deque<Timed> input;  // bytes read, each with the moment it counts as arrived
+    std::deque<Timed> output; // reply bytes, each with the moment it is sent
+    Clock::time_point lastIn{};
+    Clock::time_point lastOut{};
+    std::uint8_t buffer[512];
+
+    while (!stopping_) {
+        Clock::time_point now = Clock::now();
+        while (!input.empty() && input.front().at <= now && master_ >= 0) {
+            const Timed in = input.front();
+            input.pop_front();
+            if (echo_) {
+                lastOut = std::max(lastOut, in.at);
+                output.push_back({in.at, in.byte});
+            }
+            VirtualRadio::Output out;
+            {
+                std::lock_guard lock(mutex_);
+                out = radio_.receive(in.byte);
+            }
+            for (const std::uint8_t b : out.reply) {
+                lastOut = std::max(lastOut, in.at) + charTime_;
+                output.push_back({lastOut, b});
+            }
+            if (out.sessionEnded && sessionEnded) {
+                sessionEnded(memory());
+            }
+            if (out.hangup) {
+                closeTerminal();
+                hungUp_ = true;
+                input.clear();
+                output.clear();
+            }
+        }
+        if (master_ >= 0 && !output.empty() && output.front().at <= now) {
+            std::size_t n = 0;
+            while (n < output.size() && n < sizeof buffer && output[n].at <= now) {
+                buffer[n] = output[n].byte;
+                ++n;
+            }
+            // Nobody reading the terminal: the bytes are lost, as on an open line.
+            [[maybe_unused]] const auto written = ::write(master_, buffer, n);
+            output.erase(output.begin(), output.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+
+        int timeoutNs = -1;
+        if (master_ >= 0 && (!input.empty() || !output.empty())) {
+            Clock::time_point next = Clock::time_point::max();
+            if (!input.empty()) {
+                next = input.front().at;
+            }
+            if (!output.empty()) {
+                next = std::min(next, output.front().at);
+            }
+            now = Clock::now();
+            timeoutNs =
+                next <= now
+                    ? 0
+                    : static_cast<int>(std::min<long long>((next - now).count(), 1'000'000'000LL));
+        }
+        pollfd fds[2] = {{wake_[0], POLLIN, 0}, {master_, POLLIN, 0}};
+        const nfds_t count = master_ >= 0 ? 2 : 1;
+        timespec ts{0, timeoutNs < 0 ? 0 : timeoutNs};
+        ::ppoll(fds, count, timeoutNs < 0 ? nullptr : &ts, nullptr);
+        if (count == 2 && (fds[1].revents & POLLIN)) {
+            const ssize_t got = ::read(master_, buffer, sizeof buffer);
+            const Clock::time_point readAt = Clock::now();
+            for (ssize_t i = 0; i < got; ++i) {
+                lastIn = std::max(lastIn, readAt) + charTime_;
+                input.push_back({lastIn, buffer[i]});
+            }
+        }
+    }
+}
+
+} // namespace radio::sim

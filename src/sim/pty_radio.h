@@ -1,0 +1,59 @@
+#pragma once
+
+#include "sim/virtual_radio.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace radio::sim {
+
+// The virtual radio on a pseudo-terminal, answering on a thread of its own. Programs open the
+// terminal side (path()) as a serial port.
+//
+// Pacing models the 10-bit characters of the line at the given baud rate (0: no pacing):
+// a received byte counts as arrived one character time after the previous one (or after it
+// was read, whichever is later), and reply bytes go out one character time apart, so every
+// byte costs its wire time in both directions.
+class PtyRadio {
+public:
+    PtyRadio(const RadioImage& memory, RadioConfig config, int baud, bool echo = false);
+    ~PtyRadio();
+    PtyRadio(const PtyRadio&) = delete;
+    PtyRadio& operator=(const PtyRadio&) = delete;
+
+    // Opens the pseudo-terminal (and makes linkPath a symbolic link to it, when given) and
+    // starts answering.
+    Status open(const std::string& linkPath = {});
+    void stop();
+
+    const std::string& path() const { return path_; }
+    RadioImage memory() const;
+    int sessionsEnded() const;
+    bool hungUp() const { return hungUp_; }
+
+    // Called on the radio's thread after a session ended with the end frame, with the memory.
+    std::function<void(const RadioImage&)> sessionEnded;
+
+private:
+    void run();
+    void closeTerminal();
+
+    VirtualRadio radio_;
+    mutable std::mutex mutex_; // guards radio_
+    std::chrono::nanoseconds charTime_;
+    bool echo_;
+    int master_ = -1;
+    int slave_ = -1; // held open so the terminal lives between the programs that open it
+    int wake_[2] = {-1, -1};
+    std::string path_;
+    std::string linkPath_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> hungUp_{false};
+};
+
+} // namespace radio::sim

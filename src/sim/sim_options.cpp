@@ -1,0 +1,79 @@
+#include "sim/sim_options.h"
+
+#include <charconv>
+
+namespace radio::sim {
+
+const char* const SimUsage =
+    "Usage: radioprog-sim [OPTIONS]\n"
+    "A virtual radio on a pseudo-terminal. The first line of output is the terminal's path;\n"
+    "open it as the serial port (radioprog-cli read --port PATH).\n\n"
+    "Options:\n"
+    "  --image FILE         initial memory (default: the default image)\n"
+    "  --save FILE          write the memory to FILE after every session that ended with the\n"
+    "                       end frame, and on exit\n"
+    "  --link PATH          also make PATH a symbolic link to the terminal\n"
+    "  --baud N             pace every byte at 10/N s each way (default 9600; 0: no pacing)\n"
+    "  --echo               echo every received byte first, as some cables do\n"
+    "  --band 1|2|3         band byte of the identify reply: 1 VHF, 2 UHF, 3 both\n"
+    "                       (default: as the memory's band limits say)\n"
+    "  --firmware X.Y.Z     firmware version of the identify reply\n"
+    "  --hardware X.Y.Z     hardware version of the identify reply\n"
+    "  --fault KIND         silent, nak, stall@K, garble@K, drop@K or hangup@K (K: block)\n"
+    "  -h, --help           show this help\n";
+
+Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (a == "--echo") {
+            options.echo = true;
+            continue;
+        }
+        const bool takesValue = a == "--image" || a == "--save" || a == "--link" || a == "--baud" ||
+                                a == "--band" || a == "--firmware" || a == "--hardware" ||
+                                a == "--fault";
+        if (!takesValue) {
+            return Status::failure("Unknown option \"" + a + "\".");
+        }
+        if (i + 1 >= args.size()) {
+            return Status::failure(a + " needs a value.");
+        }
+        const std::string& v = args[++i];
+        const auto number = [&](int& out, int low, int high) {
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            return ec == std::errc() && end == v.data() + v.size() && out >= low && out <= high;
+        };
+        if (a == "--image") {
+            options.imagePath = v;
+        } else if (a == "--save") {
+            options.savePath = v;
+        } else if (a == "--link") {
+            options.linkPath = v;
+        } else if (a == "--baud") {
+            if (!number(options.baud, 0, 4'000'000)) {
+                return Status::failure("--baud needs a rate in bit/s (0: no pacing).");
+            }
+        } else if (a == "--band") {
+            if (!number(options.radio.band, 1, 3)) {
+                return Status::failure("--band needs 1 (VHF), 2 (UHF) or 3 (both).");
+            }
+        } else if (a == "--fault") {
+            if (Status s = parseFault(v, options.radio.fault); !s) {
+                return s;
+            }
+        } else {
+            std::uint8_t major = 0, minor = 0;
+            if (Status s = parseVersion(v, major, minor); !s) {
+                return s;
+            }
+            (a == "--firmware" ? options.radio.firmware : options.radio.hardware) = v;
+        }
+    }
+    return Status::success();
+}
+
+} // namespace radio::sim

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/status.h"
+#include "sim/virtual_radio.h"
+
+#include <string>
+#include <vector>
+
+namespace radio::sim {
+
+// Command line of radioprog-sim.
+struct SimOptions {
+    std::string imagePath; // initial memory; empty: the default image
+    std::string savePath;  // memory written here after each session and on exit
+    std::string linkPath;  // a symbolic link to the terminal
+    int baud = 9600;       // 0: no pacing
+    bool echo = false;
+    bool help = false;
+    RadioConfig radio;
+};
+
+Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options);
+extern const char* const SimUsage;
+
+} // namespace radio::sim

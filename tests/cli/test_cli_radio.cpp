@@ -1,0 +1,266 @@
+// radioprog-cli read, write, info and ports as a user runs them, against the virtual radio on
+// a pseudo-terminal (in this process, or the radioprog-sim program).
+
+#include "channels/channel_rows.h"
+#include "channels/default_image.h"
+#include "core/data_file.h"
+#include "link/clone_frames.h"
+#include "sim/pty_radio.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <fstream>
+
+using namespace radio;
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+class CliFixture {
+public:
+    // Short polls by default, so that failures are quick against an unpaced radio; a paced one
+    // needs the shipped budget (a block read takes 25 ms at 9600 baud). portName lands in
+    // PortName.
+    explicit CliFixture(const std::string& portName = {}, int interval = 10, int count = 10) {
+        std::ofstream ini(path("Radio.INI").toStdString(), std::ios::binary);
+        ini << "[Setup]\r\nSoftName=RadioProg\r\nLang=0\r\nPort=1\r\nComInterval[ms]=" << interval
+            << "\r\nComRecvCount =" << count << "\r\n";
+        if (!portName.empty()) {
+            ini << "PortName=" << portName << "\r\n";
+        }
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    Run run(const QStringList& args) const {
+        QProcess process;
+        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                      QStringList{"--config", path("Radio.INI")} + args);
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+RadioImage patterned(std::uint8_t seed) {
+    RadioImage image = defaultImage();
+    for (int k = 0; k < 384; ++k) {
+        if (k < 237 || k > 248) {
+            for (int i = 0; i < 16; ++i) {
+                image.set(static_cast<std::size_t>(k * 16 + i),
+                          static_cast<std::uint8_t>(seed + k + i * 3));
+            }
+        }
+    }
+    return image;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestCliRadio : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readWriteInfo() {
+        const RadioImage radioMemory = defaultImage();
+        sim::PtyRadio radio(radioMemory, {0, "4.5.6", "1.2.3", {}}, 0);
+        QVERIFY(radio.open().ok());
+        CliFixture cli;
+        const QString port = QString::fromStdString(radio.path());
+
+        const Run read = cli.run({"read", "--port", port, "-o", cli.path("radio.dat")});
+        QCOMPARE(read.exitCode, 0);
+        QCOMPARE(read.out, QString("Reading Complete!\n"));
+        QVERIFY(read.err.endsWith("100%\n")); // percentage lines off a terminal
+        RadioImage got;
+        QVERIFY(loadImageFile(cli.path("radio.dat").toStdString(), got).ok());
+        QVERIFY(got == radioMemory);
+
+        // The file's current channel byte is replaced by the lowest channel in use.
+        RadioImage file = defaultImage();
+        file.set(0x0E18, 0xC7);
+        file.set(0x0100, 0x5A);
+        QVERIFY(saveImageFile(cli.path("out.dat").toStdString(), file).ok());
+        const Run write = cli.run({"write", "--port", port, cli.path("out.dat")});
+        QCOMPARE(write.exitCode, 0);
+        QCOMPARE(write.out, QString("Write Successful!\n"));
+        const RadioImage after = radio.memory();
+        QVERIFY(lowestChannelInUse(file) >= 0);
+        QCOMPARE(int(after.at(0x0E18)), lowestChannelInUse(file));
+        QCOMPARE(after.at(0x0100), file.at(0x0100));
+
+        const Run info = cli.run({"info", "--port", port});
+        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.out, QString("ESN: \nFirmware Version: 4.5.6\nHardware Version: 1.2.3\n"
+                                   "Band: 136-174 & 400-470\n"));
+    }
+
+    void outcomes_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("band");
+        QTest::addColumn<bool>("otherModel");
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("model") << "read"
+                               << "" << 0 << true << 0 << 3 << "Model Error!";
+        QTest::newRow("band") << "write"
+                              << "" << 1 << false << 0 << 3 << "Frequency not match!";
+        QTest::newRow("no answer, one retry")
+            << "read"
+            << "silent" << 0 << false << 1 << 1
+            << "Connection Fail! Retrying.\nradioprog-cli: Connection Fail!\n";
+        QTest::newRow("dropped reply, retried")
+            << "read"
+            << "drop@50" << 0 << false << 1 << 0 << "Connection Fail! Retrying.\n";
+        QTest::newRow("info, no answer") << "info"
+                                         << "nak" << 0 << false << 0 << 1 << "Connection Fail!\n";
+    }
+    void outcomes() {
+        QFETCH(QString, command);
+        QFETCH(QString, fault);
+        QFETCH(int, band);
+        QFETCH(bool, otherModel);
+        QFETCH(int, retries);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        RadioImage memory = defaultImage();
+        if (otherModel) {
+            memory.set(ModelAddress, 0x99);
+        }
+        sim::RadioConfig config{band, "1.0.0", "1.0.0", {}};
+        if (!fault.isEmpty()) {
+            QVERIFY(sim::parseFault(fault.toStdString(), config.fault).ok());
+        }
+        sim::PtyRadio radio(memory, config, 0);
+        QVERIFY(radio.open().ok());
+        CliFixture cli;
+        writeFile(cli.path("radio.dat"), "keep me");
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), defaultImage()).ok());
+        QStringList args{command, "--port", QString::fromStdString(radio.path()), "--retry",
+                         QString::number(retries)};
+        args << (command == "read"    ? QStringList{"-o", cli.path("radio.dat")}
+                 : command == "write" ? QStringList{cli.path("in.dat")}
+                                      : QStringList{});
+        const Run run = cli.run(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (exitCode != 0) {
+            QCOMPARE(fileBytes(cli.path("radio.dat")), QByteArray("keep me"));
+        }
+    }
+
+    void interruptLeavesTheFileAlone() {
+        sim::PtyRadio radio(defaultImage(), {}, 9600);
+        QVERIFY(radio.open().ok());
+        CliFixture cli({}, 10, 50);
+        writeFile(cli.path("radio.dat"), "keep me");
+        QProcess process;
+        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                      {"--config", cli.path("Radio.INI"), "read", "--port",
+                       QString::fromStdString(radio.path()), "-o", cli.path("radio.dat")});
+        QVERIFY(process.waitForStarted());
+        process.setReadChannel(QProcess::StandardError);
+        QString err;
+        while (!err.contains("5%\n") && process.waitForReadyRead(5000)) {
+            err += QString::fromUtf8(process.readAllStandardError());
+        }
+        QVERIFY(err.contains("5%\n"));
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("interrupted"));
+        QCOMPARE(fileBytes(cli.path("radio.dat")), QByteArray("keep me"));
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no port anywhere") << QStringList{"read"} << 2;
+        QTest::newRow("retry not a count")
+            << QStringList{"info", "--port", "x", "--retry", "a"} << 2;
+        QTest::newRow("write without a file") << QStringList{"write", "--port", "x"} << 2;
+        QTest::newRow("read with a stray argument")
+            << QStringList{"read", "--port", "x", "extra"} << 2;
+        QTest::newRow("write of a missing file")
+            << QStringList{"write", "--port", "x", "/nonexistent/a.dat"} << 1;
+        QTest::newRow("port that does not exist")
+            << QStringList{"info", "--port", "/dev/ttyNOSUCH9"} << 1;
+    }
+    void usage() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        const Run run = CliFixture().run(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.isEmpty());
+    }
+
+    void portNameFromSettingsAndPortsList() {
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        QVERIFY(radio.open().ok());
+        const CliFixture cli(radio.path());
+        const Run info = cli.run({"info"});
+        QCOMPARE(info.exitCode, 0);
+        QVERIFY(info.out.startsWith("ESN: "));
+        const Run ports = cli.run({"ports"});
+        QCOMPARE(ports.exitCode, 0);
+        QVERIFY(!ports.out.isEmpty());
+    }
+
+    // Both programs as a user starts them: the simulator's terminal through its link, its
+    // memory saved after the session and again when it is stopped.
+    void simulatorProgram() {
+        CliFixture cli;
+        const RadioImage written = patterned(0x42);
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), written).ok());
+        QProcess sim;
+        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                  {"--baud", "0", "--link", cli.path("radio"), "--save", cli.path("saved.dat"),
+                   "--firmware", "9.8.7"});
+        QVERIFY(sim.waitForReadyRead(5000));
+        const QString terminal = QString::fromUtf8(sim.readLine()).trimmed();
+        QVERIFY(terminal.startsWith("/dev/pts/"));
+        QCOMPARE(QFileInfo(cli.path("radio")).symLinkTarget(), terminal);
+
+        const Run write = cli.run({"write", "--port", cli.path("radio"), cli.path("in.dat")});
+        QCOMPARE(write.exitCode, 0);
+        RadioImage saved;
+        QTRY_VERIFY(loadImageFile(cli.path("saved.dat").toStdString(), saved).ok());
+        QCOMPARE(saved.at(0x0100), written.at(0x0100));
+        QVERIFY(cli.run({"info", "--port", terminal}).out.contains("Firmware Version: 9.8.7"));
+
+        QFile::remove(cli.path("saved.dat"));
+        sim.terminate(); // SIGTERM
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 0);
+        QVERIFY(QFile::exists(cli.path("saved.dat")));
+        QVERIFY(!QFileInfo(cli.path("radio")).isSymLink());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliRadio)
+#include "test_cli_radio.moc"

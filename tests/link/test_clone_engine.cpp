@@ -1,0 +1,410 @@
+// The clone engine against a scripted port and hand-turned timers: exact tick rules, the
+// failure path, mismatches, and whole transfers answered by the virtual radio's protocol.
+
+#include "channels/default_image.h"
+#include "fake_link.h"
+#include "link/clone_engine.h"
+#include "link/radio_identity.h"
+#include "sim/virtual_radio.h"
+
+#include <QtTest>
+
+using namespace radio;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+struct Rig : CloneListener {
+    AppState state;
+    test::ScriptedPort port;
+    test::ManualTimer sendTimer;
+    test::ManualTimer recvTimer;
+    ScriptedPrompter prompter;
+    CloneEngine engine{state, port, sendTimer, recvTimer, prompter};
+    sim::VirtualRadio radio;
+    std::vector<std::string> events;
+    std::vector<int> progress;
+
+    explicit Rig(const RadioImage& radioMemory = defaultImage(), sim::RadioConfig config = {})
+        : radio(radioMemory, std::move(config)) {
+        state.image = defaultImage();
+        state.readBandLimits();
+        state.settings.softName = "RadioProg";
+        engine.addListener(this);
+        engine.tickCountMax = 3;
+    }
+
+    void cloneProgress(int percent) override { progress.push_back(percent); }
+    void cloneExit(int mode) override { events.push_back("exit" + std::to_string(mode)); }
+    void cloneError() override { events.push_back("error"); }
+    void cloneClosed() override { events.push_back("closed"); }
+
+    bool begin(int mode, int first, int last) {
+        engine.cloneMode = mode;
+        engine.stepData = first;
+        engine.stepExit = last;
+        return bool(engine.start("ttyTEST"));
+    }
+    // What the radio answers to the frame last sent.
+    Bytes reply() {
+        Bytes out;
+        for (const std::uint8_t b : port.lastFrame()) {
+            const auto r = radio.receive(b);
+            out.insert(out.end(), r.reply.begin(), r.reply.end());
+        }
+        return out;
+    }
+    // Sends the next frame and lets the radio's reply be found by the first poll.
+    void exchange() {
+        QVERIFY(sendTimer.fire());
+        port.receive(reply());
+        QVERIFY(recvTimer.fire());
+    }
+    void runToEnd() {
+        for (int guard = 0; engine.isRunning() && guard < 2000; ++guard) {
+            if (sendTimer.armed) {
+                exchange();
+            } else {
+                QVERIFY(recvTimer.fire());
+            }
+        }
+        QVERIFY(!engine.isRunning());
+    }
+    // Sends frames while the radio answers, until the frame to `step` is sent.
+    void exchangeUntil(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            exchange();
+        }
+    }
+};
+
+RadioImage patterned(std::uint8_t seed) {
+    RadioImage image = defaultImage();
+    for (int k = 0; k < RadioImage::RecordCount; ++k) {
+        if (k == ModelBlock) {
+            continue; // model and band limits must match for any transfer to run
+        }
+        for (int i = 0; i < 16; ++i) {
+            image.set(static_cast<std::size_t>(k * 16 + i),
+                      static_cast<std::uint8_t>(seed + k * 7 + i));
+        }
+    }
+    return image;
+}
+
+bool sameBlock(const RadioImage& a, const RadioImage& b, int k) {
+    const auto x = a.record(k);
+    const auto y = b.record(k);
+    return std::equal(x.begin(), x.end(), y.begin());
+}
+
+} // namespace
+
+class TestCloneEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullReadStagesBlocksUntilCompletion() {
+        const RadioImage radioMemory = patterned(0x30);
+        Rig rig(radioMemory);
+        const RadioImage before = rig.state.image;
+        QVERIFY(rig.begin(CloneRead, 0, 383));
+        QCOMPARE(rig.engine.caption(), std::string("Reading..."));
+        // Handshake, model check, identify, 383 blocks: the end frame is then sent.
+        rig.exchangeUntil(3 + 383);
+        QVERIFY(rig.sendTimer.fire());
+        QCOMPARE(rig.port.lastFrame(), Bytes{FrameEnd});
+        QVERIFY(rig.state.image == before); // nothing reaches the image before completion
+        QVERIFY(rig.events.empty());
+        QVERIFY(rig.recvTimer.fire());
+
+        QCOMPARE(rig.events, (std::vector<std::string>{"exit0", "closed"}));
+        QVERIFY(rig.engine.flagComplete);
+        QVERIFY(!rig.port.isOpen());
+        QCOMPARE(rig.port.written.size(), std::size_t(387));
+        QCOMPARE(rig.state.firmwareVersion, std::string("2.1.3"));
+        QCOMPARE(rig.state.hardwareVersion, std::string("1.0.2"));
+        for (int k = 0; k < RadioImage::RecordCount; ++k) {
+            const bool transferred = k <= 383 && k != EsnBlock;
+            QVERIFY2(sameBlock(rig.state.image, transferred ? radioMemory : before, k),
+                     qPrintable(QString("block %1").arg(k)));
+        }
+        QCOMPARE(rig.progress.back(), 100);
+    }
+
+    void fullWriteSendsTheSkippedRange() {
+        Rig rig;
+        rig.state.image = patterned(0x55);
+        const RadioImage before = rig.radio.memory();
+        QVERIFY(rig.begin(CloneWrite, 0, 383));
+        QCOMPARE(rig.engine.caption(), std::string("Writting...  "));
+        rig.runToEnd();
+        QCOMPARE(rig.events, (std::vector<std::string>{"exit1", "closed"}));
+        int written = 0;
+        for (int k = 0; k < RadioImage::RecordCount; ++k) {
+            const bool sent = k <= 383 && !(k >= 237 && k <= 248) && k != 334 && k != 335;
+            written += sent;
+            QVERIFY2(sameBlock(rig.radio.memory(), sent ? rig.state.image : before, k),
+                     qPrintable(QString("block %1").arg(k)));
+        }
+        QCOMPARE(written, 370);
+        QCOMPARE(rig.port.written.size(), std::size_t(374));
+    }
+
+    // A reply is accepted up to and including poll tickCountMax + 1 after its request.
+    void replyBudget_data() {
+        QTest::addColumn<int>("tickCountMax");
+        QTest::addColumn<int>("arrivalPoll");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("0: first poll") << 0 << 1 << true;
+        QTest::newRow("0: second poll is late") << 0 << 2 << false;
+        QTest::newRow("3: poll 4") << 3 << 4 << true;
+        QTest::newRow("3: poll 5 is late") << 3 << 5 << false;
+    }
+    void replyBudget() {
+        QFETCH(int, tickCountMax);
+        QFETCH(int, arrivalPoll);
+        QFETCH(bool, accepted);
+        Rig rig;
+        rig.engine.tickCountMax = tickCountMax;
+        rig.prompter.answers = {PromptAnswer::Cancel};
+        QVERIFY(rig.begin(CloneRead, 0, 383));
+        rig.exchange(); // handshake
+        QVERIFY(rig.sendTimer.fire());
+        QCOMPARE(rig.recvTimer.interval, rig.engine.recvInterval);
+        const Bytes reply = rig.reply();
+        for (int poll = 1; poll < arrivalPoll && rig.recvTimer.armed; ++poll) {
+            rig.recvTimer.fire();
+        }
+        rig.port.receive(reply);
+        rig.recvTimer.fire();
+        QCOMPARE(rig.sendTimer.armed, accepted);
+        QCOMPARE(rig.prompter.asked.size(), std::size_t(accepted ? 0 : 1));
+        if (!accepted) {
+            QCOMPARE(rig.events, (std::vector<std::string>{"error", "closed"}));
+        }
+    }
+
+    void stalledReplyFailsAtOnce() {
+        Rig rig;
+        rig.engine.tickCountMax = 50;
+        rig.prompter.answers = {PromptAnswer::Cancel};
+        QVERIFY(rig.begin(CloneRead, 0, 383));
+        rig.exchange();
+        QVERIFY(rig.sendTimer.fire());
+        const Bytes reply = rig.reply();
+        rig.port.receive(Bytes(reply.begin(), reply.begin() + 8));
+        QVERIFY(rig.recvTimer.fire());
+        QVERIFY(rig.prompter.asked.empty());
+        QVERIFY(rig.recvTimer.fire()); // nothing more for a whole interval
+        QCOMPARE(rig.prompter.asked.size(), std::size_t(1));
+        const Prompt& p = rig.prompter.asked[0];
+        QCOMPARE(p.text, std::string("Connection Fail!"));
+        QCOMPARE(p.buttons, PromptButtons::RetryCancel);
+        QCOMPARE(p.icon, PromptIcon::Critical);
+        QCOMPARE(p.title, std::string());
+    }
+
+    void echoedRequestsAndEarlyReplies() {
+        Rig rig;
+        QVERIFY(rig.begin(CloneRead, 5, 5));
+        rig.exchangeUntil(3);
+        // Read of block 5 through an echoing cable; the poll sees the echo and part of the
+        // reply, which fill the 20 bytes but are not the reply.
+        QVERIFY(rig.sendTimer.fire());
+        const Bytes echo = rig.port.lastFrame();
+        const Bytes reply = rig.reply();
+        Bytes first = echo;
+        first.insert(first.end(), reply.begin(), reply.begin() + 16);
+        rig.port.receive(first);
+        QVERIFY(rig.recvTimer.fire());
+        QVERIFY(!rig.sendTimer.armed);
+        rig.port.receive(Bytes(reply.begin() + 16, reply.end()));
+        QVERIFY(rig.recvTimer.fire());
+        QVERIFY(rig.sendTimer.armed);
+        rig.runToEnd();
+        QVERIFY(sameBlock(rig.state.image, rig.radio.memory(), 5));
+
+        // A write of block 10 whose echo ends in 0x06: the echo alone is no acknowledge, the
+        // acknowledge is taken the moment it arrives, without waiting for a poll.
+        Rig writer;
+        writer.state.image.set(10 * 16 + 15, Ack);
+        QVERIFY(writer.begin(CloneWrite, 10, 10));
+        writer.exchangeUntil(3);
+        QVERIFY(writer.sendTimer.fire());
+        const Bytes frame = writer.port.lastFrame();
+        QCOMPARE(frame.back(), Ack);
+        const Bytes ack = writer.reply();
+        writer.port.receive(frame, true);
+        QVERIFY(!writer.sendTimer.armed);
+        QVERIFY(writer.recvTimer.armed);
+        writer.port.receive(ack, true);
+        QVERIFY(writer.sendTimer.armed);
+        QVERIFY(!writer.recvTimer.armed);
+    }
+
+    void handshakeRetriesThenQuestion() {
+        Rig rig;
+        rig.engine.tickCountMax = 1;
+        rig.prompter.answers = {PromptAnswer::Retry, PromptAnswer::Cancel};
+        QVERIFY(rig.begin(CloneRead, 0, 383));
+        for (int guard = 0; rig.engine.isRunning() && guard < 100; ++guard) {
+            rig.sendTimer.armed ? rig.sendTimer.fire() : rig.recvTimer.fire();
+        }
+        // Three silent attempts, the question, Retry: one more attempt (the silent retries
+        // are used up), the question again, Cancel.
+        QCOMPARE(rig.port.written.size(), std::size_t(4));
+        for (const Bytes& f : rig.port.written) {
+            QCOMPARE(f[0], std::uint8_t(0x02));
+        }
+        QCOMPARE(rig.prompter.asked.size(), std::size_t(2));
+        QCOMPARE(rig.events, (std::vector<std::string>{"error", "error", "closed"}));
+        QVERIFY(!rig.port.isOpen());
+    }
+
+    void mismatches_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherModel");
+        QTest::addColumn<int>("bandByte");
+        QTest::addColumn<int>("imageBand");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("model, read") << CloneRead << true << 3 << 2 << "Model Error!";
+        QTest::newRow("model, write") << CloneWrite << true << 3 << 2 << "Model Error!";
+        QTest::newRow("band, write") << CloneWrite << false << 1 << 2 << "Frequency not match!";
+        QTest::newRow("band, read is not compared") << CloneRead << false << 1 << 2 << "";
+        QTest::newRow("band byte 0 is VHF") << CloneWrite << false << 0 << 0 << "";
+        QTest::newRow("band byte 4 is VHF") << CloneWrite << false << 4 << 0 << "";
+        QTest::newRow("UHF") << CloneWrite << false << 2 << 1 << "";
+    }
+    void mismatches() {
+        QFETCH(int, mode);
+        QFETCH(bool, otherModel);
+        QFETCH(int, bandByte);
+        QFETCH(int, imageBand);
+        QFETCH(QString, message);
+        RadioImage radioMemory = defaultImage();
+        if (otherModel) {
+            radioMemory.set(ModelAddress + 5, radioMemory.at(ModelAddress + 5) ^ 1);
+        }
+        Rig rig(radioMemory, sim::RadioConfig{bandByte, "3.4.5", "6.7.8", {}});
+        rig.state.band.setCode(imageBand);
+        QVERIFY(rig.begin(mode, 0, 0));
+        if (bandByte == 0 || bandByte == 4) {
+            // The virtual radio only sends 1-3: answer the identify request by hand.
+            rig.exchangeUntil(2);
+            QVERIFY(rig.sendTimer.fire());
+            rig.reply();
+            rig.port.receive({ReplyIdentify, std::uint8_t(bandByte), 0x03, 0x45, 0, 0x06, 0x78});
+            QVERIFY(rig.recvTimer.fire());
+        }
+        rig.runToEnd();
+        if (message.isEmpty()) {
+            QVERIFY(rig.prompter.asked.empty());
+            QCOMPARE(rig.events.front(), "exit" + std::to_string(mode));
+            QCOMPARE(rig.state.firmwareVersion, std::string("3.4.5"));
+            return;
+        }
+        QCOMPARE(rig.prompter.asked.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(rig.prompter.asked[0].text), message);
+        QCOMPARE(rig.prompter.asked[0].icon, PromptIcon::Critical);
+        QCOMPARE(rig.events, std::vector<std::string>{"closed"}); // no CloneError, no CloneExit
+        QVERIFY(rig.engine.aborted());
+        QVERIFY(rig.engine.flagComplete);
+        QCOMPARE(rig.port.written.size(), std::size_t(otherModel ? 2 : 3)); // no block frame
+        QCOMPARE(rig.state.firmwareVersion, std::string("1.0.0"));
+        QVERIFY(rig.state.image == defaultImage());
+    }
+
+    void progressSteps() {
+        Rig rig;
+        QVERIFY(rig.begin(CloneRead, 5, 5));
+        rig.exchangeUntil(3);
+        QVERIFY(rig.sendTimer.fire()); // block 5: first and last
+        QCOMPARE(rig.engine.progress(), 100);
+
+        Rig whole;
+        QVERIFY(whole.begin(CloneRead, 0, 383));
+        whole.exchangeUntil(3 + 100);
+        QVERIFY(whole.sendTimer.fire());       // block 100
+        QCOMPARE(whole.engine.progress(), 26); // 100 / 383 of the way
+        whole.port.receive(whole.reply());
+        QVERIFY(whole.recvTimer.fire());
+        whole.runToEnd();
+        QVERIFY(whole.prompter.asked.empty());
+        QVERIFY(std::is_sorted(whole.progress.begin(), whole.progress.end()));
+        QCOMPARE(whole.progress.back(), 100);
+    }
+
+    // A read that does not complete leaves the image exactly as it was.
+    void unfinishedReadKeepsImage_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancelled") << "cancel";
+        QTest::newRow("failed") << "fail";
+        QTest::newRow("port fault") << "fault";
+    }
+    void unfinishedReadKeepsImage() {
+        QFETCH(QString, how);
+        Rig rig(patterned(0x11));
+        rig.prompter.answers = {PromptAnswer::Cancel};
+        const RadioImage before = rig.state.image;
+        QVERIFY(rig.begin(CloneRead, 0, 383));
+        rig.exchangeUntil(3 + 100);
+        QVERIFY(rig.sendTimer.fire());
+        if (how == "cancel") {
+            rig.engine.cancel();
+            QVERIFY(rig.events.empty());
+            QVERIFY(!rig.engine.flagComplete);
+            QVERIFY(!rig.sendTimer.armed && !rig.recvTimer.armed);
+        } else {
+            if (how == "fault") {
+                rig.port.fault = "The device went away.";
+            }
+            for (int guard = 0; rig.engine.isRunning() && guard < 10; ++guard) {
+                rig.recvTimer.fire();
+            }
+            QCOMPARE(rig.events, (std::vector<std::string>{"error", "closed"}));
+        }
+        QVERIFY(!rig.engine.isRunning());
+        QVERIFY(!rig.port.isOpen());
+        QVERIFY(rig.state.image == before);
+    }
+
+    void startRefusals() {
+        Rig rig;
+        rig.port.openFailure = "Serial port ttyTEST does not exist.";
+        QVERIFY(!rig.begin(CloneRead, 0, 383));
+        QCOMPARE(rig.prompter.asked.size(), std::size_t(1));
+        QCOMPARE(rig.prompter.asked[0].icon, PromptIcon::Warning);
+        QCOMPARE(rig.prompter.asked[0].title, std::string("RadioProg"));
+        QCOMPARE(rig.prompter.asked[0].text, rig.port.openFailure);
+        QVERIFY(!rig.sendTimer.armed && !rig.engine.isRunning() && rig.events.empty());
+
+        // A last block inside the range a write skips would run past the image.
+        Rig skipped;
+        QVERIFY(!skipped.begin(CloneWrite, 0, 240));
+        QVERIFY(skipped.port.openedName.empty());
+        QVERIFY(!skipped.sendTimer.armed);
+    }
+
+    void traceModeKeepsWindow() {
+        Rig rig;
+        rig.engine.flagDebug = true;
+        rig.engine.tickCountMax = 50; // the ESN read's budget stays for later transfers
+        QVERIFY(rig.begin(CloneRead, EsnBlock, HardwareTextBlock));
+        rig.runToEnd();
+        const std::string& log = rig.engine.debugLog();
+        QVERIFY(log.starts_with("PC       : &H02 &H50 &H52 &H4F &H47 &H52 &H41 \r\n"
+                                "RADIO: &H06 \r\n"
+                                "PC       : &H52 &H0F &H80 &H10 \r\n"));
+        QVERIFY(log.ends_with("PC       : &H45 \r\n"));
+        QCOMPARE(rig.events, std::vector<std::string>{"exit0"}); // the window stays open
+        QVERIFY(rig.port.isOpen());
+        rig.engine.cancel();
+        QVERIFY(!rig.port.isOpen());
+        QCOMPARE(rig.engine.tickCountMax, 50);
+        QCOMPARE(esnText(rig.state.image), esnText(rig.radio.memory()));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCloneEngine)
+#include "test_clone_engine.moc"

@@ -1,0 +1,253 @@
+// Whole transfers through a real pseudo-terminal: the Qt serial port and timers drive the
+// clone engine against the virtual radio on its own thread.
+
+#include "../support/unprivileged.h"
+#include "channels/default_image.h"
+#include "link/radio_identity.h"
+#include "qtlink/clone_link.h"
+#include "sim/pty_radio.h"
+
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <grp.h>
+#include <sys/stat.h>
+
+using namespace radio;
+
+namespace {
+
+struct Outcome : CloneListener {
+    QEventLoop loop;
+    std::vector<std::string> events;
+    int handshakes = 0;
+    void cloneExit(int mode) override { events.push_back("exit" + std::to_string(mode)); }
+    void cloneError() override { events.push_back("error"); }
+    void cloneClosed() override {
+        events.push_back("closed");
+        loop.quit();
+    }
+    void cloneTrace(const std::string& line) override {
+        handshakes += line.starts_with("PC       : &H02 ");
+    }
+};
+
+// Runs one transfer to its end; false when it did not start.
+bool transfer(AppState& state, Prompter& prompter, const std::string& port, int mode, int first,
+              int last, Outcome& outcome) {
+    QtCloneLink link(state, prompter);
+    CloneEngine& engine = link.engine();
+    engine.addListener(&outcome);
+    engine.cloneMode = mode;
+    engine.stepData = first;
+    engine.stepExit = last;
+    // A short budget (110 ms) keeps the failure cases quick; the rules are the same at any
+    // interval.
+    engine.recvInterval = 10;
+    engine.tickCountMax = 10;
+    if (!engine.start(port)) {
+        return false;
+    }
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, &outcome.loop, [&] {
+        engine.cancel();
+        outcome.events.push_back("timeout");
+        outcome.loop.quit();
+    });
+    guard.start(30000);
+    outcome.loop.exec();
+    return true;
+}
+
+RadioImage patterned(std::uint8_t seed) {
+    RadioImage image = defaultImage();
+    for (int k = 0; k < RadioImage::RecordCount; ++k) {
+        if (k != ModelBlock) {
+            for (int i = 0; i < 16; ++i) {
+                image.set(static_cast<std::size_t>(k * 16 + i),
+                          static_cast<std::uint8_t>(seed ^ (k * 13 + i)));
+            }
+        }
+    }
+    return image;
+}
+
+bool sameBlock(const RadioImage& a, const RadioImage& b, int k) {
+    const auto x = a.record(k);
+    const auto y = b.record(k);
+    return std::equal(x.begin(), x.end(), y.begin());
+}
+
+AppState freshState() {
+    AppState state;
+    state.image = defaultImage();
+    state.readBandLimits();
+    state.settings.softName = "RadioProg";
+    return state;
+}
+
+} // namespace
+
+class TestPtyClone : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullReadAndWrite() {
+        const RadioImage radioMemory = patterned(0x5C);
+        sim::PtyRadio radio(radioMemory, {}, 0);
+        QVERIFY(radio.open().ok());
+        AppState state = freshState();
+        const RadioImage before = state.image;
+        ScriptedPrompter prompter;
+        Outcome read;
+        QVERIFY(transfer(state, prompter, radio.path(), CloneRead, 0, 383, read));
+        QCOMPARE(read.events, (std::vector<std::string>{"exit0", "closed"}));
+        for (int k = 0; k < RadioImage::RecordCount; ++k) {
+            const bool transferred = k <= 383 && k != EsnBlock;
+            QVERIFY2(sameBlock(state.image, transferred ? radioMemory : before, k),
+                     qPrintable(QString("block %1").arg(k)));
+        }
+
+        // Write a different image back: exactly the 370 blocks of a write change.
+        AppState writer = freshState();
+        writer.image = patterned(0xA1);
+        Outcome write;
+        QVERIFY(transfer(writer, prompter, radio.path(), CloneWrite, 0, 383, write));
+        QCOMPARE(write.events, (std::vector<std::string>{"exit1", "closed"}));
+        const RadioImage after = radio.memory();
+        int changed = 0;
+        for (int k = 0; k < RadioImage::RecordCount; ++k) {
+            const bool sent = k <= 383 && !(k >= 237 && k <= 248) && k != 334 && k != 335;
+            changed += !sameBlock(after, radioMemory, k);
+            QVERIFY2(sameBlock(after, sent ? writer.image : radioMemory, k),
+                     qPrintable(QString("block %1").arg(k)));
+        }
+        QCOMPARE(changed, 370);
+        QVERIFY(prompter.asked.empty());
+    }
+
+    // The service write of the identity area, then the ESN read the info command makes.
+    void esnWriteThenRead() {
+        sim::PtyRadio radio(defaultImage(), {0, "3.1.4", "2.0.9", {}}, 0);
+        QVERIFY(radio.open().ok());
+        AppState service = freshState();
+        service.image.fill(EsnAddress, 32, 0xFF);
+        const std::string esn = "RP-0042";
+        for (std::size_t i = 0; i < esn.size(); ++i) {
+            service.image.set(EsnAddress + i, static_cast<std::uint8_t>(esn[i]));
+        }
+        ScriptedPrompter prompter;
+        Outcome write;
+        QVERIFY(transfer(service, prompter, radio.path(), CloneWrite, EsnBlock, HardwareTextBlock,
+                         write));
+        QCOMPARE(write.events.front(), std::string("exit1"));
+
+        AppState reader = freshState();
+        Outcome read;
+        QVERIFY(
+            transfer(reader, prompter, radio.path(), CloneRead, EsnBlock, HardwareTextBlock, read));
+        QCOMPARE(read.events.front(), std::string("exit0"));
+        QCOMPARE(esnText(reader.image), esn);
+        QCOMPARE(reader.firmwareVersion, std::string("3.1.4"));
+        QCOMPARE(reader.hardwareVersion, std::string("2.0.9"));
+    }
+
+    void faults_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("echo");
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<bool>("completes");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("silent: three handshakes, then the question")
+            << "silent" << false << 0 << false << 1;
+        QTest::newRow("nak") << "nak" << false << 0 << false << 1;
+        QTest::newRow("stall") << "stall@100" << false << 0 << false << 1;
+        QTest::newRow("stall at the model check") << "stall@248" << false << 0 << false << 1;
+        QTest::newRow("garble") << "garble@100" << false << 0 << false << 1;
+        QTest::newRow("garble, retried") << "garble@100" << false << 1 << true << 1;
+        QTest::newRow("drop, retried") << "drop@100" << false << 1 << true << 1;
+        QTest::newRow("hangup, retried") << "hangup@100" << false << 1 << false << 2;
+        QTest::newRow("echoing cable") << "" << true << 0 << true << 0;
+    }
+    void faults() {
+        QFETCH(QString, fault);
+        QFETCH(bool, echo);
+        QFETCH(int, retries);
+        QFETCH(bool, completes);
+        QFETCH(int, questions);
+        sim::RadioConfig config;
+        if (!fault.isEmpty()) {
+            QVERIFY(sim::parseFault(fault.toStdString(), config.fault).ok());
+        }
+        const RadioImage radioMemory = patterned(0x33);
+        sim::PtyRadio radio(radioMemory, config, 0, echo);
+        QVERIFY(radio.open().ok());
+        AppState state = freshState();
+        const RadioImage before = state.image;
+        ScriptedPrompter prompter;
+        prompter.answers.assign(static_cast<std::size_t>(retries), PromptAnswer::Retry);
+        prompter.answers.push_back(PromptAnswer::Cancel);
+        Outcome outcome;
+        QVERIFY(transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
+        QCOMPARE(int(prompter.asked.size()), questions);
+        for (const Prompt& p : prompter.asked) {
+            QCOMPARE(p.text, std::string("Connection Fail!"));
+        }
+        if (completes) {
+            QCOMPARE(outcome.events.back(), std::string("closed"));
+            QCOMPARE(outcome.events[outcome.events.size() - 2], std::string("exit0"));
+            QVERIFY(sameBlock(state.image, radioMemory, 100));
+        } else {
+            QCOMPARE(outcome.events.back(), std::string("closed"));
+            QVERIFY(std::find(outcome.events.begin(), outcome.events.end(), "exit0") ==
+                    outcome.events.end());
+            QVERIFY(state.image == before);
+        }
+        if (fault == "silent") {
+            QCOMPARE(outcome.handshakes, 3);
+        }
+    }
+
+    void portsThatCannotBeOpened() {
+        AppState state = freshState();
+        ScriptedPrompter prompter;
+        Outcome outcome;
+        QVERIFY(!transfer(state, prompter, "/dev/ttyNOSUCH9", CloneRead, 0, 383, outcome));
+        QCOMPARE(prompter.asked.size(), std::size_t(1));
+        QVERIFY(prompter.asked[0].text.find("does not exist") != std::string::npos);
+        QCOMPARE(prompter.asked[0].icon, PromptIcon::Warning);
+        QCOMPARE(prompter.asked[0].title, std::string("RadioProg"));
+        QVERIFY(outcome.events.empty());
+
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        QVERIFY(radio.open().ok());
+        QSerialPort other;
+        other.setPortName(QString::fromStdString(radio.path()));
+        QVERIFY(other.open(QIODevice::ReadWrite));
+        QVERIFY(!transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
+        QVERIFY2(prompter.asked.back().text.find("in use by another program") != std::string::npos,
+                 prompter.asked.back().text.c_str());
+    }
+
+    void noPermissionNamesTheGroup() {
+        const struct group* dialout = ::getgrnam("dialout");
+        if (!dialout) {
+            QSKIP("no dialout group on this system");
+        }
+        QTemporaryDir dir;
+        ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+        const std::string device = dir.filePath("ttyUSB7").toStdString();
+        QFile(QString::fromStdString(device)).open(QIODevice::WriteOnly);
+        QVERIFY(::chown(device.c_str(), 0, dialout->gr_gid) == 0 || ::geteuid() != 0);
+        ::chmod(device.c_str(), 0660);
+        QVERIFY(test::asOrdinaryUser([&] {
+            const std::string text = openFailureText(device, QSerialPort::PermissionError, "");
+            return text.find("no permission") != std::string::npos &&
+                   text.find("\"dialout\"") != std::string::npos;
+        }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPtyClone)
+#include "test_pty_clone.moc"
