@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/prompt.h"
+#include "link/clone_engine.h"
 
 #include <QString>
 
@@ -12,12 +13,14 @@ class QWidget;
 
 namespace radio::gui {
 
-// What an editor dialog gets when it opens: the state it edits, where to ask, its owner, and
-// a way to have the channel grid refilled after it changed channels.
+// What an editor dialog gets when it opens: the state it edits, where to ask, its owner, the
+// clone engine (the ESN dialog runs its own transfers on it) and a way to have the channel
+// grid refilled after it changed channels.
 struct EditorContext {
     AppState& state;
     Prompter& prompter;
     QWidget* owner;
+    CloneEngine& engine;
     std::function<void()> refreshData;
 };
 

@@ -7,7 +7,9 @@
 #include "gui/command_table.h"
 #include "gui/dialogs.h"
 #include "gui/frm_about.h"
+#include "gui/frm_clone.h"
 #include "gui/frm_tree_view.h"
+#include "qtlink/clone_link.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -87,8 +89,13 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
 
     registerEditors(editors_);
 
-    // Load: the default image in a dual-band configuration, the channel editor, everything
-    // refreshed.
+    // Load: the clone engine, the default image in a dual-band configuration, the channel
+    // editor, everything refreshed.
+    frm1_ = std::make_unique<QtCloneLink>(state_, prompter_);
+    CloneEngine& engine = frm1_->engine();
+    engine.recvInterval = state_.settings.recvInterval;
+    engine.tickCountMax = state_.settings.tickCountMax;
+    engine.addListener(this);
     state_.band.setCode(2);
     if (const Status loaded = loadDefaultImage(state_); !loaded) {
         say(PromptIcon::Critical, loaded.error());
@@ -109,7 +116,13 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
     resize(1024, 720);
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+    frm1_->engine().removeListener(this);
+}
+
+CloneEngine& MainForm::cloneEngine() {
+    return frm1_->engine();
+}
 
 QString MainForm::caption(const char* english, const char* chinese) const {
     const std::string_view text = pick(state_.lang(), english, chinese);
@@ -228,7 +241,7 @@ void MainForm::openEditor(const QString& key) {
         showChannelEditor();
         return;
     }
-    EditorContext context{state_, prompter_, this, [this] { refreshData(); }};
+    EditorContext context{state_, prompter_, this, frm1_->engine(), [this] { refreshData(); }};
     if (editors_.open(key, context)) {
         return;
     }
@@ -389,11 +402,12 @@ void MainForm::writeToRadio() {
 }
 
 void MainForm::runTransfer(int cloneMode) {
-    (void)cloneMode;
-    statusBar()->showMessage(state_.lang() == 1
-                                 ? QStringLiteral("尚未提供与对讲机的连接。")
-                                 : QStringLiteral("The radio link is not available yet."),
-                             10000);
+    CloneEngine& engine = frm1_->engine();
+    engine.cloneMode = cloneMode;
+    engine.stepData = 0;
+    engine.stepExit = 383;
+    FrmClone window(engine, state_.lang(), this);
+    window.run(portToOpen(state_.settings));
 }
 
 void MainForm::cloneExit(int mode) {

@@ -4,14 +4,20 @@
 #include "core/prompt.h"
 #include "gui/editor_registry.h"
 #include "gui/qt_translations.h"
+#include "link/clone_engine.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 
 class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
+
+namespace radio {
+class QtCloneLink;
+}
 
 namespace radio::gui {
 
@@ -22,8 +28,9 @@ class FrmTreeView;
 
 // The application window: an MDI frame holding the channel editor, the command bar (menus,
 // toolbar, status bar) and the docked section tree. It runs the file and radio commands,
-// opens the editors and decides when the views are refreshed from the image.
-class MainForm : public QMainWindow {
+// opens the editors and decides when the views are refreshed from the image. It holds the one
+// clone engine for the whole run and hears every transfer that completes on it.
+class MainForm : public QMainWindow, private CloneListener {
     Q_OBJECT
 public:
     MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -48,8 +55,8 @@ public:
     // Opens the editor a command key or tree node names (through the registry).
     void openEditor(const QString& key);
 
-    // A completed transfer: 0 read, 1 write.
-    void cloneExit(int mode);
+    // A completed transfer (0 read, 1 write), while its window still shows.
+    void cloneExit(int mode) override;
 
     FrmChannel& channelEditor() { return *channel_; }
     FrmTreeView& treeView() { return *tree_; }
@@ -57,6 +64,7 @@ public:
     QDockWidget& bandTree() { return *bandTree_; }
     QMdiArea& mdiArea() { return *mdi_; }
     EditorRegistry& editors() { return editors_; }
+    CloneEngine& cloneEngine();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +95,7 @@ private:
     FrmTreeView* tree_ = nullptr;
     EditorRegistry editors_;
     QtTranslations translations_;
+    std::unique_ptr<QtCloneLink> frm1_;
 };
 
 } // namespace radio::gui

@@ -5,11 +5,14 @@
 #include "gui/application.h"
 #include "gui/dialogs.h"
 #include "gui/frm_about.h"
+#include "gui/frm_clone.h"
 #include "gui/main_form.h"
+#include "sim/pty_radio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <iostream>
@@ -70,6 +73,29 @@ int main(int argc, char** argv) {
     window.toolClick("miChinese");
     QApplication::processEvents();
     save(window, folder, "main-zh");
+
+    // The transfer window half way through a read from a virtual radio at 9600 baud, in
+    // both languages and with the trace.
+    sim::PtyRadio radio(state.image, {}, 9600);
+    if (!radio.open()) {
+        std::cerr << "no pseudo-terminal for the virtual radio\n";
+        return 1;
+    }
+    state.settings.portName = radio.path();
+    for (const char* shot : {"clone-en", "clone-zh", "clone-trace"}) {
+        const QString name = shot;
+        window.toolClick(name == "clone-zh" ? "miChinese" : "miEnglish");
+        window.cloneEngine().flagDebug = name == "clone-trace";
+        QTimer::singleShot(1500, [&] {
+            if (auto* clone = qobject_cast<FrmClone*>(QApplication::activeModalWidget())) {
+                save(*clone, folder, name);
+                clone->cancelButton().click();
+            }
+        });
+        prompter.answers = {PromptAnswer::Ok};
+        window.toolClick("miRead");
+    }
+    window.cloneEngine().flagDebug = false;
 
     for (int lang : {0, 1}) {
         window.toolClick(lang == 0 ? "miEnglish" : "miChinese");

@@ -1,0 +1,256 @@
+#include "gui_test_support.h"
+
+#include "channels/channel_record.h"
+#include "channels/default_image.h"
+#include "gui/channels/frm_channel.h"
+#include "gui/frm_clone.h"
+#include "gui/grid/grid.h"
+#include "gui/main_form.h"
+#include "sim/pty_radio.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace radio;
+using namespace radio::gui;
+using namespace radio::gui::test;
+
+namespace {
+
+// The radio's memory: the default image with channel 50 on 151.5 MHz named RADIO.
+RadioImage radioMemory() {
+    RadioImage image = defaultImage();
+    writeFrequency(image, 50, Side::Rx, "151.50000");
+    createChannel(image, 50);
+    writeTransmit(image, 50, "151.50000");
+    writeChName(image, 50, "RADIO");
+    image.set(0x14E0, 0x42); // ESN area: never part of the whole-image transfers
+    return image;
+}
+
+// Addresses a whole-image read brings over: 0x0000-0x17FF without block 334.
+bool readMoves(std::size_t address) {
+    return address < 0x1800 && address / 16 != 334;
+}
+// A whole-image write leaves blocks 237-248 (model, band limits) and 334-335 (ESN) alone.
+bool writeMoves(std::size_t address) {
+    const std::size_t block = address / 16;
+    return address < 0x1800 && !(block >= 237 && block <= 248) && block != 334 && block != 335;
+}
+
+// Watches the transfer window while a command runs its modal loop.
+struct WindowWatch {
+    QStringList captions;
+    QStringList buttons;
+    int maxProgress = -1;
+    int seen = 0;
+    QTimer timer;
+    std::function<void(FrmClone&)> onFirstSight;
+
+    WindowWatch() {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* window = qobject_cast<FrmClone*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible()) {
+                return;
+            }
+            if (!captions.contains(window->windowTitle())) {
+                captions << window->windowTitle();
+            }
+            buttons << window->cancelButton().text();
+            maxProgress = std::max(maxProgress, window->progressBar().value());
+            if (seen++ == 0 && onFirstSight) {
+                onFirstSight(*window);
+            }
+        });
+        timer.start();
+    }
+};
+
+// Answers like ScriptedPrompter and notes how the transfer window looked at each question.
+struct WatchingPrompter : ScriptedPrompter {
+    struct Sight {
+        QString caption;
+        int progress = -1;
+    };
+    std::vector<Sight> sights;
+    PromptAnswer ask(const Prompt& prompt) override {
+        Sight sight;
+        if (auto* window = qobject_cast<FrmClone*>(QApplication::activeModalWidget())) {
+            sight = {window->windowTitle(), window->progressBar().value()};
+        }
+        sights.push_back(sight);
+        return ScriptedPrompter::ask(prompt);
+    }
+};
+
+struct RadioSession {
+    AppFolder folder;
+    AppState state;
+    WatchingPrompter prompter;
+    ScriptedDialogs dialogs;
+    sim::PtyRadio radio;
+    std::unique_ptr<MainForm> form;
+
+    explicit RadioSession(int lang = 0, int baud = 0, sim::RadioConfig config = {})
+        : folder(lang), radio(radioMemory(), config, baud) {
+        folder.setUp(state);
+        const Status opened = radio.open();
+        if (!opened) {
+            qFatal("virtual radio: %s", opened.error().c_str());
+        }
+        state.settings.portName = radio.path();
+        // Polls of 5 ms with room for a loaded machine: 2 s for one reply.
+        state.settings.recvInterval = 5;
+        state.settings.tickCountMax = 400;
+        form = std::make_unique<MainForm>(state, prompter, dialogs);
+    }
+    QString cell(int row, int col) { return form->channelEditor().grid().textMatrix(row, col); }
+};
+
+} // namespace
+
+class FrmCloneTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readFromRadio_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<std::string>("done");
+        QTest::newRow("English") << 0 << "Reading..."
+                                 << "&Cancel" << std::string("Reading Complete!");
+        QTest::newRow("Chinese") << 1 << "读取中..."
+                                 << "取消(&C)" << std::string("读取完成!");
+    }
+
+    void readFromRadio() {
+        QFETCH(int, lang);
+        QFETCH(QString, caption);
+        QFETCH(QString, cancel);
+        QFETCH(std::string, done);
+        RadioSession s(lang);
+        const RadioImage before = s.state.image;
+        bool activeDuring = false;
+        WindowWatch watch;
+        watch.onFirstSight = [&](FrmClone&) { activeDuring = s.state.radioReadActive; };
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+        s.form->toolClick("miRead");
+
+        QCOMPARE(watch.captions, QStringList{caption});
+        QCOMPARE(watch.buttons.value(0), cancel);
+        // "Reading Complete!" comes while the window still shows the finished transfer.
+        QCOMPARE(s.prompter.sights.back().caption, caption);
+        QCOMPARE(s.prompter.sights.back().progress, 100);
+        QVERIFY(activeDuring);
+        QVERIFY(!s.state.radioReadActive);
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2));
+        const Prompt& complete = s.prompter.asked.back();
+        QCOMPARE(complete.text, done);
+        QCOMPARE(complete.icon, PromptIcon::Information);
+        QCOMPARE(complete.title, std::string()); // the application's own name
+        const RadioImage memory = radioMemory();
+        for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+            const auto expected = readMoves(a) ? memory.at(a) : before.at(a);
+            QVERIFY2(s.state.image.at(a) == expected, qPrintable(QString::number(a, 16)));
+        }
+        QCOMPARE(s.cell(53, 1), QStringLiteral("151.50000"));
+        QCOMPARE(s.cell(53, 14), QStringLiteral("RADIO"));
+        QVERIFY(!s.state.isImageModified());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void writeToRadio() {
+        RadioSession s;
+        writeFrequency(s.state.image, 60, Side::Rx, "162.00000");
+        createChannel(s.state.image, 60);
+        writeTransmit(s.state.image, 60, "162.00000");
+        s.form->refreshData();
+        WindowWatch watch;
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+        s.form->toolClick("miWrite");
+
+        QCOMPARE(watch.captions, QStringList{"Writting...  "});
+        QCOMPARE(s.prompter.sights.back().progress, 100);
+        QCOMPARE(s.prompter.asked.back().text, std::string("Write Successful!"));
+        QCOMPARE(s.prompter.asked.back().title, std::string());
+        const RadioImage written = s.radio.memory();
+        const RadioImage memory = radioMemory();
+        for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+            const auto expected = writeMoves(a) ? s.state.image.at(a) : memory.at(a);
+            QVERIFY2(written.at(a) == expected, qPrintable(QString::number(a, 16)));
+        }
+        QCOMPARE(int(written.at(CurrentChannelAddress)), 0);
+        // A write is no save: the changes still count as unsaved.
+        QVERIFY(s.state.isImageModified());
+    }
+
+    void cancelDuringARead() {
+        // At 9600 baud the read takes seconds: time to press Cancel in the middle.
+        RadioSession s(0, 9600);
+        const RadioImage before = s.state.image;
+        bool closedAtOnce = false;
+        int progressAtCancel = -1;
+        WindowWatch watch;
+        QTimer press;
+        press.setInterval(5);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<FrmClone*>(QApplication::activeModalWidget());
+            if (!window || window->progressBar().value() < 5) {
+                return;
+            }
+            press.stop();
+            progressAtCancel = window->progressBar().value();
+            QTest::mouseClick(&window->cancelButton(), Qt::LeftButton);
+            closedAtOnce = !window->isVisible();
+        });
+        press.start();
+        s.prompter.answers = {PromptAnswer::Ok};
+        s.form->toolClick("miRead");
+
+        QVERIFY(closedAtOnce);
+        QVERIFY(progressAtCancel >= 5 && progressAtCancel < 100);
+        QVERIFY(s.state.image == before);
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1)); // no "Reading Complete!"
+        QVERIFY(!s.state.radioReadActive);
+        QVERIFY(!s.state.isImageModified());
+        // The radio saw the session break off, never its end frame.
+        QTest::qWait(50);
+        QCOMPARE(s.radio.sessionsEnded(), 0);
+    }
+
+    void portThatCannotBeOpened() {
+        RadioSession s;
+        s.state.settings.portName = s.folder.path("no-such-tty").toStdString();
+        WindowWatch watch;
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+        s.form->toolClick("miRead");
+        QCOMPARE(watch.seen, 0); // no idle transfer window
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2));
+        QCOMPARE(s.prompter.asked.back().icon, PromptIcon::Warning);
+        QVERIFY(QString::fromStdString(s.prompter.asked.back().text).contains("no-such-tty"));
+        QVERIFY(!s.state.radioReadActive);
+    }
+
+    void connectionFailure() {
+        sim::RadioConfig silent;
+        silent.fault.kind = sim::Fault::Kind::Silent;
+        RadioSession s(0, 0, silent);
+        s.form->cloneEngine().tickCountMax = 10;
+        const RadioImage before = s.state.image;
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Cancel};
+        s.form->toolClick("miRead");
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2));
+        QCOMPARE(s.prompter.asked.back().text, std::string("Connection Fail!"));
+        QCOMPARE(s.prompter.asked.back().buttons, PromptButtons::RetryCancel);
+        QVERIFY(s.state.image == before);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(FrmCloneTest)
+#include "test_frm_clone.moc"
