@@ -21,7 +21,25 @@ void setUpState(AppState& state, const std::string& appFolder, const std::string
     state.hardwareVersion = "1.0.0";
 }
 
+namespace {
+
+void printUsage() {
+    std::cout << "Usage: radioprog [--config FILE]\n\n"
+                 "  --config FILE   read and write the settings in FILE instead of Radio.INI\n"
+                 "  -h, --help      show this help\n";
+}
+
+} // namespace
+
 int runApplication(int argc, char** argv) {
+    // Help needs no display: answered before the toolkit starts.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            printUsage();
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("radioprog"));
     QApplication::setApplicationVersion(QString::fromUtf8(VersionText));
@@ -30,13 +48,12 @@ int runApplication(int argc, char** argv) {
     std::string configPath;
     const QStringList args = QApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--config") && i + 1 < args.size()) {
+        if (args[i] == QLatin1String("--config")) {
+            if (i + 1 >= args.size()) {
+                std::cerr << "radioprog: --config needs a file name\n";
+                return 2;
+            }
             configPath = args[++i].toStdString();
-        } else if (args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help")) {
-            std::cout << "Usage: radioprog [--config FILE]\n\n"
-                         "  --config FILE   read and write the settings in FILE instead of "
-                         "Radio.INI\n";
-            return 0;
         } else {
             std::cerr << "radioprog: unknown argument \"" << args[i].toStdString() << "\"\n";
             return 2;
