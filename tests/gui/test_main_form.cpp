@@ -1,3 +1,4 @@
+#include "../support/unprivileged.h"
 #include "gui_test_support.h"
 
 #include "channels/channel_record.h"
@@ -25,6 +26,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using namespace radio;
 using namespace radio::gui;
@@ -350,6 +353,21 @@ private slots:
         QVERIFY(QString::fromStdString(s.lastPrompt().text).contains("missing/x.dat"));
         QVERIFY(s.state.isImageModified());
         QCOMPARE(s.state.currentFileName, std::string("Untitled"));
+
+        // A folder the user may not write in.
+        QDir(s.folder.dir.path()).mkdir("locked");
+        ::chmod(s.folder.dir.path().toLocal8Bit().constData(), 0755);
+        ::chmod(s.folder.path("locked").toLocal8Bit().constData(), 0555);
+        s.dialogs.saveAnswers = {s.folder.path("locked/x.dat")};
+        QVERIFY(radio::test::asOrdinaryUser([&] {
+            s.tool("miSave")->trigger();
+            const std::string& said = s.lastPrompt().text;
+            return s.prompter.asked.size() == 2 && s.lastPrompt().icon == PromptIcon::Critical &&
+                   said.find("locked/x.dat") != std::string::npos &&
+                   said.find("Permission denied") != std::string::npos &&
+                   s.state.isImageModified() && s.state.currentFileName == "Untitled";
+        }));
+        QVERIFY(!QFile::exists(s.folder.path("locked/x.dat")));
 
         const QString path = s.folder.path("saved.dat");
         writeFile(path, QByteArray(9000, 0x55)); // a longer file is replaced whole
