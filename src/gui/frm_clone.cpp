@@ -68,9 +68,8 @@ bool FrmClone::run(const std::string& portName) {
     if (const Status started = engine_.start(portName); !started) {
         return false;
     }
-    // The transfer may already be over (it never is before the first timer tick, but a
-    // listener could end it).
-    if (!engine_.isRunning() && closing_) {
+    // Another holder of the engine may already have ended the transfer.
+    if (closing_) {
         return true;
     }
     exec();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -104,9 +105,11 @@ struct RadioSession {
             qFatal("virtual radio: %s", opened.error().c_str());
         }
         state.settings.portName = radio.path();
-        // Polls of 5 ms with room for a loaded machine: 2 s for one reply.
-        state.settings.recvInterval = 5;
-        state.settings.tickCountMax = 400;
+        // Polls of 5 ms with room for a loaded machine: 2 s for one reply. At wire speed a
+        // reply trickles in, and a poll that finds no new byte of a begun reply fails the
+        // exchange; polls of 30 ms keep a busy machine's pauses from looking like a stall.
+        state.settings.recvInterval = baud ? 30 : 5;
+        state.settings.tickCountMax = baud ? 70 : 400;
         form = std::make_unique<MainForm>(state, prompter, dialogs);
     }
     QString cell(int row, int col) { return form->channelEditor().grid().textMatrix(row, col); }
@@ -189,6 +192,32 @@ private slots:
         QVERIFY(s.state.isImageModified());
     }
 
+    void traceModeKeepsTheWindowOpen() {
+        RadioSession s;
+        s.form->cloneEngine().flagDebug = true;
+        QString trace;
+        bool traceShown = false;
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<FrmClone*>(QApplication::activeModalWidget());
+            // Once the transfer is over the window stays, showing the trace, until closed.
+            if (window && !s.form->cloneEngine().isRunning() && s.prompter.asked.size() == 2) {
+                closer.stop();
+                traceShown = window->traceBox().isVisible();
+                trace = window->traceBox().toPlainText();
+                window->cancelButton().click();
+            }
+        });
+        closer.start();
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+        s.form->toolClick("miRead");
+        QVERIFY(traceShown);
+        QVERIFY(trace.startsWith("PC       : &H02 &H50 &H52 &H4F &H47 &H52 &H41 \nRADIO: &H06 "));
+        QVERIFY(!s.state.isImageModified());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void cancelDuringARead() {
         // At 9600 baud the read takes seconds: time to press Cancel in the middle.
         RadioSession s(0, 9600);
@@ -215,7 +244,8 @@ private slots:
         QVERIFY(closedAtOnce);
         QVERIFY(progressAtCancel >= 5 && progressAtCancel < 100);
         QVERIFY(s.state.image == before);
-        QCOMPARE(s.prompter.asked.size(), std::size_t(1)); // no "Reading Complete!"
+        // Only the question: no "Reading Complete!", no "Connection Fail!".
+        QVERIFY2(s.prompter.asked.size() == 1, s.prompter.asked.back().text.c_str());
         QVERIFY(!s.state.radioReadActive);
         QVERIFY(!s.state.isImageModified());
         // The radio saw the session break off, never its end frame.
