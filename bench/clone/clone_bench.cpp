@@ -111,13 +111,14 @@ int main(int argc, char** argv) {
     }
     std::printf("clone over a pseudo-terminal at %d baud, ComInterval %d ms, ComRecvCount %d\n",
                 baud, state.settings.recvInterval, state.settings.tickCountMax);
-    // Each frame also waits for the 1 ms send timer after the reply before it goes out.
-    std::printf("%-6s %10s %10s %8s   %s\n", "", "wire s", "took s", "ratio",
-                "(floor: wire + 1 ms per frame)");
+    // Each frame also waits for the send delay (ComSendDelay[ms]) after the reply before it
+    // goes out.
+    std::printf("%-6s %10s %10s %8s   (floor: wire + %d ms per frame)\n", "", "wire s", "took s",
+                "ratio", state.settings.sendDelay);
     for (const int mode : {CloneRead, CloneWrite}) {
         const WireCount count = wireCount(mode, 0, 383);
         const double wire = static_cast<double>(count.bytes) * 10.0 / baud;
-        const double floor = (wire + count.frames * 0.001) / wire;
+        const double floor = (wire + count.frames * state.settings.sendDelay / 1000.0) / wire;
         double best = 0;
         double sum = 0;
         for (int r = 0; r < runs; ++r) {

@@ -42,6 +42,8 @@ Settings readSettings(const IniFile& ini) {
     const auto lang = byteValue(ini.value(SettingsSection, "Lang"));
     s.lang = lang && *lang <= 1 ? *lang : 0;
     s.port = byteValue(ini.value(SettingsSection, "Port")).value_or(1);
+    const auto delay = shortValue(ini.value(SettingsSection, "ComSendDelay[ms]"));
+    s.sendDelay = delay && *delay >= 0 ? *delay : 0;
     if (PortNameInSettings) {
         s.portName = ini.value(SettingsSection, "PortName");
     }

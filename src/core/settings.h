@@ -15,8 +15,12 @@ inline constexpr const char* SettingsSection = "Setup";
 struct Settings {
     std::string softName;
     std::string releaseDate;
-    int lang = 0;          // 0 English, 1 Chinese
-    int port = 0;          // COM port number
+    int lang = 0; // 0 English, 1 Chinese
+    int port = 0; // COM port number
+    // Pause before each frame, ms. The radio answers at once and takes the next frame at
+    // once, so by default a frame goes out as soon as the reply before it is in; the optional
+    // key ComSendDelay[ms] gives a cable or radio that needs a turnaround its pause.
+    int sendDelay = 0;
     std::string portName;  // serial device path (systems without COM numbers)
     int recvInterval = 10; // receive poll interval, ms
     int tickCountMax = 50; // receive polls allowed per reply

@@ -8,8 +8,8 @@ namespace radio {
 CloneEngine::CloneEngine(AppState& state, SerialPort& port, OneShotTimer& sendTimer,
                          OneShotTimer& recvTimer, Prompter& prompter)
     : tickCountMax(state.settings.tickCountMax), recvInterval(state.settings.recvInterval),
-      state_(state), port_(port), sendTimer_(sendTimer), recvTimer_(recvTimer),
-      prompter_(prompter) {
+      sendDelay(state.settings.sendDelay), state_(state), port_(port), sendTimer_(sendTimer),
+      recvTimer_(recvTimer), prompter_(prompter) {
     sendTimer_.timeout = [this] { sendTick(); };
     recvTimer_.timeout = [this] { receivePoll(); };
     port_.bytesArrived = [this] { bytesArrived(); };
@@ -82,7 +82,7 @@ void CloneEngine::restart() {
     awaitingReply_ = false;
     setProgress(0);
     if (running_) {
-        sendTimer_.arm(1);
+        sendTimer_.arm(sendDelay);
     }
 }
 
@@ -317,7 +317,7 @@ void CloneEngine::accept() {
     recvTimer_.disarm();
     awaitingReply_ = false;
     stepNow_ = stepNext_;
-    sendTimer_.arm(1);
+    sendTimer_.arm(sendDelay);
 }
 
 void CloneEngine::complete() {

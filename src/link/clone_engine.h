@@ -33,8 +33,8 @@ public:
 };
 
 // Moves the image, or a run of its blocks, between the computer and the radio. Everything
-// happens on the ticks of two one-shot timers (a 1 ms send timer and the receive poll) and
-// on the port's arrival notices, so the caller's event loop keeps running.
+// happens on the ticks of two one-shot timers (the send timer, armed with sendDelay, and the
+// receive poll) and on the port's arrival notices, so the caller's event loop keeps running.
 class CloneEngine {
 public:
     CloneEngine(AppState& state, SerialPort& port, OneShotTimer& sendTimer, OneShotTimer& recvTimer,
@@ -49,6 +49,7 @@ public:
     int stepExit = 383;
     int tickCountMax = Settings::DefaultTickCountMax; // polls allowed for one reply
     int recvInterval = Settings::DefaultRecvInterval; // poll interval, ms
+    int sendDelay = 0;                                // pause before each frame, ms
     bool flagDebug = false;                           // keep the window open with the trace
     bool flagComplete = false; // the last transfer completed or was ended by closeForm()
 

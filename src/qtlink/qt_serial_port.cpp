@@ -1,5 +1,7 @@
 #include "qtlink/qt_serial_port.h"
 
+#include <QSignalBlocker>
+
 #include <QSerialPortInfo>
 
 #ifndef _WIN32
@@ -89,6 +91,13 @@ void QtSerialPort::discardInput() {
 Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     if (!port_.isOpen()) {
         return Status::failure("The serial port is not open.");
+    }
+    // Take what the system holds for us as well, not only what the port's notifier has
+    // buffered so far: a poll that runs before the notifier must not mistake bytes that are
+    // already here for a stalled reply. The notice is blocked so no callback runs inside.
+    {
+        const QSignalBlocker quiet(port_);
+        port_.waitForReadyRead(0);
     }
     const QByteArray data = port_.readAll();
     out.insert(out.end(), data.begin(), data.end());

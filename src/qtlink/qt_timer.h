@@ -6,7 +6,7 @@
 
 namespace radio {
 
-// A one-shot QTimer. Precise: the send timer's 1 ms and the poll interval are part of every
+// A one-shot QTimer. Precise: the send delay and the poll interval are part of every
 // exchange's cost.
 class QtOneShotTimer : public OneShotTimer {
 public:

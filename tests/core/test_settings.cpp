@@ -44,6 +44,8 @@ private slots:
         QCOMPARE(s.port, 3);
         QCOMPARE(s.recvInterval, 20);
         QCOMPARE(s.tickCountMax, 40);
+        QCOMPARE(s.sendDelay, 0); // optional: frames go out as soon as the reply is in
+        QCOMPARE(readSettings(IniFile::fromText("[Setup]\nComSendDelay[ms]=5\n")).sendDelay, 5);
     }
 
     void keysWithoutTheirBlankDoNotMatch() {
