@@ -91,11 +91,9 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
 
     // Load: the clone engine, the default image in a dual-band configuration, the channel
     // editor, everything refreshed.
+    // The engine takes its poll interval and reply budget from the settings.
     frm1_ = std::make_unique<QtCloneLink>(state_, prompter_);
-    CloneEngine& engine = frm1_->engine();
-    engine.recvInterval = state_.settings.recvInterval;
-    engine.tickCountMax = state_.settings.tickCountMax;
-    engine.addListener(this);
+    frm1_->engine().addListener(this);
     state_.band.setCode(2);
     if (const Status loaded = loadDefaultImage(state_); !loaded) {
         say(PromptIcon::Critical, loaded.error());
