@@ -2,9 +2,34 @@
 
 #include "channels/channel_record.h"
 #include "core/numbers.h"
+#include "core/texts.h"
 
 namespace radio {
 namespace {
+
+// Column headers: a text id, or an English / Chinese pair for the three without one.
+struct Header {
+    int id;
+    const char* english;
+    const char* chinese;
+};
+constexpr Header headers[ChannelColumnCount] = {
+    {1239, "", ""},
+    {1200, "", ""},
+    {1202, "", ""},
+    {1211, "", ""},
+    {1212, "", ""},
+    {1216, "", ""},
+    {1227, "", ""},
+    {1219, "", ""},
+    {1213, "", ""},
+    {0, "Mute Type", "静噪方式"},
+    {1458, "", ""},
+    {1247, "", ""},
+    {0, "Call Group", "呼叫组别"},
+    {0, "Scramble Group", "扰频组别"},
+    {1255, "", ""},
+};
 
 void fillOptions(RowTexts& row, const RadioImage& image, int r, int lang, bool withScan) {
     auto put = [&](int column, ChannelField field) {
@@ -23,6 +48,11 @@ void fillOptions(RowTexts& row, const RadioImage& image, int r, int lang, bool w
 }
 
 } // namespace
+
+std::string columnHeader(int column, int lang) {
+    const Header& h = headers[column];
+    return h.id ? text(h.id, lang) : std::string(pick(lang, h.english, h.chinese));
+}
 
 RowTexts vfoRow(const RadioImage& image, int v, const ToneTable& tones, int lang) {
     RowTexts row;

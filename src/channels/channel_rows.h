@@ -31,6 +31,9 @@ enum ChannelColumn {
 
 using RowTexts = std::array<std::string, ChannelColumnCount>;
 
+// The header of a column in the language lang ("CH", "RX Freq", … / "信道", "接收频率", …).
+std::string columnHeader(int column, int lang);
+
 // The texts of a VFO row, shown as stored (its transmit frequency computed from the shift).
 RowTexts vfoRow(const RadioImage& image, int vfoRecord, const ToneTable& tones, int lang);
 

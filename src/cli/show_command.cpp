@@ -10,29 +10,11 @@
 namespace radio::cli {
 namespace {
 
-// Columns of the printed table: header text id (or in-place texts), row column.
-struct TableColumn {
-    int textId;
-    const char* english;
-    const char* chinese;
-    int column;
-};
-
-constexpr TableColumn tableColumns[] = {
-    {1239, "", "", ColumnLabel},
-    {1200, "", "", ColumnRx},
-    {1202, "", "", ColumnTx},
-    {1211, "", "", ColumnDecode},
-    {1212, "", "", ColumnEncode},
-    {1216, "", "", ColumnWideNarrow},
-    {1227, "", "", ColumnBusyLock},
-    {1219, "", "", ColumnScan},
-    {1213, "", "", ColumnTxPower},
-    {0, "Mute Type", "静噪方式", ColumnMuteType},
-    {1458, "", "", ColumnPttId},
-    {1247, "", "", ColumnOptSignal},
-    {0, "Call Group", "呼叫组别", ColumnCallGroup},
-    {1255, "", "", ColumnName},
+// Columns of the printed table: all but the hidden scramble group.
+constexpr int tableColumns[] = {
+    ColumnLabel,      ColumnRx,        ColumnTx,        ColumnDecode,  ColumnEncode,
+    ColumnWideNarrow, ColumnBusyLock,  ColumnScan,      ColumnTxPower, ColumnMuteType,
+    ColumnPttId,      ColumnOptSignal, ColumnCallGroup, ColumnName,
 };
 
 // Terminal columns a UTF-8 text takes: East Asian wide characters take two.
@@ -114,15 +96,14 @@ void printTable(std::ostream& out, const AppState& state, const std::string& fil
 
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> header;
-    for (const TableColumn& c : tableColumns) {
-        header.push_back(c.textId ? text(c.textId, lang)
-                                  : std::string(pick(lang, c.english, c.chinese)));
+    for (const int column : tableColumns) {
+        header.push_back(columnHeader(column, lang));
     }
     lines.push_back(header);
     auto addRow = [&](const RowTexts& row) {
         std::vector<std::string> cells;
-        for (const TableColumn& c : tableColumns) {
-            cells.push_back(row[c.column]);
+        for (const int column : tableColumns) {
+            cells.push_back(row[column]);
         }
         lines.push_back(cells);
     };
