@@ -1,20 +1,28 @@
-// Writes screenshots of the main window in both languages, the transfer window and the About
-// box into the folder given as the first argument, for looking at the look without a display.
+// Writes screenshots of the main window and the channel grid's editors in both languages, the
+// transfer window and the About box into the folder given as the first argument, for looking at the
+// look without a display.
+#include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "core/prompt.h"
 #include "gui/application.h"
+#include "gui/channels/frm_channel.h"
 #include "gui/dialogs.h"
 #include "gui/frm_about.h"
 #include "gui/frm_clone.h"
+#include "gui/grid/grid.h"
 #include "gui/main_form.h"
 #include "sim/pty_radio.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <iostream>
 
 using namespace radio;
@@ -45,6 +53,43 @@ void save(QWidget& widget, const QString& folder, const QString& name) {
     std::cout << (folder + "/" + name + ".png").toStdString() << "\n";
 }
 
+// The top of the channel grid around the current cell, twice the size, to see where an editor sits
+// in its cell.
+void saveGridTop(Grid& grid, const QString& folder, const QString& name) {
+    const QRect cell = grid.cellRect();
+    const QPixmap top = grid.grab(QRect(std::max(0, cell.left() - 150), 0, 420, 110));
+    top.scaled(top.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .save(folder + "/" + name + ".png");
+    std::cout << (folder + "/" + name + ".png").toStdString() << "\n";
+}
+
+// The channel grid with its in-place editors open as Enter opens them: the text field on a
+// receive frequency and on a name, the option list closed and dropped down.
+void saveChannelEditors(MainForm& window, const QString& folder, const QString& language) {
+    FrmChannel& channels = window.channelEditor();
+    Grid& grid = channels.grid();
+    auto open = [&](int row, int col) {
+        channels.transferFocus();
+        grid.setCurrent(row, col);
+        grid.setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &enter);
+        QApplication::processEvents();
+    };
+    open(FirstChannelRow, ColumnRx);
+    saveGridTop(grid, folder, "editor-rx-" + language);
+    open(FirstChannelRow + 1, ColumnName);
+    saveGridTop(grid, folder, "editor-name-" + language);
+    open(FirstChannelRow, ColumnMuteType);
+    saveGridTop(grid, folder, "editor-list-" + language);
+    QComboBox& list = channels.optionList();
+    list.showPopup();
+    QApplication::processEvents();
+    save(*list.view()->window(), folder, "editor-popup-" + language);
+    list.hidePopup();
+    channels.transferFocus();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +111,7 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     save(window, folder, "main-en");
+    saveChannelEditors(window, folder, "en");
 
     window.toolClick("miPrint");
     std::cout << dialogs.pdf.toStdString() << "\n";
@@ -73,6 +119,7 @@ int main(int argc, char** argv) {
     window.toolClick("miChinese");
     QApplication::processEvents();
     save(window, folder, "main-zh");
+    saveChannelEditors(window, folder, "zh");
 
     // The transfer window half way through a read from a virtual radio at 9600 baud, in
     // both languages and with the trace.

@@ -1,3 +1,4 @@
+#include "channel_window.h"
 #include "channels/channel_record.h"
 #include "core/app_state.h"
 #include "core/prompt.h"
@@ -12,61 +13,7 @@
 
 using namespace radio;
 using namespace radio::gui;
-
-namespace {
-
-// An image with every channel erased, both VFOs set and the dual-band limits.
-RadioImage emptyImage() {
-    RadioImage image;
-    image.fill(0, RadioImage::Size, 0xFF);
-    writeBandLimits(image, bandLimitsOfCode(2));
-    writeFrequency(image, Vfo0Record, Side::Rx, "145.50000");
-    writeFrequency(image, Vfo1Record, Side::Rx, "435.00000");
-    image.fill(recordAddress(Vfo0Record) + 12, 4, 0x00);
-    image.fill(recordAddress(Vfo1Record) + 12, 4, 0x00);
-    image.fill(recordAddress(Vfo0Record + 1), 16, 0x00);
-    image.fill(recordAddress(Vfo1Record + 1), 16, 0x00);
-    return image;
-}
-
-void putChannel(RadioImage& image, int n, const char* rx, const char* tx) {
-    writeFrequency(image, n, Side::Rx, rx);
-    createChannel(image, n);
-    if (tx) {
-        writeTransmit(image, n, tx);
-    }
-}
-
-struct ChannelWindow {
-    AppState state;
-    ScriptedPrompter prompter;
-    FrmChannel* window = nullptr;
-
-    explicit ChannelWindow(const RadioImage& image, int lang = 0) {
-        state.settings.softName = "TestSoft";
-        state.setLanguage(lang);
-        state.image = image;
-        state.readBandLimits();
-        window = new FrmChannel(state, prompter);
-        QObject::connect(window, &FrmChannel::dataRefreshRequested, window,
-                         &FrmChannel::refreshData);
-        window->resize(1200, 600);
-        window->refreshDisplay();
-        window->refreshData();
-    }
-    ~ChannelWindow() { delete window; }
-    Grid& grid() { return window->grid(); }
-    QString cell(int row, int col) { return grid().textMatrix(row, col); }
-    QByteArray bytes(std::size_t address, std::size_t count) const {
-        QByteArray out;
-        for (std::size_t i = 0; i < count; ++i) {
-            out.append(static_cast<char>(state.image.at(address + i)));
-        }
-        return out;
-    }
-};
-
-} // namespace
+using namespace radio::gui::test;
 
 class FrmChannelTest : public QObject {
     Q_OBJECT

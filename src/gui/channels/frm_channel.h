@@ -5,15 +5,19 @@
 #include "core/app_state.h"
 #include "core/prompt.h"
 
+#include <QMargins>
 #include <QWidget>
 
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
 
 namespace radio::gui {
 
 class Grid;
+enum class EditEnd;
 
 // The channel editor: both VFOs and the 200 memory channels, one per row of ChannelGrid,
 // with the band selector above them. It is the main window's only child window and lives
@@ -34,6 +38,10 @@ public:
 
     Grid& grid() { return *grid_; }
     QComboBox& bandSelector() { return *cboGenFreq_; }
+    // The in-place editors: the text field, the tone list and the option list.
+    QLineEdit& textField() { return *txtMemChannel_; }
+    QComboBox& toneList() { return *cboTone_; }
+    QComboBox& optionList() { return *cboOption_; }
     QString bandText() const;
 
 signals:
@@ -50,6 +58,18 @@ protected:
 private:
     void bandChosen(int index);
     void putRow(int row, const RowTexts& texts, bool withLabel);
+    RowTexts rowTexts(int row) const;
+    Messenger messenger() const;
+
+    // Editing in the grid.
+    bool gridKey(const QKeyEvent& key);
+    void editCurrentCell(); // a left-button release or Enter
+    void startEdit(const QString& typed);
+    QMargins listPlacement(const QComboBox& list) const;
+    void commitText(int row, int col, const QString& text, const QString& formerText);
+    void chooseEntry(int row, int col, int index, const QString& text);
+    void editorClosed(int row, int col, EditEnd end);
+    template <typename Edit> void guarded(Edit&& edit);
 
     AppState& state_;
     Prompter& prompter_;
@@ -57,6 +77,9 @@ private:
     QLabel* lblGeneral_ = nullptr;
     QComboBox* cboGenFreq_ = nullptr;
     Grid* grid_ = nullptr;
+    QLineEdit* txtMemChannel_ = nullptr;
+    QComboBox* cboTone_ = nullptr;   // cboFeature(0)
+    QComboBox* cboOption_ = nullptr; // cboFeature(1)
 };
 
 } // namespace radio::gui
