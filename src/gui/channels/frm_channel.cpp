@@ -21,20 +21,6 @@
 namespace radio::gui {
 namespace {
 
-// Column headers: a text id, or an English / Chinese pair for the two without one.
-struct Header {
-    int id;
-    const char* english;
-    const char* chinese;
-};
-constexpr Header Headers[ChannelColumnCount] = {
-    {1239, nullptr, nullptr},      {1200, nullptr, nullptr},          {1202, nullptr, nullptr},
-    {1211, nullptr, nullptr},      {1212, nullptr, nullptr},          {1216, nullptr, nullptr},
-    {1227, nullptr, nullptr},      {1219, nullptr, nullptr},          {1213, nullptr, nullptr},
-    {0, "Mute Type", "静噪方式"},  {1458, nullptr, nullptr},          {1247, nullptr, nullptr},
-    {0, "Call Group", "呼叫组别"}, {0, "Scramble Group", "扰频组别"}, {1255, nullptr, nullptr},
-};
-
 // Grid geometry in twips.
 constexpr int LabelColumnWidth = 550;
 constexpr int ColumnWidth = 1000;
@@ -220,10 +206,7 @@ void FrmChannel::refreshDisplay() {
     fraGeneral_->setTitle(qs(state_.text(1250)));
     lblGeneral_->setText(qs(state_.text(1252)));
     for (int c = 0; c < ChannelColumnCount; ++c) {
-        const Header& h = Headers[c];
-        const std::string caption =
-            h.id ? state_.text(h.id) : std::string(pick(lang, h.english, h.chinese));
-        grid_->setTextMatrix(0, c, qs(caption));
+        grid_->setTextMatrix(0, c, qs(columnHeader(c, lang)));
     }
     cboTone_->setItemText(0, qs(state_.text(1104)));
 }
