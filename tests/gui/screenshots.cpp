@@ -1,8 +1,10 @@
-// Writes screenshots of the main window in both languages, the transfer window and the About
-// box into the folder given as the first argument, for looking at the look without a display.
+// Writes screenshots of the main window in both languages, the transfer window, the About
+// box and the batch channel edit into the folder given as the first argument, for looking at
+// the look without a display.
 #include "channels/channel_record.h"
 #include "core/prompt.h"
 #include "gui/application.h"
+#include "gui/channels/frm_batch.h"
 #include "gui/dialogs.h"
 #include "gui/frm_about.h"
 #include "gui/frm_clone.h"
@@ -103,6 +105,11 @@ int main(int argc, char** argv) {
         about.show();
         QApplication::processEvents();
         save(about, folder, lang == 0 ? "about-en" : "about-zh");
+
+        FrmBatch batch(state, prompter, &window);
+        batch.show();
+        QApplication::processEvents();
+        save(batch, folder, lang == 0 ? "batch-en" : "batch-zh");
     }
     return 0;
 }
