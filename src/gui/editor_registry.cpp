@@ -1,5 +1,9 @@
 #include "gui/editor_registry.h"
 
+#include "gui/channels/frm_batch.h"
+
+#include <memory>
+
 namespace radio::gui {
 
 bool EditorRegistry::open(const QString& key, EditorContext& context) const {
@@ -15,7 +19,10 @@ void registerEditors(EditorRegistry& registry) {
     // Each editor dialog adds itself here under its command key as it is built:
     // miCommonSet, miDTMF, miMSK, mi2Tone, mi5Tone, miRadio, miAM, miMessage, miBatch,
     // miComPort and frmMemoryMap.
-    (void)registry;
+
+    // The batch dialog stays loaded between openings until its close box discards it.
+    auto batch = std::make_shared<QPointer<FrmBatch>>();
+    registry.add("miBatch", [batch](EditorContext& context) { FrmBatch::open(*batch, context); });
 }
 
 } // namespace radio::gui

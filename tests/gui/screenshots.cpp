@@ -1,10 +1,11 @@
 // Writes screenshots of the main window and the channel grid's editors in both languages, the
-// transfer window and the About box into the folder given as the first argument, for looking at the
-// look without a display.
+// transfer window, the About box and the batch channel edit into the folder given as the first
+// argument, for looking at the look without a display.
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "core/prompt.h"
 #include "gui/application.h"
+#include "gui/channels/frm_batch.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/dialogs.h"
 #include "gui/frm_about.h"
@@ -150,6 +151,11 @@ int main(int argc, char** argv) {
         about.show();
         QApplication::processEvents();
         save(about, folder, lang == 0 ? "about-en" : "about-zh");
+
+        FrmBatch batch(state, prompter, &window);
+        batch.show();
+        QApplication::processEvents();
+        save(batch, folder, lang == 0 ? "batch-en" : "batch-zh");
     }
     return 0;
 }

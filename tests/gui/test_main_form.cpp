@@ -524,9 +524,8 @@ private slots:
         QCOMPARE(form.statusBar()->currentMessage(),
                  QStringLiteral("FSK: this editor is not available yet."));
         s.tool("miChinese")->trigger();
-        s.tool("miBatch")->trigger();
-        QCOMPARE(form.statusBar()->currentMessage(),
-                 QStringLiteral("信道批量编辑：此编辑器尚未提供。"));
+        s.tool("mi2Tone")->trigger();
+        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("两音：此编辑器尚未提供。"));
 
         // The hidden memory map says nothing while it is missing.
         form.statusBar()->clearMessage();

@@ -1,0 +1,86 @@
+// Batch Apply over all 199 channels in the real dialog, followed by RefreshData of the real
+// channel editor: prints the median time and its ratio to the 20 ms goal. Every run changes
+// every filled cell (the start frequency and the name alternate), with random receive tones
+// copied to the transmit side. Headless (offscreen) unless a display is set.
+#include "channels/default_image.h"
+#include "core/prompt.h"
+#include "gui/channels/frm_batch.h"
+#include "gui/channels/frm_channel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace radio;
+using namespace radio::gui;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+template <class T> T* child(QWidget* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "no widget %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    AppState state;
+    state.settings.softName = "RadioProg";
+    state.image = defaultImage();
+    state.band.setCode(2);
+    writeBandLimits(state.image, state.band.limits);
+    state.readBandLimits();
+    ScriptedPrompter prompter;
+
+    FrmChannel window(state, prompter);
+    window.resize(1280, 800);
+    window.show();
+    window.refreshDisplay();
+    window.refreshData();
+
+    FrmBatch batch(state, prompter);
+    batch.setRefreshData([&window] { window.refreshData(); });
+    batch.randomGenerator().seed(1);
+    QLineEdit* start = child<QLineEdit>(&batch, "TxtBatch1(1)");
+    QLineEdit* name = child<QLineEdit>(&batch, "TxtBatch7");
+    child<QLineEdit>(&batch, "TxtBatch2(1)")->setText("12.5");
+    child<QRadioButton>(&batch, "OptBatch3(1)")->click();
+    child<QLineEdit>(&batch, "TxtBatch1(2)")->setText("5.00000");
+    child<QCheckBox>(&batch, "ChkBatch4")->click();
+    child<QCheckBox>(&batch, "ChkCHName")->click();
+    child<QComboBox>(&batch, "CboBatch6(3)")->setCurrentIndex(2);
+    QApplication::processEvents();
+
+    std::vector<double> ms;
+    for (int run = 0; run < 300; ++run) {
+        start->setText(run % 2 ? "145.00000" : "435.00000");
+        name->setText(run % 2 ? "AB" : "CD");
+        const auto begin = Clock::now();
+        batch.apply();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        QApplication::processEvents(); // the repaint the refresh causes, outside the figure
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("batch Apply (199 channels) + channel grid RefreshData: median %.3f ms, "
+                "best %.3f ms, worst %.3f ms over %zu runs; goal 20 ms, ratio %.3f\n",
+                median, ms.front(), ms.back(), ms.size(), median / 20.0);
+    return 0;
+}
