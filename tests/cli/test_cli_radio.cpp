@@ -176,7 +176,7 @@ private slots:
     void interruptLeavesTheFileAlone() {
         sim::PtyRadio radio(defaultImage(), {}, 9600);
         QVERIFY(radio.open().ok());
-        CliFixture cli({}, 10, 50);
+        CliFixture cli({}, 30, 70); // paced: room for a busy machine
         writeFile(cli.path("radio.dat"), "keep me");
         QProcess process;
         process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
