@@ -1,5 +1,7 @@
 #include "qtlink/qt_serial_port.h"
 
+#include "core/settings.h"
+
 #include <QSignalBlocker>
 
 #include <QSerialPortInfo>
@@ -37,7 +39,10 @@ QtSerialPort::QtSerialPort() {
 Status QtSerialPort::open(const std::string& name) {
     close();
     if (name.empty()) {
-        return Status::failure("No serial port is chosen.");
+        return Status::failure(PortNameInSettings
+                                   ? "No serial port is chosen. Set PortName in the settings "
+                                     "file Radio.INI to the cable's device, such as /dev/ttyUSB0."
+                                   : "No serial port is chosen.");
     }
     port_.setPortName(QString::fromStdString(name));
     port_.setBaudRate(QSerialPort::Baud9600);
