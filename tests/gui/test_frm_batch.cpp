@@ -1,4 +1,4 @@
-#include "gui_test_support.h"
+#include "main_session.h"
 
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
@@ -75,18 +75,8 @@ struct Batch {
 };
 
 // The main window as the program starts it, with the batch dialog reached by its command.
-struct Session {
-    AppFolder folder;
-    AppState state;
-    ScriptedPrompter prompter;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<MainForm> form;
-
-    explicit Session(int lang = 0) : folder(lang) {
-        folder.setUp(state);
-        form = std::make_unique<MainForm>(state, prompter, dialogs);
-        form->show();
-    }
+struct Session : MainSession {
+    explicit Session(int lang = 0) : MainSession(lang) { start().show(); }
     QString cell(int n, int col) {
         return form->channelEditor().grid().textMatrix(FirstChannelRow + n, col);
     }

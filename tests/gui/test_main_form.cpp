@@ -1,5 +1,5 @@
 #include "../support/unprivileged.h"
-#include "gui_test_support.h"
+#include "main_session.h"
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
@@ -35,21 +35,8 @@ using namespace radio::gui::test;
 
 namespace {
 
-// The main window as the program starts it, in a private application folder.
-struct Session {
-    AppFolder folder;
-    AppState state;
-    ScriptedPrompter prompter;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<MainForm> form;
-
-    explicit Session(int lang = 0, bool withDefaultImage = true) : folder(lang, withDefaultImage) {
-        folder.setUp(state);
-    }
-    MainForm& start() {
-        form = std::make_unique<MainForm>(state, prompter, dialogs);
-        return *form;
-    }
+struct Session : MainSession {
+    using MainSession::MainSession;
     QAction* tool(const char* key) { return form->commandBar().tool(key); }
     QString cell(int row, int col) { return form->channelEditor().grid().textMatrix(row, col); }
     const Prompt& lastPrompt() const { return prompter.asked.back(); }
