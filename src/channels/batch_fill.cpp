@@ -98,21 +98,27 @@ void applyBatch(RadioImage& image, const BatchSettings& s, const BandState& band
 
         std::string transmit = rx;
         if (s.txMode == BatchSettings::TxMode::Offset) {
-            transmit = limited(wrap(f + offset));
+            transmit = limitDerivedTransmit(formatFrequency(wrap(f + offset)), band);
         } else if (s.txMode == BatchSettings::TxMode::Incept) {
             if (i > 0) {
-                tx = limited(wrap(g + txStep));
+                tx = limitDerivedTransmit(formatFrequency(wrap(g + txStep)), band);
                 g = frequencyUnits(tx);
             }
             transmit = tx;
         }
         // Unlike the grid, the batch leaves byte 15 alone.
-        writeFrequency(image, n, Side::Tx, transmit);
+        if (transmit.empty()) {
+            clearTransmit(image, n);
+        } else {
+            writeFrequency(image, n, Side::Tx, transmit);
+        }
 
         const int a = rxTone.next(i, random);
         writeTone(image, n, ToneSide::Decode, tones[a]);
         const int b = s.txToneMode == BatchSettings::TxTone::Default ? a : txTone.next(i, random);
-        writeTone(image, n, ToneSide::Encode, tones[b]);
+        if (!transmit.empty()) {
+            writeTone(image, n, ToneSide::Encode, tones[b]);
+        }
         // The hidden W/N list lands in byte 13 bit 4, not in the W/N bit the grid shows.
         image.setBit(recordAddress(n) + 13, 4, s.wideNarrowEntry == 0 ? 1 : 0);
 

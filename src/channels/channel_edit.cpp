@@ -32,7 +32,14 @@ void startChannel(ChannelEditContext& context, RowTexts& row, int n, const std::
     row[ColumnCallGroup] = optionText(ChannelField::CallGroup, 0, lang);
     row[ColumnScramble] = optionText(ChannelField::ScrambleGroup, 0, lang);
     createChannel(context.image, n);
-    const std::string tx = limitToBand(rx, false, context.band, context.messenger);
+    const std::string tx = limitDerivedTransmit(rx, context.band);
+    if (tx.empty()) {
+        // A receive-only channel on a single-band radio: no transmit side.
+        row[ColumnTx].clear();
+        row[ColumnEncode].clear();
+        clearTransmit(context.image, n);
+        return;
+    }
     row[ColumnTx] = tx;
     writeTransmit(context.image, n, tx);
     if (row[ColumnEncode].empty()) {

@@ -134,7 +134,16 @@ void writeBandLimits(RadioImage& image, const BandLimits& limits) {
 
 int bandCheck(const BandState& band, double f) {
     const BandLimits& l = band.limits;
-    if ((f >= l.lower[0] && f <= l.upper[0]) || (f >= l.lower[1] && f <= l.upper[1])) {
+    const bool has1 = l.exists(0), has2 = l.exists(1);
+    const auto inside = [&](int i) { return f >= l.lower[i] && f <= l.upper[i]; };
+    if (has1 != has2) {
+        const int i = has1 ? 0 : 1;
+        if (inside(i)) {
+            return 0;
+        }
+        return 2 * i + (f < l.lower[i] ? 1 : 2);
+    }
+    if (inside(0) || inside(1)) {
         return 0;
     }
     if (f < l.lower[0]) {
@@ -202,6 +211,14 @@ std::string limitToFixedBands(std::string_view text, const Messenger& messenger)
     }
     warnOutOfRange(messenger);
     return wholeMHz(limitOf[c]);
+}
+
+std::string limitDerivedTransmit(std::string_view text, const BandState& band) {
+    if (bandCheck(band, numericValue(text)) != 0 && band.limits.exists(0) != band.limits.exists(1)) {
+        return {};
+    }
+    ScriptedPrompter silent;
+    return limitToBand(text, false, band, Messenger{silent, {}, 0});
 }
 
 std::string limitOffset(std::string_view text, const BandState& band, const Messenger& messenger) {

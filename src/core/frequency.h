@@ -29,10 +29,12 @@ inline void writeSlotFrequency(RadioImage& image, std::size_t address, std::stri
 
 inline constexpr std::size_t BandLimitAddress = 0x0F80;
 
-// Whole-MHz limits of the radio's two bands; band 2 of 0-0 holds only the frequency 0.
+// Whole-MHz limits of the radio's two bands. A single-band radio stores its band 2 as 0-0:
+// that is no band at all, not a band holding the frequency 0.
 struct BandLimits {
     int lower[2] = {136, 400};
     int upper[2] = {174, 470};
+    bool exists(int i) const { return lower[i] != 0 || upper[i] != 0; }
     friend bool operator==(const BandLimits&, const BandLimits&) = default;
 };
 
@@ -51,7 +53,8 @@ std::string bandListText(int code); // "136-174", "400-470", "136-174 & 400-470"
 BandState readBandLimits(const RadioImage& image);
 void writeBandLimits(RadioImage& image, const BandLimits& limits);
 
-// 0 inside a band; 1 below band 1; 2 below 200; 3 below band 2; 4 above.
+// 0 inside a band; 1 below band 1; 2 below 200; 3 below band 2; 4 above. With one band
+// missing (0-0) the code points at the nearer limit of the band that exists.
 int bandCheck(const BandState& band, double mhz);
 // The same against the fixed bands 136-174 and 400-470.
 int fixedBandCheck(double mhz);
@@ -60,6 +63,10 @@ int fixedBandCheck(double mhz);
 std::string limitToBand(std::string_view text, bool showMessage, const BandState& band,
                         const Messenger& messenger);
 std::string limitToFixedBands(std::string_view text, const Messenger& messenger);
+// A transmit frequency the program derives itself (a new channel's, a batch-generated one):
+// limited silently like limitToBand; on a single-band radio a value outside its one band has
+// no transmit side at all, and the result is "" (the caller clears the transmit side).
+std::string limitDerivedTransmit(std::string_view text, const BandState& band);
 std::string limitOffset(std::string_view text, const BandState& band, const Messenger& messenger);
 // Nearest point of the 2.5 kHz or 6.25 kHz grid (a tie goes to 2.5 kHz).
 std::string roundToStep(std::string_view text);

@@ -173,12 +173,61 @@ private slots:
         QCOMPARE(vfoTransmit(grid.image, Vfo0Record, "146.00000"), std::string("146.10000"));
     }
 
-    void transmitLimitsWithMessage() {
-        Grid grid(0);
-        grid.type(3, ColumnRx, "145");
-        grid.type(3, ColumnTx, "435");
-        QCOMPARE(grid.row(3)[ColumnTx], std::string("0.00000"));
-        QCOMPARE(grid.prompter.asked.size(), std::size_t(1));
+    // Single-band radios: nothing ever becomes a transmit frequency of 0 MHz.
+    void singleBandTransmit_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("rx");
+        QTest::addColumn<QString>("typedTx"); // "" : the transmit side the new channel gets
+        QTest::addColumn<QString>("tx");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("vhf new channel at 435") << 0 << "435"
+                                                << ""
+                                                << "" << false;
+        QTest::newRow("uhf new channel at 150") << 1 << "150"
+                                                << ""
+                                                << "" << false;
+        QTest::newRow("vhf new channel at 145") << 0 << "145"
+                                                << ""
+                                                << "145.00000" << false;
+        QTest::newRow("vhf typed 435") << 0 << "145"
+                                       << "435"
+                                       << "174.00000" << true;
+        QTest::newRow("uhf typed 480") << 1 << "435"
+                                       << "480"
+                                       << "470.00000" << true;
+        QTest::newRow("uhf typed 150") << 1 << "435"
+                                       << "150"
+                                       << "400.00000" << true;
+        QTest::newRow("dual typed 480") << 2 << "435"
+                                        << "480"
+                                        << "470.00000" << true;
+    }
+    void singleBandTransmit() {
+        QFETCH(int, code);
+        QFETCH(QString, rx);
+        QFETCH(QString, typedTx);
+        QFETCH(QString, tx);
+        QFETCH(bool, message);
+        Grid grid(code);
+        grid.type(3, ColumnRx, rx.toStdString());
+        if (!typedTx.isEmpty()) {
+            grid.type(3, ColumnTx, typedTx.toStdString());
+        }
+        QCOMPARE(QString::fromStdString(grid.row(3)[ColumnTx]), tx);
+        QCOMPARE(grid.prompter.asked.size(), std::size_t(message ? 1 : 0));
+        if (tx.isEmpty()) {
+            QCOMPARE(grid.row(3)[ColumnEncode], std::string());
+            for (std::size_t i = 4; i < 12; ++i) { // transmit frequency and Encode erased
+                QCOMPARE(grid.image.at(i), std::uint8_t(0xFF));
+            }
+        } else {
+            QCOMPARE(QString::fromStdString(readFrequency(grid.image, 0, Side::Tx)), tx);
+        }
+        // A refresh shows the same and changes nothing more.
+        const RowTexts shown = grid.row(3);
+        grid.refresh();
+        QCOMPARE(grid.row(3)[ColumnTx], shown[ColumnTx]);
+        QCOMPARE(grid.row(3)[ColumnEncode], shown[ColumnEncode]);
     }
 
     void listChoices() {

@@ -62,6 +62,20 @@ private slots:
         QCOMPARE(row[ColumnRx], std::string("435.00000"));
         QCOMPARE(row[ColumnTx], std::string());
         QCOMPARE(readFrequency(image, 1, Side::Tx), std::string("0.00000"));
+
+        // Single band: an erased transmit side (reading 0) is no transmit frequency either.
+        for (const int code : {0, 1}) {
+            const char* rx = code == 0 ? "145" : "435";
+            writeFrequency(image, 2, Side::Rx, rx);
+            createChannel(image, 2);
+            image.fill(recordAddress(2) + 4, 4, 0xFF);
+            writeTone(image, 2, ToneSide::Encode, "88.5");
+            row = refreshChannelRow(image, 2, band(code), ToneTable(), 0);
+            QCOMPARE(row[ColumnRx], std::string(rx) + ".00000");
+            QCOMPARE(row[ColumnTx], std::string());
+            QCOMPARE(row[ColumnEncode], std::string());
+            QCOMPARE(image.record(2)[10], std::uint8_t(0xFF));
+        }
     }
 
     void scrambleBitsAreClearedAndTextsFollowTheLanguage() {

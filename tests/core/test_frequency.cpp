@@ -146,18 +146,19 @@ private slots:
                                   << "470.00000" << true;
         QTest::newRow("both 100") << 2 << "100"
                                   << "136.00000" << true;
-        QTest::newRow("vhf 0 is band 2") << 0 << "0"
-                                         << "0.00000" << false;
+        // A band of 0-0 is no band: single-band radios limit to their one band.
+        QTest::newRow("vhf 0 is no frequency") << 0 << "0"
+                                               << "136.00000" << true;
         QTest::newRow("vhf 180") << 0 << "180"
                                  << "174.00000" << true;
         QTest::newRow("vhf 300") << 0 << "300"
-                                 << "0.00000" << true;
+                                 << "174.00000" << true;
         QTest::newRow("vhf 435") << 0 << "435"
-                                 << "0.00000" << true;
+                                 << "174.00000" << true;
         QTest::newRow("uhf 150") << 1 << "150"
                                  << "400.00000" << true;
         QTest::newRow("uhf 480") << 1 << "480"
-                                 << "0.00000" << true;
+                                 << "470.00000" << true;
         QTest::newRow("uhf rounds") << 1 << "435.006"
                                     << "435.00625" << false;
     }
@@ -179,6 +180,34 @@ private slots:
                 QVERIFY(prompter.asked[0].icon == PromptIcon::Warning);
             }
         }
+    }
+
+    void limitDerivedTransmit_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("derived");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("both inside") << 2 << "435.006"
+                                     << "435.00625";
+        QTest::newRow("both limited as before") << 2 << "180"
+                                                << "174.00000";
+        QTest::newRow("vhf inside") << 0 << "150"
+                                    << "150.00000";
+        QTest::newRow("vhf uhf value cleared") << 0 << "435"
+                                               << "";
+        QTest::newRow("vhf erased value cleared") << 0 << "0"
+                                                  << "";
+        QTest::newRow("uhf vhf value cleared") << 1 << "150"
+                                               << "";
+        QTest::newRow("uhf above cleared") << 1 << "480"
+                                           << "";
+    }
+    void limitDerivedTransmit() {
+        QFETCH(int, code);
+        QFETCH(QString, derived);
+        QFETCH(QString, result);
+        QCOMPARE(QString::fromStdString(
+                     radio::limitDerivedTransmit(derived.toStdString(), bandOfCode(code))),
+                 result);
     }
 
     void limitToFixedBands_data() {
