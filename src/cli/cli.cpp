@@ -23,7 +23,9 @@ void printUsage(std::ostream& out) {
            "  -h, --help      show this help\n\n"
            "Radio commands: --port names the serial port (/dev/ttyUSB0, COM3; default: PortName\n"
            "of the settings), --retry N answers \"Connection Fail!\" with Retry up to N times,\n"
-           "--trace prints every frame. Exit status: 0 done, 1 failed or cancelled, 2 usage,\n"
+           "--trace prints every frame. --band 136-174|400-470|dual names the radio's band\n"
+           "configuration for read and info (default: any of the three).\n"
+           "Exit status: 0 done, 1 failed or cancelled, 2 usage,\n"
            "3 the radio is of another model or band.\n";
 }
 
@@ -33,12 +35,12 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         {"show", "FILE [--json] [--lang en|zh]",
          "print the band configuration, the VFOs and every channel in use of a data file", runShow},
-        {"read", "--port P [-o FILE] [--retry N] [--trace]",
+        {"read", "--port P [-o FILE] [--band B] [--retry N] [--trace]",
          "read the radio into FILE (default radio.dat), written only when the read completes",
          runRead},
         {"write", "--port P FILE [--retry N] [--trace]", "write the data file FILE to the radio",
          runWrite},
-        {"info", "--port P [--retry N] [--trace]",
+        {"info", "--port P [--band B] [--retry N] [--trace]",
          "show the radio's ESN, firmware and hardware versions and band", runInfo},
         {"ports", "", "list the serial ports of this system", runPorts},
     };

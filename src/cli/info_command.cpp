@@ -3,6 +3,7 @@
 #include "core/frequency.h"
 #include "link/radio_identity.h"
 
+#include <optional>
 #include <ostream>
 
 namespace radio::cli {
@@ -14,12 +15,18 @@ int runInfo(CliContext& context) {
         context.err << "radioprog-cli info: " << s.error() << "\n";
         return ExitUsage;
     }
+    std::optional<int> band;
+    if (Status s = takeBandOption(args, band); !s) {
+        context.err << "radioprog-cli info: " << s.error() << "\n";
+        return ExitUsage;
+    }
     if (!args.empty()) {
         context.err << "radioprog-cli info: unexpected argument \"" << args[0] << "\"\n";
         return ExitUsage;
     }
     // The ESN read: blocks 334-335 with the longer reply budget the radio needs for them.
-    return runTransfer(context, link, {CloneRead, 334, 335, 50}, [&](CloneEngine& engine) {
+    return runTransfer(context, link, {CloneRead, 334, 335, 50, acceptedModels(band)},
+                       [&](CloneEngine& engine) {
         const AppState& state = context.state;
         const int lang = state.lang();
         context.out << "ESN: " << esnText(state.image) << "\n"

@@ -140,6 +140,35 @@ Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
     return Status::success();
 }
 
+Status takeBandOption(std::vector<std::string>& args, std::optional<int>& bandCode) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--band") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+        bandCode.reset();
+        for (int code = 0; code < 3; ++code) {
+            if (value == bandListText(code) || (code == 2 && value == "dual")) {
+                bandCode = code;
+            }
+        }
+        if (!bandCode) {
+            return Status::failure("--band needs 136-174, 400-470 or dual");
+        }
+    }
+    args = std::move(rest);
+    return Status::success();
+}
+
+std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::optional<int> bandCode) {
+    if (bandCode) {
+        return {modelBytesOfBand(*bandCode)};
+    }
+    return {modelBytesOfBand(2), modelBytesOfBand(0), modelBytesOfBand(1)};
+}
+
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
                 const std::function<int(CloneEngine&)>& onComplete) {
     std::unique_ptr<QCoreApplication> app;
@@ -163,6 +192,7 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
     if (plan.tickCountMax) {
         engine.tickCountMax = *plan.tickCountMax;
     }
+    engine.acceptedModels = plan.acceptedModels;
 
     QEventLoop loop;
     bool interrupted = false;

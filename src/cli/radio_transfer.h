@@ -26,7 +26,15 @@ struct TransferPlan {
     int firstBlock = 0;
     int lastBlock = 383;
     std::optional<int> tickCountMax;
+    // The model check's accepted model bytes (see CloneEngine); empty: the image's own.
+    std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels;
 };
+
+// Takes "--band 136-174|400-470|dual" out of args: the band configuration of the radio to
+// read or identify. Without it (nullopt) every configuration of the band list is accepted.
+Status takeBandOption(std::vector<std::string>& args, std::optional<int>& bandCode);
+// The model bytes a radio of that configuration answers with; every configuration's for none.
+std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::optional<int> bandCode);
 
 // Runs one transfer on a Qt event loop with a progress bar on standard error and answers the
 // engine's questions from the options. onComplete runs after CloneExit and decides the exit

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/radio_transfer.h"
 
+#include <optional>
 #include <ostream>
 
 namespace radio::cli {
@@ -9,6 +10,11 @@ int runRead(CliContext& context) {
     LinkOptions link;
     std::vector<std::string> args = context.args;
     if (Status s = takeLinkOptions(args, context.state.settings, link); !s) {
+        context.err << "radioprog-cli read: " << s.error() << "\n";
+        return ExitUsage;
+    }
+    std::optional<int> band;
+    if (Status s = takeBandOption(args, band); !s) {
         context.err << "radioprog-cli read: " << s.error() << "\n";
         return ExitUsage;
     }
@@ -21,9 +27,10 @@ int runRead(CliContext& context) {
             return ExitUsage;
         }
     }
-    // The whole image as the main window reads it; the file is written only once every
-    // block has arrived.
-    return runTransfer(context, link, {CloneRead, 0, 383, {}}, [&](CloneEngine&) {
+    // The whole image as the main window reads it, from a radio of any band configuration
+    // (or the one --band names); the file is written only once every block has arrived.
+    return runTransfer(context, link, {CloneRead, 0, 383, {}, acceptedModels(band)},
+                       [&](CloneEngine&) {
         if (Status saved = context.state.saveImageFile(output); !saved) {
             context.err << "radioprog-cli: " << saved.error() << "\n";
             return int(ExitFailed);

@@ -22,11 +22,14 @@ int runWrite(CliContext& context) {
         context.err << "radioprog-cli: " << loaded.error() << "\n";
         return ExitFailed;
     }
-    // As the main window does before a write: band configuration of the file, and the
-    // lowest channel in use as the radio's current channel.
+    // As the main window does before a write: band configuration of the file, the repairs
+    // its channel grid makes when it shows the file, and the lowest channel in use as the
+    // radio's current channel; so a file programs the radio alike from both.
     state.readBandLimits();
+    [[maybe_unused]] const ChannelRows shown =
+        refreshChannelRows(state.image, state.band, state.tones, state.lang());
     setCurrentChannel(state.image);
-    return runTransfer(context, link, {CloneWrite, 0, 383, {}}, [&](CloneEngine&) {
+    return runTransfer(context, link, {CloneWrite, 0, 383, {}, {}}, [&](CloneEngine&) {
         context.out << pick(state.lang(), "Write Successful!", "写入成功！") << "\n";
         return int(ExitOk);
     });

@@ -65,6 +65,7 @@ Status CloneEngine::start(const std::string& portName) {
     retryCount_ = 0;
     flagAbort_ = false;
     radioBandCode_ = -1;
+    radioModel_.clear();
     running_ = true;
     caption_ = cloneMode == CloneWrite ? text("Writting...  ", "写入中...")
                                        : text("Reading...", "读取中...");
@@ -252,6 +253,19 @@ void CloneEngine::receivePoll() {
     recvTimer_.arm(recvInterval);
 }
 
+bool CloneEngine::modelAccepted(std::span<const std::uint8_t, ModelByteCount> model) const {
+    if (acceptedModels.empty()) {
+        for (std::size_t i = 0; i < ModelByteCount; ++i) {
+            if (model[i] != state_.image.at(ModelAddress + i)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return std::any_of(acceptedModels.begin(), acceptedModels.end(),
+                       [&](const auto& accepted) { return std::ranges::equal(accepted, model); });
+}
+
 // Checks the reply (the last recvLength bytes received) and decides the next step.
 CloneEngine::Check CloneEngine::examine() {
     const std::span<const std::uint8_t> r =
@@ -271,17 +285,18 @@ CloneEngine::Check CloneEngine::examine() {
         }
         stepNext_ = StepModelCheck;
         return Check::Accepted;
-    case StepModelCheck:
+    case StepModelCheck: {
         if (r[0] != FrameWrite) {
             return Check::NotAccepted;
         }
-        for (std::size_t i = 0; i < ModelByteCount; ++i) {
-            if (r[4 + i] != state_.image.at(ModelAddress + i)) {
-                return mismatch("Model Error!", "机型错误!");
-            }
+        const auto model = r.subspan<4, ModelByteCount>();
+        radioModel_.assign(model.begin(), model.end());
+        if (!modelAccepted(model)) {
+            return mismatch("Model Error!", "机型错误!");
         }
         stepNext_ = StepIdentify;
         return Check::Accepted;
+    }
     case StepIdentify: {
         if (r[0] != ReplyIdentify) {
             return Check::NotAccepted;

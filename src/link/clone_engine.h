@@ -6,6 +6,7 @@
 #include "link/clone_frames.h"
 #include "link/serial_port.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,10 @@ public:
     int sendDelay = 0;                                // pause before each frame, ms
     bool flagDebug = false;                           // keep the window open with the trace
     bool flagComplete = false; // the last transfer completed or was ended by closeForm()
+    // The model bytes (0x0F80-0x0F85) a radio may answer the model check with. Empty: the
+    // image's own, as the main window checks. The command line, which has no band chosen by
+    // the user, accepts any configuration it knows.
+    std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels;
 
     // Opens the port and begins a transfer. When the port cannot be opened (or the blocks
     // asked for cannot be reached) the reason is shown as a warning and returned; no transfer
@@ -70,6 +75,8 @@ public:
     const std::string& debugLog() const { return debugLog_; }
     // Band code (0 VHF, 1 UHF, 2 both) from the last identify reply; -1 before any.
     int radioBandCode() const { return radioBandCode_; }
+    // The model bytes of the last model check the radio answered; empty before any.
+    const std::vector<std::uint8_t>& radioModel() const { return radioModel_; }
 
     void addListener(CloneListener* listener);
     void removeListener(CloneListener* listener);
@@ -84,6 +91,7 @@ private:
     Status drainPort();
     bool earlyReplyComplete() const;
     Check examine();
+    bool modelAccepted(std::span<const std::uint8_t, ModelByteCount> model) const;
     void accept();
     void complete();
     void fail();
@@ -114,6 +122,7 @@ private:
     bool arrivedSincePoll_ = false;
     int progress_ = 0;
     int radioBandCode_ = -1;
+    std::vector<std::uint8_t> radioModel_;
     std::string caption_;
     std::string debugLog_;
     // A read collects the radio's blocks here; they reach the image only on completion.

@@ -1,5 +1,7 @@
 #include "link/clone_frames.h"
 
+#include "core/frequency.h"
+
 #include <cstdio>
 
 namespace radio {
@@ -55,6 +57,16 @@ bool reachesBlock(int firstBlock, int lastBlock, int mode) {
         }
     }
     return false;
+}
+
+std::array<std::uint8_t, ModelByteCount> modelBytesOfBand(int bandCode) {
+    RadioImage image;
+    writeBandLimits(image, bandLimitsOfCode(bandCode));
+    std::array<std::uint8_t, ModelByteCount> bytes{};
+    for (std::size_t i = 0; i < ModelByteCount; ++i) {
+        bytes[i] = image.at(ModelAddress + i);
+    }
+    return bytes;
 }
 
 int bandCodeOfByte(std::uint8_t band) {

@@ -2,6 +2,7 @@
 
 #include "core/radio_image.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -52,6 +53,10 @@ Frame frameFor(int step, int mode, const RadioImage& image);
 int nextBlock(int k, int lastBlock, int mode);
 // Whether a transfer of firstBlock..lastBlock reaches lastBlock within the image.
 bool reachesBlock(int firstBlock, int lastBlock, int mode);
+
+// The model bytes of a band configuration (0 VHF only, 1 UHF only, 2 both): its band limits
+// as the image stores them at 0x0F80.
+std::array<std::uint8_t, ModelByteCount> modelBytesOfBand(int bandCode);
 
 // Band code of the identify reply's band byte: 1 VHF, 2 UHF, 3 both -> 0, 1, 2; anything
 // else counts as VHF.

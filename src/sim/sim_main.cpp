@@ -1,6 +1,8 @@
 #include "sim/sim_main.h"
 
+#include "channels/channel_record.h"
 #include "channels/default_image.h"
+#include "core/frequency.h"
 #include "core/data_file.h"
 #include "sim/pty_radio.h"
 #include "sim/sim_options.h"
@@ -29,6 +31,11 @@ int runSim(int argc, char** argv) {
             std::cerr << "radioprog-sim: " << s.error() << "\n";
             return 1;
         }
+    } else if (options.radio.band != 0) {
+        // A radio of that band: its model bytes and band channels say so too.
+        const int bandCode = options.radio.band - 1;
+        writeBandLimits(memory, bandLimitsOfCode(bandCode));
+        writeBandDefaultChannels(memory, bandCode);
     }
 
     // The signals are taken by sigtimedwait below, on this thread alone.

@@ -4,6 +4,7 @@
 #include "channels/channel_rows.h"
 #include "channels/default_image.h"
 #include "core/data_file.h"
+#include "core/frequency.h"
 #include "link/clone_frames.h"
 #include "sim/pty_radio.h"
 
@@ -101,7 +102,7 @@ private slots:
         // The file's current channel byte is replaced by the lowest channel in use.
         RadioImage file = defaultImage();
         file.set(0x0E18, 0xC7);
-        file.set(0x0100, 0x5A);
+        file.set(0x0C80, 0x5A); // outside the channel records, which go as the grid shows them
         QVERIFY(saveImageFile(cli.path("out.dat").toStdString(), file).ok());
         const Run write = cli.run({"write", "--port", port, cli.path("out.dat")});
         QCOMPARE(write.exitCode, 0);
@@ -109,12 +110,62 @@ private slots:
         const RadioImage after = radio.memory();
         QVERIFY(lowestChannelInUse(file) >= 0);
         QCOMPARE(int(after.at(0x0E18)), lowestChannelInUse(file));
-        QCOMPARE(after.at(0x0100), file.at(0x0100));
+        QCOMPARE(after.at(0x0C80), file.at(0x0C80));
 
         const Run info = cli.run({"info", "--port", port});
         QCOMPARE(info.exitCode, 0);
         QCOMPARE(info.out, QString("ESN: \nFirmware Version: 4.5.6\nHardware Version: 1.2.3\n"
                                    "Band: 136-174 & 400-470\n"));
+    }
+
+    // A radio of each band configuration (radioprog-sim --band) is read and identified without
+    // being told its band, and with --band naming it; naming another band is "Model Error!".
+    void everyBandConfiguration_data() {
+        QTest::addColumn<QString>("simBand");
+        QTest::addColumn<int>("bandCode");
+        QTest::addColumn<QString>("otherBand");
+        QTest::newRow("VHF only") << "1" << 0 << "dual";
+        QTest::newRow("UHF only") << "2" << 1 << "136-174";
+        QTest::newRow("both") << "3" << 2 << "400-470";
+    }
+    void everyBandConfiguration() {
+        QFETCH(QString, simBand);
+        QFETCH(int, bandCode);
+        QFETCH(QString, otherBand);
+        CliFixture cli;
+        QProcess sim;
+        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                  {"--baud", "0", "--band", simBand});
+        QVERIFY(sim.waitForReadyRead(5000));
+        const QString port = QString::fromUtf8(sim.readLine()).trimmed();
+        const QString bandText = QString::fromStdString(bandListText(bandCode));
+
+        const Run read = cli.run({"read", "--port", port, "-o", cli.path("radio.dat")});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+        RadioImage got;
+        QVERIFY(loadImageFile(cli.path("radio.dat").toStdString(), got).ok());
+        QCOMPARE(readBandLimits(got).code, bandCode);
+
+        const Run info = cli.run({"info", "--port", port});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY(info.out.endsWith("Band: " + bandText + "\n"));
+
+        const QString named = bandCode == 2 ? "dual" : bandText;
+        QCOMPARE(cli.run({"info", "--port", port, "--band", named}).exitCode, 0);
+        QCOMPARE(cli.run({"read", "--port", port, "--band", named, "-o", cli.path("again.dat")})
+                     .exitCode,
+                 0);
+        QCOMPARE(fileBytes(cli.path("again.dat")), fileBytes(cli.path("radio.dat")));
+
+        writeFile(cli.path("radio.dat"), "keep me");
+        const Run other =
+            cli.run({"read", "--port", port, "--band", otherBand, "-o", cli.path("radio.dat")});
+        QCOMPARE(other.exitCode, 3);
+        QVERIFY(other.err.contains("Model Error!"));
+        QCOMPARE(fileBytes(cli.path("radio.dat")), QByteArray("keep me"));
+
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(5000));
     }
 
     void outcomes_data() {
@@ -208,6 +259,9 @@ private slots:
             << QStringList{"read", "--port", "x", "extra"} << 2;
         QTest::newRow("write of a missing file")
             << QStringList{"write", "--port", "x", "/nonexistent/a.dat"} << 1;
+        QTest::newRow("band not in the band list")
+            << QStringList{"read", "--port", "x", "--band", "144-148"} << 2;
+        QTest::newRow("band without a value") << QStringList{"info", "--port", "x", "--band"} << 2;
         QTest::newRow("port that does not exist")
             << QStringList{"info", "--port", "/dev/ttyNOSUCH9"} << 1;
     }
@@ -250,7 +304,7 @@ private slots:
         QCOMPARE(write.exitCode, 0);
         RadioImage saved;
         QTRY_VERIFY(loadImageFile(cli.path("saved.dat").toStdString(), saved).ok());
-        QCOMPARE(saved.at(0x0100), written.at(0x0100));
+        QCOMPARE(saved.at(0x0C80), written.at(0x0C80));
         QVERIFY(cli.run({"info", "--port", terminal}).out.contains("Firmware Version: 9.8.7"));
 
         QFile::remove(cli.path("saved.dat"));

@@ -2,6 +2,7 @@
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
+#include "core/data_file.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/frm_clone.h"
 #include "gui/grid/grid.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -190,6 +192,52 @@ private slots:
         QCOMPARE(int(written.at(CurrentChannelAddress)), 0);
         // A write is no save: the changes still count as unsaved.
         QVERIFY(s.state.isImageModified());
+    }
+
+    // The same data file programs the radio alike from the window and from the command line:
+    // both send it as the channel grid shows it (channels outside the receive ranges erased,
+    // transmit sides outside the band cleared, scramble bits cleared).
+    void writeMatchesTheCommandLine() {
+        RadioImage file = defaultImage();
+        writeFrequency(file, 20, Side::Rx, "100.00000"); // no receivable frequency
+        createChannel(file, 20);
+        writeTransmit(file, 20, "100.00000");
+        writeChName(file, 20, "GONE");
+        writeFrequency(file, 21, Side::Rx, "150.00000");
+        createChannel(file, 21);
+        writeTransmit(file, 21, "300.00000"); // transmit side out of band
+        writeTone(file, 21, ToneSide::Encode, "88.5");
+        writeFrequency(file, 22, Side::Rx, "440.00000");
+        createChannel(file, 22);
+        writeTransmit(file, 22, "440.00000");
+        file.set(recordAddress(22) + 15, 0x37); // scramble bits
+        file.set(CurrentChannelAddress, 0x63);
+
+        RadioSession s;
+        const QString path = s.folder.path("faults.dat");
+        QVERIFY(saveImageFile(path.toStdString(), file).ok());
+        s.dialogs.openAnswers = {path};
+        s.form->toolClick("miOpen");
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+        s.form->toolClick("miWrite");
+        QCOMPARE(s.prompter.asked.back().text, std::string("Write Successful!"));
+        const RadioImage fromWindow = s.radio.memory();
+        QCOMPARE(fromWindow.at(recordAddress(22) + 15), std::uint8_t(0x30));
+        QCOMPARE(readFrequency(fromWindow, 21, Side::Tx), std::string("0.00000"));
+        QCOMPARE(readChName(fromWindow, 20), std::string());
+
+        sim::PtyRadio radio(radioMemory(), {}, 0);
+        QVERIFY(radio.open().ok());
+        QProcess cli;
+        cli.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                  {"--config", s.folder.path("Radio.INI"), "write", "--port",
+                   QString::fromStdString(radio.path()), path});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const RadioImage fromCli = radio.memory();
+        for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+            QVERIFY2(fromCli.at(a) == fromWindow.at(a), qPrintable(QString::number(a, 16)));
+        }
     }
 
     void traceModeKeepsTheWindowOpen() {
