@@ -29,16 +29,16 @@ int runRead(CliContext& context) {
     }
     // The whole image as the main window reads it, from a radio of any band configuration
     // (or the one --band names); the file is written only once every block has arrived.
-    return runTransfer(context, link, {CloneRead, 0, 383, {}, acceptedModels(band)},
-                       [&](CloneEngine&) {
-        if (Status saved = context.state.saveImageFile(output); !saved) {
-            context.err << "radioprog-cli: " << saved.error() << "\n";
-            return int(ExitFailed);
-        }
-        context.state.takeSnapshot();
-        context.out << pick(context.state.lang(), "Reading Complete!", "读取完成!") << "\n";
-        return int(ExitOk);
-    });
+    return runTransfer(
+        context, link, {CloneRead, 0, 383, {}, acceptedModels(band)}, [&](CloneEngine&) {
+            if (Status saved = context.state.saveImageFile(output); !saved) {
+                context.err << "radioprog-cli: " << saved.error() << "\n";
+                return int(ExitFailed);
+            }
+            context.state.takeSnapshot();
+            context.out << pick(context.state.lang(), "Reading Complete!", "读取完成!") << "\n";
+            return int(ExitOk);
+        });
 }
 
 } // namespace radio::cli

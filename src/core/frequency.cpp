@@ -214,7 +214,8 @@ std::string limitToFixedBands(std::string_view text, const Messenger& messenger)
 }
 
 std::string limitDerivedTransmit(std::string_view text, const BandState& band) {
-    if (bandCheck(band, numericValue(text)) != 0 && band.limits.exists(0) != band.limits.exists(1)) {
+    if (bandCheck(band, numericValue(text)) != 0 &&
+        band.limits.exists(0) != band.limits.exists(1)) {
         return {};
     }
     ScriptedPrompter silent;

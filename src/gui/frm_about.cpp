@@ -1,6 +1,7 @@
 #include "gui/frm_about.h"
 
 #include "core/texts.h"
+#include "gui/modal_window.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,8 +39,7 @@ QString FrmAbout::aboutText(const AppState& state) {
 
 FrmAbout::FrmAbout(const AppState& state, QWidget* parent) : QDialog(parent) {
     setObjectName("frmAbout");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setModalTitleBar(*this);
     setWindowTitle(qs(state.text(1334) + " " + state.settings.softName));
 
     auto* icon = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "gui/grid/grid.h"
+#include "gui/modal_window.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -22,8 +23,7 @@ constexpr int CaptionHeight = 390;
 FrmClone::FrmClone(CloneEngine& engine, int lang, QWidget* parent)
     : QDialog(parent), engine_(engine) {
     setObjectName("frmClone");
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setModalTitleBar(*this, Qt::Tool);
     setModal(true);
 
     const int width = twipsToPixels(this, WindowWidth);

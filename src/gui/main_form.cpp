@@ -13,10 +13,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -56,7 +59,7 @@ QString filePart(const std::string& path) {
 MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), state_(state), prompter_(prompter), dialogs_(dialogs) {
     setObjectName("MainForm");
-    setWindowTitle(qs(state_.settings.softName));
+    setCaption(qs(state_.settings.softName));
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -156,7 +159,19 @@ void MainForm::refreshDisplay() {
 
 void MainForm::refreshData() {
     channel_->refreshData();
-    setWindowTitle(modifyCaption());
+    setCaption(modifyCaption());
+}
+
+void MainForm::setCaption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(caption);
+}
+
+void MainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && windowTitle() != caption_) {
+        setWindowTitle(caption_);
+    }
 }
 
 void MainForm::saveData() {
@@ -326,7 +341,7 @@ void MainForm::fileOpen() {
     refreshData();
     // The repairs the grid made while filling do not count as changes.
     state_.takeSnapshot();
-    setWindowTitle(modifyCaption());
+    setCaption(modifyCaption());
     state_.radioReadActive = false;
 }
 
@@ -346,11 +361,26 @@ bool MainForm::fileSave() {
     return true;
 }
 
-void MainForm::filePrint() {
-    QPrinter printer(QPrinter::HighResolution);
+void MainForm::setUpPrintJob(QPrinter& printer) const {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setCollateCopies(true);
-    printer.setDocName(modifyCaption());
+    // Printing to a file proposes the data file's name with .pdf, in the data file's folder
+    // ("channels.pdf" for an untitled image). The printer dialog takes its proposal from the
+    // document name; the folder it can only take from an output file, which would also
+    // preselect printing to a file, so that is given only where there is no printer at all.
+    const bool untitled = state_.currentFileName == UntitledFileName;
+    const QFileInfo data(qs(state_.currentFileName));
+    const QString pdfName =
+        (untitled ? QStringLiteral("channels") : data.completeBaseName()) + QStringLiteral(".pdf");
+    printer.setDocName(pdfName);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printer.setOutputFileName(untitled ? pdfName : data.dir().filePath(pdfName));
+    }
+}
+
+void MainForm::filePrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrintJob(printer);
     if (!dialogs_.setUpPrinter(this, printer)) {
         return;
     }
@@ -363,9 +393,7 @@ void MainForm::filePrint() {
 
 void MainForm::filePrintPreview() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setCollateCopies(true);
-    printer.setDocName(modifyCaption());
+    setUpPrintJob(printer);
     const PrintHeading heading{qs(state_.settings.softName), filePart(state_.currentFileName),
                                QDate::currentDate(), state_.lang()};
     dialogs_.preview(this, printer, [this, &heading](QPrinter& target) {

@@ -14,6 +14,7 @@
 class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
+class QPrinter;
 
 namespace radio {
 class QtCloneLink;
@@ -68,10 +69,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void fileNew();
     void fileOpen();
+    void setUpPrintJob(QPrinter& printer) const;
     void filePrint();
     void filePrintPreview();
     void readFromRadio();
@@ -83,6 +86,9 @@ private:
     bool askToSaveChanges();
     void say(PromptIcon icon, const std::string& text, bool withTitle = true);
     QString caption(const char* english, const char* chinese) const;
+    // The window's caption. The multiple-document area retitles the frame when its child is
+    // maximised or restored; the caption set here wins every time.
+    void setCaption(const QString& caption);
 
     AppState& state_;
     Prompter& prompter_;
@@ -96,6 +102,7 @@ private:
     EditorRegistry editors_;
     QtTranslations translations_;
     std::unique_ptr<QtCloneLink> frm1_;
+    QString caption_;
 };
 
 } // namespace radio::gui

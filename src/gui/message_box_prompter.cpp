@@ -1,5 +1,7 @@
 #include "gui/message_box_prompter.h"
 
+#include "gui/modal_window.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -80,6 +82,7 @@ PromptAnswer MessageBoxPrompter::ask(const Prompt& prompt) {
                     buttonsOf(prompt.buttons), parent);
     box.setDefaultButton(buttonOf(prompt.defaultButton));
     box.setTextFormat(Qt::PlainText);
+    fitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return PromptAnswer::Ok;

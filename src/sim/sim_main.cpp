@@ -2,8 +2,8 @@
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
-#include "core/frequency.h"
 #include "core/data_file.h"
+#include "core/frequency.h"
 #include "sim/pty_radio.h"
 #include "sim/sim_options.h"
 

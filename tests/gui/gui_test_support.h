@@ -37,7 +37,11 @@ public:
                                         const QString& filter) override {
         return next(saveAnswers, initialPath, filter);
     }
+    QString proposedDocName;    // what the printer dialog was given to propose
+    QString proposedOutputFile;
     bool setUpPrinter(QWidget*, QPrinter& printer) override {
+        proposedDocName = printer.docName();
+        proposedOutputFile = printer.outputFileName();
         if (!printToPdf) {
             return false;
         }

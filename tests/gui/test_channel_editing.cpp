@@ -374,9 +374,12 @@ private slots:
         QCOMPARE(list.currentText(), former);
         QVERIFY(w.state.image == before);
         const QRect cell = w.grid().cellRect(5, column);
+        // At the cell's top-left corner with the cell's width, as tall as the list needs.
         QCOMPARE(list.geometry().topLeft(), cell.topLeft());
-        QCOMPARE(list.height(), cell.height() - 1);
-        QVERIFY(list.width() >= cell.width());
+        QCOMPARE(list.width(), cell.width());
+        QCOMPARE(list.height(), list.sizeHint().height());
+        // Its drop-down shows every entry uncut, however narrow the cell.
+        QVERIFY(list.view()->minimumWidth() >= list.view()->sizeHintForColumn(0));
 
         w.pick(list, entry);
         QVERIFY(w.editing());

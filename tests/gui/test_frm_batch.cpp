@@ -496,9 +496,42 @@ private slots:
         QTest::keyClick(b.box("ChkCHName"), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), child<QPushButton>(b.dialog.get(), "Command1(0)"));
         QCOMPARE(b.refreshes, 0); // Enter on a field or box applies nothing
-        // No cancel button: Escape leaves the dialog open.
-        QTest::keyClick(b.box("ChkCHName"), Qt::Key_Escape);
-        QVERIFY(b.dialog->isVisible());
+    }
+
+    // Tab and Shift+Tab move the focus from the text fields as from every other control, and
+    // Escape is Close (fields kept for the next opening) wherever the focus is.
+    void tabAndEscapeFromEveryControl_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("text field") << "TxtBatch7";
+        QTest::newRow("frequency field") << "TxtBatch1(1)";
+        QTest::newRow("option") << "OptBatch4A(1)";
+        QTest::newRow("list") << "CboBatch(0)";
+        QTest::newRow("check box") << "ChkCHName";
+        QTest::newRow("button") << "Command1(0)";
+    }
+    void tabAndEscapeFromEveryControl() {
+        QFETCH(QString, control);
+        Session s;
+        bool tabbed = false, backTabbed = false, closed = false;
+        s.batch([&](FrmBatch& dialog) {
+            auto* widget = child<QWidget>(&dialog, control.toLatin1().constData());
+            widget->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClick(widget, Qt::Key_Tab);
+            tabbed = QApplication::focusWidget() != widget;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backTabbed = QApplication::focusWidget() == widget;
+            child<QLineEdit>(&dialog, "TxtBatch7")->setText("KEEP");
+            QTest::keyClick(widget, Qt::Key_Escape);
+            closed = !dialog.isVisible();
+        });
+        QVERIFY(tabbed);
+        QVERIFY(backTabbed);
+        QVERIFY(closed);
+        // Escape closed it as Close does: the next opening shows the same fields.
+        QString kept;
+        s.batch([&](FrmBatch& dialog) { kept = child<QLineEdit>(&dialog, "TxtBatch7")->text(); });
+        QCOMPARE(kept, QStringLiteral("KEEP"));
     }
 
     void applyFillsTheGridThroughTheMainWindow() {

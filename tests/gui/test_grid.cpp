@@ -159,6 +159,61 @@ private slots:
         QCOMPARE(w.grid->row(), 3);
     }
 
+    // The current cell moves with the standard keys, within the non-fixed cells, skipping a
+    // hidden column, and every move fires the current-cell-entered event.
+    void keyboardMovesTheCurrentCell_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<int>("fromCol");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<int>("toCol");
+        QTest::newRow("down") << int(Qt::Key_Down) << 0 << 5 << 1 << 6 << 1;
+        QTest::newRow("up") << int(Qt::Key_Up) << 0 << 5 << 1 << 4 << 1;
+        QTest::newRow("up stays below the header") << int(Qt::Key_Up) << 0 << 1 << 1 << 1 << 1;
+        QTest::newRow("right skips the hidden column")
+            << int(Qt::Key_Right) << 0 << 5 << 1 << 5 << 3;
+        QTest::newRow("left stays right of the labels")
+            << int(Qt::Key_Left) << 0 << 5 << 1 << 5 << 1;
+        QTest::newRow("down stays in the last row") << int(Qt::Key_Down) << 0 << 39 << 1 << 39 << 1;
+        QTest::newRow("home") << int(Qt::Key_Home) << 0 << 5 << 3 << 5 << 1;
+        QTest::newRow("end") << int(Qt::Key_End) << 0 << 5 << 1 << 5 << 3;
+        QTest::newRow("ctrl+home")
+            << int(Qt::Key_Home) << int(Qt::ControlModifier) << 20 << 3 << 1 << 1;
+        QTest::newRow("ctrl+end") << int(Qt::Key_End) << int(Qt::ControlModifier) << 5 << 1 << 39
+                                  << 3;
+    }
+    void keyboardMovesTheCurrentCell() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, fromRow);
+        QFETCH(int, fromCol);
+        QFETCH(int, toRow);
+        QFETCH(int, toCol);
+        GridWindow w;
+        w.grid->setColWidth(2, 0);
+        w.grid->setCurrent(fromRow, fromCol);
+        w.grid->setFocus();
+        QSignalSpy entered(w.grid, &Grid::cellEntered);
+        QTest::keyClick(w.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w.grid->row(), toRow);
+        QCOMPARE(w.grid->col(), toCol);
+        QCOMPARE(entered.count(), fromRow == toRow && fromCol == toCol ? 0 : 1);
+    }
+
+    void pageKeysMoveByAScreen() {
+        GridWindow w;
+        w.grid->setCurrent(1, 1);
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_PageDown);
+        const int down = w.grid->row();
+        QVERIFY(down > 2);
+        QVERIFY(w.grid->topRow() > 1 || down < 39);
+        QTest::keyClick(w.grid, Qt::Key_PageUp);
+        QCOMPARE(w.grid->row(), 1);
+        QCOMPARE(w.grid->col(), 1);
+    }
+
     void textEditEnds_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("commits");

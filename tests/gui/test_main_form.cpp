@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(s.cell(13, 1), QStringLiteral("160.00000"));
         QCOMPARE(form.modifyCaption(),
                  QStringLiteral("TestSoft[136-174 & 400-470 MHz] [File Name: a.dat]"));
-        QVERIFY(form.windowTitle().startsWith(form.modifyCaption()));
+        QCOMPARE(form.windowTitle(), form.modifyCaption());
         QCOMPARE(QString::fromStdString(s.state.currentFileName), good);
         QVERIFY(!s.state.isImageModified());
         QCOMPARE(s.prompter.asked.size(), std::size_t(1));
@@ -571,6 +571,46 @@ private slots:
         s.tool("miAbout")->trigger();
         QVERIFY(seen);
         QVERIFY(!s.state.isImageModified());
+    }
+
+    // The caption stays the composed one whatever the frame and its child window go through.
+    void captionSurvivesMinimiseAndRestore() {
+        Session s(1);
+        MainForm& form = s.start();
+        form.show();
+        s.dialogs.openAnswers = {s.dataFile("t1.dat", "160.00000")};
+        s.tool("miOpen")->trigger();
+        s.tool("miEnglish")->trigger();
+        const QString expected("TestSoft[136-174 & 400-470 MHz] [File Name: t1.dat]");
+        QCOMPARE(form.windowTitle(), expected);
+        const std::function<void()> steps[] = {
+            [&] { form.showMinimized(); },
+            [&] { form.showNormal(); },
+            [&] { form.showMaximized(); },
+            [&] { form.showNormal(); },
+            [&] { s.form->mdiArea().subWindowList().front()->showNormal(); },
+            [&] { s.form->mdiArea().subWindowList().front()->showMaximized(); },
+        };
+        for (const auto& step : steps) {
+            step();
+            QCoreApplication::processEvents();
+            QCOMPARE(form.windowTitle(), expected);
+        }
+    }
+
+    // Printing to a file proposes the data file's name with .pdf (no printer here, so in the
+    // data file's folder too), not the window's caption.
+    void printProposesTheDataFileName() {
+        Session s;
+        s.start();
+        s.tool("miPrint")->trigger();
+        QCOMPARE(s.dialogs.proposedDocName, QStringLiteral("channels.pdf"));
+        QCOMPARE(s.dialogs.proposedOutputFile, QStringLiteral("channels.pdf"));
+        s.dialogs.openAnswers = {s.dataFile("t1.dat", "150.00000")};
+        s.tool("miOpen")->trigger();
+        s.tool("miPrint")->trigger();
+        QCOMPARE(s.dialogs.proposedDocName, QStringLiteral("t1.pdf"));
+        QCOMPARE(s.dialogs.proposedOutputFile, s.folder.path("t1.pdf"));
     }
 
     void printToPdf() {

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "gui/editor_registry.h"
+#include "gui/modal_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -45,8 +46,7 @@ constexpr int ColumnCount = ColRandom + 1;
 FrmBatch::FrmBatch(AppState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter), random_(std::random_device{}()) {
     setObjectName("frmBatch");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     build();
     load();
@@ -267,6 +267,8 @@ void FrmBatch::build() {
     buttons->addWidget(cmdClose_);
 
     auto* layout = new QVBoxLayout(this);
+    // A fixed size: no window manager offers to maximise it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addSpacing(6);
     layout->addLayout(buttons);
@@ -517,9 +519,11 @@ void FrmBatch::closeEvent(QCloseEvent* event) {
 }
 
 void FrmBatch::keyPressEvent(QKeyEvent* event) {
-    // The dialog has no cancel button: Escape does not close it.
+    // Escape is Close, from whichever control has the focus: the fields stay for the next
+    // opening (rejecting would count as the close box, which discards them).
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        cmdClose_->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -607,8 +611,15 @@ bool FrmBatch::filterFieldKey(QLineEdit* edit, Field kind, QKeyEvent* key) {
         edit->setText(QString::number(next));
         return true;
     }
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab: // focus moves on as from every control
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape: // reaches the dialog
         return false;
+    default:
+        break;
     }
     const QString typed = key->text();
     if (typed.isEmpty()) {

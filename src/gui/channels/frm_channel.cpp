@@ -306,8 +306,7 @@ void FrmChannel::startEdit(const QString& typed) {
         return;
     }
     case EditorKind::ToneList:
-        editor.openList(cboTone_, cboTone_->findText(cellText, Qt::MatchExactly), listAccepts,
-                        listPlacement(*cboTone_));
+        editor.openList(cboTone_, cboTone_->findText(cellText, Qt::MatchExactly), listAccepts);
         return;
     case EditorKind::OptionList: {
         int index = 0;
@@ -322,21 +321,12 @@ void FrmChannel::startEdit(const QString& typed) {
                 index = match;
             }
         }
-        editor.openList(cboOption_, index, listAccepts, listPlacement(*cboOption_));
+        editor.openList(cboOption_, index, listAccepts);
         return;
     }
     case EditorKind::None:
         return;
     }
-}
-
-QMargins FrmChannel::listPlacement(const QComboBox& list) const {
-    // A list covers its cell down to the grid line below, and is wider than the cell only
-    // where an entry would be cut off ("Opt Signal" next to the drop-down arrow).
-    const QRect cell = grid_->cellRect();
-    const QSize own = list.sizeHint();
-    return QMargins(0, 0, std::max(0, own.width() - cell.width()),
-                    cell.height() - 1 - own.height());
 }
 
 template <typename Edit> void FrmChannel::guarded(Edit&& edit) {

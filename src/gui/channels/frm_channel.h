@@ -65,7 +65,6 @@ private:
     bool gridKey(const QKeyEvent& key);
     void editCurrentCell(); // a left-button release or Enter
     void startEdit(const QString& typed);
-    QMargins listPlacement(const QComboBox& list) const;
     void commitText(int row, int col, const QString& text, const QString& formerText);
     void chooseEntry(int row, int col, int index, const QString& text);
     void editorClosed(int row, int col, EditEnd end);

@@ -2,10 +2,12 @@
 
 #include "gui/grid/grid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace radio::gui {
 
@@ -74,6 +76,12 @@ void InPlaceEditor::openTyped(QLineEdit* field, const QString& typed, KeyFilter 
 void InPlaceEditor::openList(QComboBox* list, int index, KeyFilter filter, Placement placement) {
     opening_ = true;
     begin(list, std::move(filter), placement);
+    // The list has its cell's width; its drop-down is as wide as its longest entry needs.
+    QAbstractItemView* view = list->view();
+    view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() +
+                          (list->count() > list->maxVisibleItems()
+                               ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                               : 0));
     list->setCurrentIndex(index);
     opening_ = false;
     list->show();

@@ -50,8 +50,8 @@ public:
     // Opens it holding just the typed character, the caret after it.
     void openTyped(QLineEdit* field, const QString& typed, KeyFilter filter = {},
                    Placement placement = QMargins(-2, -2, -2, -2));
-    // Opens the list (already filled) over the current cell with entry index selected; the
-    // list keeps its own height and takes the cell's width.
+    // Opens the list (already filled) over the current cell with entry index selected: at the
+    // cell's top-left corner with the cell's width and the height the list needs.
     void openList(QComboBox* list, int index, KeyFilter filter = {},
                   Placement placement = QMargins());
 
