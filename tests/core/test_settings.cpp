@@ -25,6 +25,14 @@ const std::string shipped = "; radio settings\r\n"
                             "[Other]\r\n"
                             "Lang=7\r\n";
 
+IniFile loadIni(const std::string& path) {
+    IniFile ini;
+    if (!IniFile::load(path, ini)) {
+        qWarning("cannot load %s", path.c_str());
+    }
+    return ini;
+}
+
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -149,10 +157,11 @@ private slots:
         QCOMPARE(at.readPath, std::string("/tmp/other.ini"));
         QCOMPARE(at.writePath, std::string("/tmp/other.ini"));
 
-        Settings s = loadSettings(locateSettings(appFolder, "", user.path().toStdString()));
+        Settings s;
+        QVERIFY(loadSettings(locateSettings(appFolder, "", user.path().toStdString()), s).ok());
         s.lang = 1;
         QVERIFY(storeSettings(locateSettings(appFolder, "", user.path().toStdString()), s).ok());
-        QCOMPARE(readSettings(IniFile::load(appFolder + "Radio.INI")).lang, 1);
+        QCOMPARE(readSettings(loadIni(appFolder + "Radio.INI")).lang, 1);
     }
 
     void readOnlyInstallUsesAPerUserCopy() {
@@ -169,18 +178,21 @@ private slots:
                 at.writePath != userFolder + "/Radio.INI") {
                 return false;
             }
-            Settings s = loadSettings(at);
+            Settings s;
+            if (!loadSettings(at, s).ok()) {
+                return false;
+            }
             s.lang = 1;
             if (!storeSettings(at, s).ok()) {
                 return false;
             }
             // From now on the per-user copy is read, and it kept the shipped lines.
             at = locateSettings(appFolder, "", userFolder);
-            const IniFile copy = IniFile::load(at.readPath);
+            const IniFile copy = loadIni(at.readPath);
             return at.readPath == userFolder + "/Radio.INI" && readSettings(copy).lang == 1 &&
                    readSettings(copy).softName == "Radio Soft";
         }));
-        QCOMPARE(readSettings(IniFile::load(appFolder + "Radio.INI")).lang, 0);
+        QCOMPARE(readSettings(loadIni(appFolder + "Radio.INI")).lang, 0);
         ::chmod(app.path().toLocal8Bit().constData(), 0755);
     }
 };

@@ -184,8 +184,13 @@ private slots:
         QCOMPARE(s.prompter.asked.size(), std::size_t(1));
         QCOMPARE(s.lastPrompt().icon, PromptIcon::Critical);
         QCOMPARE(s.lastPrompt().title, std::string("TestSoft"));
-        QVERIFY(QString::fromStdString(s.lastPrompt().text).contains("Default_144420.dat"));
-        QCOMPARE(s.cell(3, 1), QString()); // the image stays as created: all 0x00
+        const QString text = QString::fromStdString(s.lastPrompt().text);
+        QVERIFY2(text.contains("Default_144420.dat\" is damaged") &&
+                     text.contains("has 100 bytes") && text.contains("built-in default image"),
+                 qPrintable(text));
+        // The built-in image stands in, so a read still finds the model it expects.
+        QCOMPARE(s.cell(4, 14), QStringLiteral("CALL2M"));
+        QVERIFY(s.state.image == defaultImage());
     }
 
     void newCommand_data() {
@@ -408,7 +413,8 @@ private slots:
             QCOMPARE(readFile(s.folder.path("end.dat")), imageBytes(s.state.image));
         }
         // Lang and Port reach the settings file only when the window really closes.
-        const IniFile ini = IniFile::load(s.folder.path("Radio.INI").toStdString());
+        IniFile ini;
+        QVERIFY(IniFile::load(s.folder.path("Radio.INI").toStdString(), ini).ok());
         QCOMPARE(ini.value("Setup", "Lang"), std::string(closes ? "1" : "0"));
         QCOMPARE(ini.value("Setup", "Port"), std::string(closes ? "7" : "3"));
         QCOMPARE(ini.value("Setup", "SoftName"), std::string("TestSoft"));
