@@ -44,7 +44,11 @@ Status QtSerialPort::open(const std::string& name) {
                                      "file Radio.INI to the cable's device, such as /dev/ttyUSB0."
                                    : "No serial port is chosen.");
     }
-    port_.setPortName(QString::fromStdString(name));
+    const std::string device = resolvePortName(name);
+    if (Status locked = lock_.acquire(device, name); !locked) {
+        return locked;
+    }
+    port_.setPortName(QString::fromStdString(device));
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
@@ -54,6 +58,7 @@ Status QtSerialPort::open(const std::string& name) {
         const std::string text =
             openFailureText(name, port_.error(), port_.errorString().toStdString());
         port_.clearError();
+        lock_.release();
         return Status::failure(text);
     }
     port_.clear(QSerialPort::AllDirections);
@@ -69,6 +74,7 @@ void QtSerialPort::close() {
     if (port_.isOpen()) {
         port_.close();
     }
+    lock_.release();
     port_.clearError();
     fault_.clear();
 }
@@ -121,15 +127,16 @@ std::string openFailureText(const std::string& name, QSerialPort::SerialPortErro
                       "is right.";
     case QSerialPort::PermissionError: {
 #ifdef _WIN32
-        return port + " is in use by another program. Close that program and try again.";
+        return portInUseText(name);
 #else
-        const std::string path =
-            QSerialPortInfo(QString::fromStdString(name)).systemLocation().toStdString();
+        const std::string path = QSerialPortInfo(QString::fromStdString(resolvePortName(name)))
+                                     .systemLocation()
+                                     .toStdString();
         const std::string device = path.empty() ? name : path;
         // Qt reports a port locked by another program as a permission error too: a device
         // we may read and write is busy.
         if (::access(device.c_str(), R_OK | W_OK) == 0) {
-            return port + " is in use by another program. Close that program and try again.";
+            return portInUseText(name);
         }
         std::string group;
         struct stat info {};

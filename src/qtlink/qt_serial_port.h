@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/port_device.h"
 #include "link/serial_port.h"
 
 #include <QSerialPort>
@@ -22,6 +23,7 @@ public:
 private:
     QSerialPort port_;
     QString fault_; // set when the open port fails (the device went away)
+    DeviceLock lock_;
 };
 
 // What the user reads when a port cannot be opened: no such port, port busy, or no

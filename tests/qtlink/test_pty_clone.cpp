@@ -192,7 +192,14 @@ private slots:
         QVERIFY(transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
         QCOMPARE(int(prompter.asked.size()), questions);
         for (const Prompt& p : prompter.asked) {
-            QCOMPARE(p.text, std::string("Connection Fail!"));
+            // A terminal that went away also says what the system reported.
+            if (fault.startsWith("hangup")) {
+                QVERIFY2(p.text.starts_with("Connection Fail!\nThe serial port failed: ") &&
+                             p.text.size() > 45,
+                         p.text.c_str());
+            } else {
+                QCOMPARE(p.text, std::string("Connection Fail!"));
+            }
         }
         if (completes) {
             QCOMPARE(outcome.events.back(), std::string("closed"));
