@@ -356,7 +356,7 @@ void CloneEngine::fail(const std::string& portFault) {
     const unsigned generation = generation_;
     std::string message = text("Connection Fail!", "通讯出错!");
     if (!portFault.empty()) {
-        message += "\n" + text("The serial port failed: ", "串口出错: ") + portFault;
+        message += "\n" + portFault;
     }
     const PromptAnswer answer = prompter_.ask(
         Prompt{PromptIcon::Critical, PromptButtons::RetryCancel, PromptAnswer::Retry, "", message});

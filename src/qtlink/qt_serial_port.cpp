@@ -26,8 +26,8 @@ QtSerialPort::QtSerialPort() {
                          case QSerialPort::ResourceError:
                          case QSerialPort::ReadError:
                          case QSerialPort::WriteError:
-                             if (port_.isOpen() && fault_.isEmpty()) {
-                                 fault_ = port_.errorString();
+                             if (port_.isOpen() && fault_.empty()) {
+                                 fault_ = faultText(port_.errorString().toStdString());
                              }
                              break;
                          default:
@@ -49,6 +49,8 @@ Status QtSerialPort::open(const std::string& name) {
         return locked;
     }
     port_.setPortName(QString::fromStdString(device));
+    name_ = name;
+    device_ = device;
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
@@ -70,6 +72,15 @@ Status QtSerialPort::open(const std::string& name) {
     return Status::success();
 }
 
+std::string QtSerialPort::faultText(const std::string& reason) const {
+    // An unplugged adapter takes its device node with it; the system's words for that vary.
+    struct stat st {};
+    if (!device_.empty() && ::stat(device_.c_str(), &st) != 0) {
+        return "Serial port " + name_ + " is gone (unplugged?): " + reason + ".";
+    }
+    return "Serial port " + name_ + " failed: " + reason + ".";
+}
+
 void QtSerialPort::close() {
     if (port_.isOpen()) {
         port_.close();
@@ -83,8 +94,8 @@ Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!port_.isOpen()) {
         return Status::failure("The serial port is not open.");
     }
-    if (!fault_.isEmpty()) {
-        return Status::failure(fault_.toStdString());
+    if (!fault_.empty()) {
+        return Status::failure(fault_);
     }
     const auto size = static_cast<qint64>(bytes.size());
     if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
@@ -112,8 +123,8 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     }
     const QByteArray data = port_.readAll();
     out.insert(out.end(), data.begin(), data.end());
-    if (!fault_.isEmpty()) {
-        return Status::failure(fault_.toStdString());
+    if (!fault_.empty()) {
+        return Status::failure(fault_);
     }
     return Status::success();
 }

@@ -22,7 +22,11 @@ public:
 
 private:
     QSerialPort port_;
-    QString fault_; // set when the open port fails (the device went away)
+    std::string faultText(const std::string& reason) const;
+
+    std::string fault_;  // set when the open port fails (the device went away)
+    std::string name_;   // as the user gave it
+    std::string device_; // what was opened
     DeviceLock lock_;
 };
 

@@ -195,7 +195,7 @@ private slots:
         for (const Prompt& p : prompter.asked) {
             // A terminal that went away also says what the system reported.
             if (fault.startsWith("hangup")) {
-                QVERIFY2(p.text.starts_with("Connection Fail!\nThe serial port failed: ") &&
+                QVERIFY2(p.text.starts_with("Connection Fail!\nSerial port " + radio.path()) &&
                              p.text.size() > 45,
                          p.text.c_str());
             } else {
