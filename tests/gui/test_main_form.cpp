@@ -193,6 +193,34 @@ private slots:
         QVERIFY(s.state.image == defaultImage());
     }
 
+    // A settings file that cannot be one (a FIFO: never waited for) is reported, and the
+    // program goes on with the default settings instead of hanging or giving up.
+    void unusableSettingsFileGoesOnWithDefaults() {
+        AppFolder folder;
+        const QString fifo = folder.path("fifo.ini");
+        QVERIFY(::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
+        AppState state;
+        const Status status = setUpState(state, folder.folder(), fifo.toStdString());
+        QVERIFY2(!status.ok() && status.error().find("not a regular file") != std::string::npos,
+                 status.error().c_str());
+        QCOMPARE(state.settings.tickCountMax, Settings::DefaultTickCountMax);
+
+        QProcess program;
+        program.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog"), {"--config", fifo});
+        QVERIFY(program.waitForStarted());
+        program.setReadChannel(QProcess::StandardError);
+        QString err;
+        while (!err.contains("default settings are used") && program.waitForReadyRead(20000)) {
+            err += QString::fromUtf8(program.readAllStandardError());
+        }
+        QVERIFY2(err.contains("not a regular file") && err.contains("default settings are used"),
+                 qPrintable(err));
+        QCOMPARE(program.state(), QProcess::Running); // the window is up, the warning on it
+        program.kill();
+        QVERIFY(program.waitForFinished(5000));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    }
+
     void newCommand_data() {
         QTest::addColumn<PromptAnswer>("answer");
         QTest::newRow("OK") << PromptAnswer::Ok;
