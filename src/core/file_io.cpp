@@ -1,5 +1,6 @@
 #include "core/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -275,14 +276,21 @@ Status readRegularFile(const std::string& path, std::size_t maxSize, std::string
     if (file.size > maxSize) {
         return tooLong();
     }
-    // The file may grow while it is read: one byte more than allowed is enough to tell.
-    std::string buffer(maxSize + 1, '\0');
+    // The file may grow while it is read: room for its size and a byte more, grown as needed
+    // up to one byte more than allowed, which is enough to tell.
+    std::string buffer;
     std::size_t got = 0;
-    if (Status read = readFrom(file, path, buffer.data(), buffer.size(), got); !read) {
-        return read;
-    }
-    if (got > maxSize) {
-        return tooLong();
+    for (std::size_t room = static_cast<std::size_t>(file.size) + 1; got == buffer.size();
+         room = std::min(room * 2, maxSize + 1)) {
+        if (got > maxSize) {
+            return tooLong();
+        }
+        buffer.resize(room);
+        std::size_t more = 0;
+        if (Status read = readFrom(file, path, buffer.data() + got, room - got, more); !read) {
+            return read;
+        }
+        got += more;
     }
     buffer.resize(got);
     content = std::move(buffer);
