@@ -118,11 +118,17 @@ RadioImage defaultImage() {
 Status loadDefaultImage(AppState& state) {
     const std::string path = state.appFolder + DefaultImageName;
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        return state.loadImageFile(path);
+    if (!std::filesystem::exists(path, ec)) {
+        state.image = defaultImage();
+        state.takeSnapshot();
+        return Status::success();
     }
-    state.image = defaultImage();
-    state.takeSnapshot();
+    if (Status loaded = state.loadImageFile(path); !loaded) {
+        state.image = defaultImage();
+        state.takeSnapshot();
+        return Status::failure("The default image \"" + path + "\" is damaged (" + loaded.error() +
+                               ") The built-in default image is used instead.");
+    }
     return Status::success();
 }
 

@@ -12,8 +12,8 @@ namespace radio {
 RadioImage defaultImage();
 
 // Loads the default image into state: the file Default_144420.dat in the application folder
-// when there is one, the built-in image otherwise. Takes the snapshot on success. A default
-// file that cannot be loaded leaves the image as it was and reports why.
+// when there is one, the built-in image otherwise, and takes the snapshot. A default file that
+// cannot be loaded is reported as damaged (naming it), and the built-in image is loaded.
 Status loadDefaultImage(AppState& state);
 
 } // namespace radio

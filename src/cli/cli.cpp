@@ -85,7 +85,14 @@ int run(int argc, char** argv) {
     AppState state;
     state.appFolder = appFolderOf(executablePath(argv[0]));
     state.settingsLocation = locateSettings(state.appFolder, configPath, defaultUserConfigFolder());
-    state.settings = loadSettings(state.settingsLocation);
+    if (const Status loaded = loadSettings(state.settingsLocation, state.settings); !loaded) {
+        // A file named on purpose must be right; the shipped one may be replaced by defaults.
+        if (!configPath.empty()) {
+            std::cerr << "radioprog-cli: " << loaded.error() << "\n";
+            return ExitFailed;
+        }
+        std::cerr << "radioprog-cli: " << loaded.error() << " The default settings are used.\n";
+    }
     state.setLanguage(state.settings.lang);
     if (const Status loaded = loadDefaultImage(state); !loaded) {
         std::cerr << "radioprog-cli: " << loaded.error() << "\n";

@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
+#include "core/program_exit.h"
 
 int main(int argc, char** argv) {
-    return radio::cli::run(argc, argv);
+    return radio::runProgram("radioprog-cli", [&] { return radio::cli::run(argc, argv); });
 }

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/radio_transfer.h"
+#include "core/file_io.h"
 
 #include <optional>
 #include <ostream>
@@ -26,6 +27,15 @@ int runRead(CliContext& context) {
             context.err << "radioprog-cli read: unexpected argument \"" << args[i] << "\"\n";
             return ExitUsage;
         }
+    }
+    if (output.empty()) {
+        context.err << "radioprog-cli read: -o needs a file name\n";
+        return ExitUsage;
+    }
+    // A file that could not be written is found now, not after the whole radio was read.
+    if (Status writable = checkSaveTarget(output); !writable) {
+        context.err << "radioprog-cli: " << writable.error() << "\n";
+        return ExitFailed;
     }
     // The whole image as the main window reads it, from a radio of any band configuration
     // (or the one --band names); the file is written only once every block has arrived.

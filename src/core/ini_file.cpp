@@ -1,12 +1,12 @@
 #include "core/ini_file.h"
 
+#include "core/file_io.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace radio {
 namespace {
@@ -48,40 +48,153 @@ bool isComment(const std::string& line) {
     return t.empty() || t.front() == ';' || t.front() == '#';
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 code units to UTF-8. An unpaired surrogate is kept as its own three-byte sequence,
+// so that writing the file back gives the same code units.
+std::string fromUtf16(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    const auto unit = [&](std::size_t i) {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        return static_cast<char32_t>(hi << 8 | lo);
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t next = unit(i + 2);
+            if (next >= 0xDC00 && next < 0xE000) {
+                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(out, u);
+    }
+    return out;
+}
+
+// UTF-8 (with unpaired surrogates as fromUtf16 keeps them) to UTF-16 code units; a byte that
+// starts no sequence becomes U+FFFD.
+std::string toUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    const auto put = [&](char32_t u) {
+        const auto hi = static_cast<char>(u >> 8);
+        const auto lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    const auto byte = [&](std::size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    };
+    const auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned b = byte(i);
+        char32_t c = 0xFFFD;
+        std::size_t length = 1;
+        if (b < 0x80) {
+            c = b;
+        } else if (b >= 0xC2 && b < 0xE0 && continuation(i + 1)) {
+            c = (b & 0x1F) << 6 | (byte(i + 1) & 0x3F);
+            length = 2;
+        } else if (b >= 0xE0 && b < 0xF0 && continuation(i + 1) && continuation(i + 2) &&
+                   (b != 0xE0 || byte(i + 1) >= 0xA0)) {
+            c = (b & 0x0F) << 12 | (byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F);
+            length = 3;
+        } else if (b >= 0xF0 && b < 0xF5 && continuation(i + 1) && continuation(i + 2) &&
+                   continuation(i + 3) && (b != 0xF0 || byte(i + 1) >= 0x90) &&
+                   (b != 0xF4 || byte(i + 1) < 0x90)) {
+            c = (b & 0x07) << 18 | (byte(i + 1) & 0x3F) << 12 | (byte(i + 2) & 0x3F) << 6 |
+                (byte(i + 3) & 0x3F);
+            length = 4;
+        }
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+        i += length;
+    }
+    return out;
+}
+
+const std::string Utf8Mark = "\xEF\xBB\xBF";
+const std::string Utf16LeMark = "\xFF\xFE";
+const std::string Utf16BeMark = "\xFE\xFF";
+
 } // namespace
 
-IniFile IniFile::fromText(const std::string& text) {
+IniFile IniFile::fromText(const std::string& bytes) {
     IniFile ini;
-    if (text.empty()) {
-        ini.newline_ = "\n";
-        return ini;
+    std::string text;
+    if (bytes.starts_with(Utf8Mark)) {
+        ini.encoding_ = Encoding::Utf8Bom;
+        text = bytes.substr(Utf8Mark.size());
+    } else if (bytes.starts_with(Utf16LeMark) || bytes.starts_with(Utf16BeMark)) {
+        const bool big = bytes.starts_with(Utf16BeMark);
+        ini.encoding_ = big ? Encoding::Utf16Be : Encoding::Utf16Le;
+        const std::string_view units = std::string_view(bytes).substr(2);
+        text = fromUtf16(units, big);
+        if (units.size() % 2 != 0) {
+            ini.tail_ = units.substr(units.size() - 1);
+        }
+    } else {
+        text = bytes;
     }
     ini.newline_ = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        const std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
-            end = text.size();
+            // A last line without its end keeps every byte, a CR included.
+            ini.lines_.push_back(text.substr(start));
+            ini.endings_.emplace_back();
+            break;
         }
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+            ini.endings_.emplace_back("\r\n");
+        } else {
+            ini.endings_.emplace_back("\n");
         }
-        ini.lines_.push_back(line);
+        ini.lines_.push_back(std::move(line));
         start = end + 1;
     }
-    ini.finalNewline_ = text.back() == '\n';
     return ini;
 }
 
-IniFile IniFile::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return fromText({});
+Status IniFile::load(const std::string& path, IniFile& ini) {
+    ini = fromText({});
+    std::string content;
+    bool missing = false;
+    if (Status read = readRegularFile(path, MaxFileSize, content, missing); !read) {
+        if (missing) {
+            return Status::success();
+        }
+        return read;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return fromText(content.str());
+    ini = fromText(content);
+    return Status::success();
 }
 
 std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const {
@@ -110,6 +223,11 @@ std::optional<std::string> IniFile::find(const std::string& section, const std::
     return std::nullopt;
 }
 
+void IniFile::setEnding(std::size_t line, const std::string& ending) {
+    // A line that ends in CR itself keeps it only before a CR LF.
+    endings_[line] = !ending.empty() && lines_[line].ends_with('\r') ? "\r\n" : ending;
+}
+
 void IniFile::setValue(const std::string& section, const std::string& key,
                        const std::string& value) {
     const std::string wantedSection = lower(section);
@@ -135,56 +253,51 @@ void IniFile::setValue(const std::string& section, const std::string& key,
         if (!isComment(line) && eq != std::string::npos &&
             lower(leftTrimmed(line.substr(0, eq))) == wantedKey) {
             lines_[i] = line.substr(0, eq + 1) + value;
+            setEnding(i, endings_[i]);
             return;
         }
     }
+    const auto insert = [&](std::size_t at, const std::string& line) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+        endings_.insert(endings_.begin() + static_cast<std::ptrdiff_t>(at), newline_);
+        // A line added after the last one takes over its missing end.
+        if (at > 0 && endings_[at - 1].empty()) {
+            endings_[at].clear();
+            setEnding(at - 1, newline_);
+        }
+        setEnding(at, endings_[at]);
+    };
     if (!insertAt) {
         if (!lines_.empty() && !trimmed(lines_.back()).empty()) {
-            lines_.push_back({});
+            insert(lines_.size(), {});
         }
-        lines_.push_back("[" + section + "]");
+        insert(lines_.size(), "[" + section + "]");
         insertAt = lines_.size();
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insertAt), key + "=" + value);
+    insert(*insertAt, key + "=" + value);
 }
 
 std::string IniFile::text() const {
     std::string out;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         out += lines_[i];
-        if (i + 1 < lines_.size() || finalNewline_) {
-            out += newline_;
-        }
+        out += endings_[i];
+    }
+    switch (encoding_) {
+    case Encoding::Utf8:
+        return out;
+    case Encoding::Utf8Bom:
+        return Utf8Mark + out;
+    case Encoding::Utf16Le:
+        return Utf16LeMark + toUtf16(out, false) + tail_;
+    case Encoding::Utf16Be:
+        return Utf16BeMark + toUtf16(out, true) + tail_;
     }
     return out;
 }
 
 Status IniFile::save(const std::string& path) const {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".new");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return Status::failure("Cannot write the settings file \"" + path +
-                                   "\": " + std::strerror(errno) + ".");
-        }
-        out << text();
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return Status::failure("Cannot write the settings file \"" + path + "\".");
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return Status::failure("Cannot write the settings file \"" + path + "\": " + ec.message() +
-                               ".");
-    }
-    return Status::success();
+    return saveFile(path, text());
 }
 
 } // namespace radio

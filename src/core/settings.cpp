@@ -97,12 +97,30 @@ std::string defaultUserConfigFolder() {
     return (fs::temp_directory_path() / "radioprog").string();
 }
 
-Settings loadSettings(const SettingsLocation& location) {
-    return readSettings(IniFile::load(location.readPath));
+namespace {
+
+Status loadSettingsFile(const std::string& path, IniFile& ini) {
+    if (Status loaded = IniFile::load(path, ini); !loaded) {
+        return Status::failure("The settings file cannot be used. " + loaded.error());
+    }
+    return Status::success();
+}
+
+} // namespace
+
+Status loadSettings(const SettingsLocation& location, Settings& settings) {
+    IniFile ini;
+    const Status loaded = loadSettingsFile(location.readPath, ini);
+    settings = readSettings(ini);
+    return loaded;
 }
 
 Status storeSettings(const SettingsLocation& location, const Settings& settings) {
-    IniFile ini = IniFile::load(location.readPath);
+    IniFile ini;
+    // A file that could not be read is not overwritten with the few keys we know.
+    if (Status loaded = loadSettingsFile(location.readPath, ini); !loaded) {
+        return loaded;
+    }
     writeSettings(ini, settings);
     std::error_code ec;
     const fs::path folder = fs::path(location.writePath).parent_path();

@@ -58,9 +58,12 @@ SettingsLocation locateSettings(const std::string& appFolder, const std::string&
 // $XDG_CONFIG_HOME/radioprog, or ~/.config/radioprog.
 std::string defaultUserConfigFolder();
 
-Settings loadSettings(const SettingsLocation& location);
+// Reads the settings from readPath; a missing file gives the defaults. A file that cannot be
+// used (a device, a FIFO, far too large, unreadable) is refused: settings get the defaults and
+// the status says why.
+Status loadSettings(const SettingsLocation& location, Settings& settings);
 // Writes Lang and Port into the file at writePath, which starts as a copy of the file at
-// readPath when it does not exist yet.
+// readPath when it does not exist yet. Nothing is written when readPath cannot be read.
 Status storeSettings(const SettingsLocation& location, const Settings& settings);
 
 // The folder of an executable, ending in the path separator.

@@ -6,19 +6,21 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <iostream>
 
 namespace radio::gui {
 
-void setUpState(AppState& state, const std::string& appFolder, const std::string& configPath) {
+Status setUpState(AppState& state, const std::string& appFolder, const std::string& configPath) {
     state.settingsLocation = locateSettings(appFolder, configPath, defaultUserConfigFolder());
-    state.settings = loadSettings(state.settingsLocation);
+    const Status loaded = loadSettings(state.settingsLocation, state.settings);
     state.appFolder = appFolder;
     state.currentFileName = UntitledFileName;
     state.setLanguage(state.settings.lang);
     state.firmwareVersion = "1.0.0";
     state.hardwareVersion = "1.0.0";
+    return loaded;
 }
 
 namespace {
@@ -61,12 +63,21 @@ int runApplication(int argc, char** argv) {
     }
 
     AppState state;
-    setUpState(state, appFolderOf(QApplication::applicationFilePath().toStdString()), configPath);
+    const Status settings = setUpState(
+        state, appFolderOf(QApplication::applicationFilePath().toStdString()), configPath);
     MessageBoxPrompter prompter;
     QtDialogs dialogs;
     MainForm window(state, prompter, dialogs);
     prompter.setMainWindow(&window);
     window.showMaximized();
+    if (!settings) {
+        const std::string text = settings.error() + " The default settings are used.";
+        std::cerr << "radioprog: " << text << "\n";
+        QTimer::singleShot(0, &window, [&] {
+            prompter.ask({PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok,
+                          state.settings.softName, text});
+        });
+    }
     return QApplication::exec();
 }
 

@@ -8,7 +8,8 @@ namespace radio::gui {
 
 // Start-up of the process-wide state: the settings (from Radio.INI in appFolder, or the file
 // configPath names), the application folder, the tone table in the language of the settings.
-void setUpState(AppState& state, const std::string& appFolder, const std::string& configPath);
+// A settings file that cannot be used leaves the defaults, and the status says why.
+Status setUpState(AppState& state, const std::string& appFolder, const std::string& configPath);
 
 // The desktop program: start-up, the main window until it is closed.
 int runApplication(int argc, char** argv);

@@ -1,5 +1,6 @@
+#include "core/program_exit.h"
 #include "gui/application.h"
 
 int main(int argc, char** argv) {
-    return radio::gui::runApplication(argc, argv);
+    return radio::runProgram("radioprog", [&] { return radio::gui::runApplication(argc, argv); });
 }

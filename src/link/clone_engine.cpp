@@ -141,7 +141,7 @@ void CloneEngine::sendTick() {
     recvLength_ = frame.replyLength;
     sent_ = std::move(frame.bytes);
     if (const Status written = port_.write(sent_); !written) {
-        fail();
+        fail(written.error());
         return;
     }
     port_.discardInput();
@@ -225,7 +225,7 @@ void CloneEngine::receivePoll() {
         return;
     }
     if (!read) {
-        fail();
+        fail(read.error());
         return;
     }
     if (arrivedSincePoll_) {
@@ -351,7 +351,7 @@ void CloneEngine::complete() {
     closeForm();
 }
 
-void CloneEngine::fail() {
+void CloneEngine::fail(const std::string& portFault) {
     stopTimers();
     if (!running_) {
         return;
@@ -369,9 +369,12 @@ void CloneEngine::fail() {
         return;
     }
     const unsigned generation = generation_;
-    const PromptAnswer answer =
-        prompter_.ask(Prompt{PromptIcon::Critical, PromptButtons::RetryCancel, PromptAnswer::Retry,
-                             "", text("Connection Fail!", "通讯出错!")});
+    std::string message = text("Connection Fail!", "通讯出错!");
+    if (!portFault.empty()) {
+        message += "\n" + portFault;
+    }
+    const PromptAnswer answer = prompter_.ask(
+        Prompt{PromptIcon::Critical, PromptButtons::RetryCancel, PromptAnswer::Retry, "", message});
     if (generation != generation_) {
         return;
     }

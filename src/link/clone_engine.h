@@ -94,7 +94,8 @@ private:
     bool modelAccepted(std::span<const std::uint8_t, ModelByteCount> model) const;
     void accept();
     void complete();
-    void fail();
+    // portFault: what the system said when the port itself failed (the device went away).
+    void fail(const std::string& portFault = {});
     void stopTimers();
     void setProgress(int percent);
     void trace(const char* who, std::span<const std::uint8_t> bytes);

@@ -26,8 +26,8 @@ QtSerialPort::QtSerialPort() {
                          case QSerialPort::ResourceError:
                          case QSerialPort::ReadError:
                          case QSerialPort::WriteError:
-                             if (port_.isOpen() && fault_.isEmpty()) {
-                                 fault_ = port_.errorString();
+                             if (port_.isOpen() && fault_.empty()) {
+                                 fault_ = faultText(port_.errorString().toStdString());
                              }
                              break;
                          default:
@@ -44,7 +44,13 @@ Status QtSerialPort::open(const std::string& name) {
                                      "file Radio.INI to the cable's device, such as /dev/ttyUSB0."
                                    : "No serial port is chosen.");
     }
-    port_.setPortName(QString::fromStdString(name));
+    const std::string device = resolvePortName(name);
+    if (Status locked = lock_.acquire(device, name); !locked) {
+        return locked;
+    }
+    port_.setPortName(QString::fromStdString(device));
+    name_ = name;
+    device_ = device;
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
@@ -54,6 +60,7 @@ Status QtSerialPort::open(const std::string& name) {
         const std::string text =
             openFailureText(name, port_.error(), port_.errorString().toStdString());
         port_.clearError();
+        lock_.release();
         return Status::failure(text);
     }
     port_.clear(QSerialPort::AllDirections);
@@ -65,10 +72,20 @@ Status QtSerialPort::open(const std::string& name) {
     return Status::success();
 }
 
+std::string QtSerialPort::faultText(const std::string& reason) const {
+    // An unplugged adapter takes its device node with it; the system's words for that vary.
+    struct stat st {};
+    if (!device_.empty() && ::stat(device_.c_str(), &st) != 0) {
+        return "Serial port " + name_ + " is gone (unplugged?): " + reason + ".";
+    }
+    return "Serial port " + name_ + " failed: " + reason + ".";
+}
+
 void QtSerialPort::close() {
     if (port_.isOpen()) {
         port_.close();
     }
+    lock_.release();
     port_.clearError();
     fault_.clear();
 }
@@ -77,8 +94,8 @@ Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!port_.isOpen()) {
         return Status::failure("The serial port is not open.");
     }
-    if (!fault_.isEmpty()) {
-        return Status::failure(fault_.toStdString());
+    if (!fault_.empty()) {
+        return Status::failure(fault_);
     }
     const auto size = static_cast<qint64>(bytes.size());
     if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
@@ -106,8 +123,8 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     }
     const QByteArray data = port_.readAll();
     out.insert(out.end(), data.begin(), data.end());
-    if (!fault_.isEmpty()) {
-        return Status::failure(fault_.toStdString());
+    if (!fault_.empty()) {
+        return Status::failure(fault_);
     }
     return Status::success();
 }
@@ -121,15 +138,16 @@ std::string openFailureText(const std::string& name, QSerialPort::SerialPortErro
                       "is right.";
     case QSerialPort::PermissionError: {
 #ifdef _WIN32
-        return port + " is in use by another program. Close that program and try again.";
+        return portInUseText(name);
 #else
-        const std::string path =
-            QSerialPortInfo(QString::fromStdString(name)).systemLocation().toStdString();
+        const std::string path = QSerialPortInfo(QString::fromStdString(resolvePortName(name)))
+                                     .systemLocation()
+                                     .toStdString();
         const std::string device = path.empty() ? name : path;
         // Qt reports a port locked by another program as a permission error too: a device
         // we may read and write is busy.
         if (::access(device.c_str(), R_OK | W_OK) == 0) {
-            return port + " is in use by another program. Close that program and try again.";
+            return portInUseText(name);
         }
         std::string group;
         struct stat info {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/port_device.h"
 #include "link/serial_port.h"
 
 #include <QSerialPort>
@@ -21,7 +22,12 @@ public:
 
 private:
     QSerialPort port_;
-    QString fault_; // set when the open port fails (the device went away)
+    std::string faultText(const std::string& reason) const;
+
+    std::string fault_;  // set when the open port fails (the device went away)
+    std::string name_;   // as the user gave it
+    std::string device_; // what was opened
+    DeviceLock lock_;
 };
 
 // What the user reads when a port cannot be opened: no such port, port busy, or no

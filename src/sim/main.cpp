@@ -1,5 +1,6 @@
+#include "core/program_exit.h"
 #include "sim/sim_main.h"
 
 int main(int argc, char** argv) {
-    return radio::sim::runSim(argc, argv);
+    return radio::runProgram("radioprog-sim", [&] { return radio::sim::runSim(argc, argv); });
 }

@@ -33,6 +33,14 @@ PtyRadio::PtyRadio(const RadioImage& memory, RadioConfig config, int baud, bool 
                          : std::chrono::nanoseconds(0)),
       echo_(echo) {}
 
+bool isTerminalLink(const std::string& path) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(path, ec).string();
+    constexpr std::string_view prefix = "/dev/pts/";
+    return !ec && target.size() > prefix.size() && target.starts_with(prefix) &&
+           target.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
 PtyRadio::~PtyRadio() {
     stop();
 }
@@ -64,7 +72,22 @@ Status PtyRadio::open(const std::string& linkPath) {
     ::tcsetattr(slave_, TCSANOW, &tio);
     if (!linkPath.empty()) {
         std::error_code ec;
-        std::filesystem::remove(linkPath, ec);
+        // Only a link an earlier virtual radio left behind may be replaced; whatever else is
+        // there belongs to the user.
+        if (std::filesystem::is_symlink(linkPath, ec)) {
+            if (!isTerminalLink(linkPath)) {
+                closeTerminal();
+                return Status::failure("Cannot make the link " + linkPath +
+                                       ": it is a link to something other than a terminal. It "
+                                       "was left as it is; choose another path.");
+            }
+            std::filesystem::remove(linkPath, ec);
+        } else if (std::filesystem::exists(std::filesystem::symlink_status(linkPath, ec))) {
+            closeTerminal();
+            return Status::failure("Cannot make the link " + linkPath +
+                                   ": something is there already. It was left as it is; choose "
+                                   "another path.");
+        }
         std::filesystem::create_symlink(path_, linkPath, ec);
         if (ec) {
             closeTerminal();
@@ -96,8 +119,11 @@ void PtyRadio::stop() {
         }
     }
     if (!linkPath_.empty()) {
+        // Removed only while it is still our link.
         std::error_code ec;
-        std::filesystem::remove(linkPath_, ec);
+        if (std::filesystem::read_symlink(linkPath_, ec) == path_ && !ec) {
+            std::filesystem::remove(linkPath_, ec);
+        }
         linkPath_.clear();
     }
 }

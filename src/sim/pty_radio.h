@@ -18,6 +18,10 @@ namespace radio::sim {
 // a received byte counts as arrived one character time after the previous one (or after it
 // was read, whichever is later), and reply bytes go out one character time apart, so every
 // byte costs its wire time in both directions.
+// Whether path is a symbolic link to a pseudo-terminal (/dev/pts/N), such as the virtual
+// radio makes.
+bool isTerminalLink(const std::string& path);
+
 class PtyRadio {
 public:
     PtyRadio(const RadioImage& memory, RadioConfig config, int baud, bool echo = false);
@@ -26,7 +30,8 @@ public:
     PtyRadio& operator=(const PtyRadio&) = delete;
 
     // Opens the pseudo-terminal (and makes linkPath a symbolic link to it, when given) and
-    // starts answering.
+    // starts answering. At linkPath only a link to a pseudo-terminal (left by an earlier run)
+    // is replaced; anything else there is refused and left alone.
     Status open(const std::string& linkPath = {});
     void stop();
 

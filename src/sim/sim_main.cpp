@@ -3,6 +3,7 @@
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
 #include "core/data_file.h"
+#include "core/file_io.h"
 #include "core/frequency.h"
 #include "sim/pty_radio.h"
 #include "sim/sim_options.h"
@@ -45,15 +46,24 @@ int runSim(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // A memory that could not be saved is found before the radio answers, not at the end.
+    if (!options.savePath.empty()) {
+        if (Status s = checkSaveTarget(options.savePath); !s) {
+            std::cerr << "radioprog-sim: " << s.error() << "\n";
+            return 1;
+        }
+    }
     std::mutex saveMutex;
     const auto save = [&](const RadioImage& image) {
         if (options.savePath.empty()) {
-            return;
+            return true;
         }
         std::lock_guard lock(saveMutex);
         if (Status s = saveImageFile(options.savePath, image); !s) {
             std::cerr << "radioprog-sim: " << s.error() << "\n";
+            return false;
         }
+        return true;
     };
 
     PtyRadio radio(memory, options.radio, options.baud, options.echo);
@@ -81,7 +91,9 @@ int runSim(int argc, char** argv) {
         }
     }
     radio.stop();
-    save(radio.memory());
+    if (!save(radio.memory())) {
+        status = 1;
+    }
     return status;
 }
 

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace radio;
 
@@ -40,10 +41,11 @@ public:
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
 
-    Run run(const QStringList& args) const {
+    Run run(const QStringList& args, const QString& program = RADIOPROG_BIN_DIR "/radioprog-cli",
+            const QString& workingFolder = {}) const {
         QProcess process;
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
-                      QStringList{"--config", path("Radio.INI")} + args);
+        process.setWorkingDirectory(workingFolder);
+        process.start(program, QStringList{"--config", path("Radio.INI")} + args);
         process.waitForFinished(60000);
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
@@ -273,6 +275,64 @@ private slots:
         QVERIFY(!run.err.isEmpty());
     }
 
+    // The file read -o names is checked before the port is opened: a radio is not read for
+    // ten seconds only to be thrown away, and nothing at the path is touched.
+    void readChecksItsFileFirst_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("device") << "/dev/full" << 1 << "not a regular file";
+        QTest::newRow("FIFO") << "FIFO" << 1 << "not a regular file";
+        QTest::newRow("folder") << "FOLDER" << 1 << "it is a folder";
+        QTest::newRow("missing folder") << "FOLDER/no/radio.dat" << 1 << "No such file";
+        QTest::newRow("empty name") << "" << 2 << "-o needs a file name";
+    }
+    void readChecksItsFileFirst() {
+        QFETCH(QString, output);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        CliFixture cli;
+        QVERIFY(::mkfifo(cli.path("fifo").toLocal8Bit().constData(), 0666) == 0);
+        QVERIFY(QDir().mkdir(cli.path("folder")));
+        output.replace("FIFO", cli.path("fifo")).replace("FOLDER", cli.path("folder"));
+        const Run run = cli.run({"read", "--port", "/dev/ttyNOSUCH9", "-o", output});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message) && !run.err.contains("ttyNOSUCH9"), qPrintable(run.err));
+        QVERIFY(QFileInfo(cli.path("fifo")).isFile() == false);
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).isFile() == false);
+    }
+
+    // A damaged default image beside the program is named, and the built-in image stands in:
+    // the read still knows the radio's model.
+    void damagedDefaultImageFallsBack() {
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        QVERIFY(radio.open().ok());
+        CliFixture cli;
+        const QString program = cli.path("radioprog-cli");
+        QVERIFY(QFile::copy(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), program));
+        writeFile(cli.path("Default_144420.dat"), QByteArray(100, 'x'));
+        const Run read = cli.run(
+            {"read", "--port", QString::fromStdString(radio.path()), "-o", cli.path("radio.dat")},
+            program);
+        QCOMPARE(read.exitCode, 0);
+        QVERIFY2(read.err.contains(cli.path("Default_144420.dat") + "\" is damaged") &&
+                     read.err.contains("built-in default image"),
+                 qPrintable(read.err));
+        QVERIFY(!read.err.contains("Model Error!"));
+    }
+
+    // A bare port name that exists as given (a link in the current folder) is used as given.
+    void portNameInTheCurrentFolder() {
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        QVERIFY(radio.open().ok());
+        CliFixture cli;
+        QVERIFY(QFile::link(QString::fromStdString(radio.path()), cli.path("simlink")));
+        const Run info = cli.run({"info", "--port", "simlink"},
+                                 QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
+        QCOMPARE(info.exitCode, 0);
+        QVERIFY2(info.out.startsWith("ESN: "), qPrintable(info.err));
+    }
+
     void portNameFromSettingsAndPortsList() {
         sim::PtyRadio radio(defaultImage(), {}, 0);
         QVERIFY(radio.open().ok());
@@ -313,6 +373,65 @@ private slots:
         QCOMPARE(sim.exitCode(), 0);
         QVERIFY(QFile::exists(cli.path("saved.dat")));
         QVERIFY(!QFileInfo(cli.path("radio")).isSymLink());
+
+        // A save on exit that fails is the program's failure.
+        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                  {"--baud", "0", "--save", cli.path("later.dat")});
+        QVERIFY(sim.waitForReadyRead(5000));
+        QVERIFY(QDir().mkdir(cli.path("later.dat")));
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains("it is a folder"));
+    }
+
+    // --link replaces only a link an earlier virtual radio left; whatever else is at the path
+    // belongs to the user and stays.
+    void simulatorLinkPath_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("nothing there") << "none" << true;
+        QTest::newRow("stale link to a terminal") << "stale" << true;
+        QTest::newRow("user's file") << "file" << false;
+        QTest::newRow("empty folder") << "folder" << false;
+        QTest::newRow("link to a file") << "filelink" << false;
+    }
+    void simulatorLinkPath() {
+        QFETCH(QString, kind);
+        QFETCH(bool, replaced);
+        CliFixture cli;
+        const QString link = cli.path("radio");
+        if (kind == "stale") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/pts/987654"), link));
+        } else if (kind == "file") {
+            writeFile(link, "the user's notes");
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(link));
+        } else if (kind == "filelink") {
+            writeFile(cli.path("notes"), "the user's notes");
+            QVERIFY(QFile::link(cli.path("notes"), link));
+        }
+        QProcess sim;
+        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                  {"--baud", "0", "--link", link});
+        if (replaced) {
+            QVERIFY(sim.waitForReadyRead(5000));
+            const QString terminal = QString::fromUtf8(sim.readLine()).trimmed();
+            QCOMPARE(QFileInfo(link).symLinkTarget(), terminal);
+            sim.terminate();
+            QVERIFY(sim.waitForFinished(5000));
+            QCOMPARE(sim.exitCode(), 0);
+            return;
+        }
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains("left as it is"));
+        if (kind == "folder") {
+            QVERIFY(QFileInfo(link).isDir());
+        } else {
+            QCOMPARE(fileBytes(link), QByteArray("the user's notes"));
+            QCOMPARE(QFileInfo(link).isSymLink(), kind == "filelink");
+        }
     }
 };
 

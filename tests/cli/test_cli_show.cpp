@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace radio;
 
 namespace {
@@ -154,6 +156,14 @@ private slots:
         QTest::newRow("bad language")
             << QStringList{"show", "x", "--lang", "fr"} << 2 << "en or zh";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command";
+        // Nothing that is not a regular file is read, or waited for.
+        QTest::newRow("FIFO") << QStringList{"show", "FIFO"} << 1 << "not a regular file";
+        QTest::newRow("settings: FIFO")
+            << QStringList{"--config", "FIFO", "show", "DATA"} << 1 << "not a regular file";
+        QTest::newRow("settings: endless device")
+            << QStringList{"--config", "/dev/zero", "show", "DATA"} << 1 << "not a regular file";
+        QTest::newRow("settings: too large")
+            << QStringList{"--config", "BIG", "show", "DATA"} << 1 << "too large";
     }
     void refusals() {
         QFETCH(QStringList, args);
@@ -165,10 +175,45 @@ private slots:
         f.write(QByteArray(100, 'x'));
         f.close();
         args.replaceInStrings("SHORT", shortFile);
+        const QString fifo = dir.filePath("fifo");
+        QVERIFY(QFile::exists(fifo) || ::mkfifo(fifo.toLocal8Bit().constData(), 0666) == 0);
+        args.replaceInStrings("FIFO", fifo);
+        const QString big = dir.filePath("big.ini");
+        QFile b(big);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        QVERIFY(b.resize(2 * 1024 * 1024));
+        b.close();
+        args.replaceInStrings("BIG", big);
+        args.replaceInStrings("DATA", data);
         const Run run = runCli(QStringList{"--config", config} + args);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
         QVERIFY(run.out.isEmpty());
+    }
+
+    // Output that does not reach its file is a failure, not a success with a lost result.
+    void outputThatCannotBeWritten_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("show --json") << QStringList{"show", "DATA", "--json"};
+        QTest::newRow("show") << QStringList{"show", "DATA"};
+        QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("ports") << QStringList{"ports"};
+    }
+    void outputThatCannotBeWritten() {
+        QFETCH(QStringList, args);
+        args.replaceInStrings("DATA", data);
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                      QStringList{"--config", config} + args);
+        QVERIFY(process.waitForFinished(30000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (args.first() == "ports" && process.exitCode() == 0) {
+            QVERIFY(err.isEmpty()); // a system without serial ports prints nothing
+            return;
+        }
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains("cannot write to standard output"), qPrintable(err));
     }
 };
 

@@ -1,12 +1,15 @@
+#include "../support/bounded.h"
 #include "../support/unprivileged.h"
 #include "core/app_state.h"
 #include "core/data_file.h"
+#include "core/file_io.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace radio;
 
@@ -29,6 +32,18 @@ std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+std::string imageText(const RadioImage& image) {
+    return std::string(reinterpret_cast<const char*>(image.bytes().data()), image.bytes().size());
+}
+
+struct stat statOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+constexpr uid_t Nobody = 65534;
 
 } // namespace
 
@@ -153,6 +168,178 @@ private slots:
         const Status status = saveImageFile("/nonexistent-folder/radio.dat", RadioImage());
         QVERIFY(!status.ok());
         QVERIFY(status.error().find("/nonexistent-folder/radio.dat") != std::string::npos);
+        // There was no previous file to keep.
+        QVERIFY2(status.error().find("unchanged") == std::string::npos, status.error().c_str());
+        QVERIFY(!checkSaveTarget("/nonexistent-folder/radio.dat").ok());
+    }
+
+    // Every kind of thing a save may meet at its path. The check that read -o makes first
+    // agrees with the save and changes nothing; the save writes the file a link names, keeps
+    // owner, mode and links, and refuses what is not a regular file, leaving it as it was.
+    void saveTargets_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("regular") << "regular" << true << "";
+        QTest::newRow("new") << "new" << true << "";
+        QTest::newRow("symlink") << "symlink" << true << "";
+        QTest::newRow("dangling symlink") << "dangling" << true << "";
+        QTest::newRow("hard link") << "hardlink" << true << "";
+        QTest::newRow("other owner") << "owner" << true << "";
+        QTest::newRow("unwritable folder") << "lockedfolder" << true << "";
+        QTest::newRow("device node") << "device" << false << "not a regular file";
+        QTest::newRow("symlink to a device") << "devicelink" << false << "not a regular file";
+        QTest::newRow("FIFO") << "fifo" << false << "not a regular file";
+        QTest::newRow("folder") << "folder" << false << "it is a folder";
+        QTest::newRow("empty name") << "empty" << false << "no file name";
+    }
+    void saveTargets() {
+        QFETCH(QString, kind);
+        QFETCH(bool, saved);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString();
+        const std::string file = folder + "/radio.dat";
+        std::string path = file;    // what the save is given
+        std::string written = file; // the file that must hold the image
+        bool asUser = false;        // saved by an ordinary user rather than root
+        const std::string old(8192, 'o');
+        if (kind == "regular" || kind == "hardlink" || kind == "owner" || kind == "symlink") {
+            writeBytes(file, old.size(), 'o');
+            ::chmod(file.c_str(), 0640);
+        }
+        if (kind == "symlink") {
+            path = folder + "/link.dat";
+            QVERIFY(::symlink("radio.dat", path.c_str()) == 0);
+        } else if (kind == "dangling") {
+            path = folder + "/link.dat";
+            QVERIFY(::symlink("radio.dat", path.c_str()) == 0);
+        } else if (kind == "hardlink") {
+            QVERIFY(::link(file.c_str(), (folder + "/other-name.dat").c_str()) == 0);
+        } else if (kind == "owner") {
+            if (::chown(file.c_str(), Nobody, Nobody) != 0) {
+                QSKIP("giving a file away needs root");
+            }
+        } else if (kind == "lockedfolder") {
+            // The user owns the file but may not write the folder: no room for a replacement.
+            writeBytes(file, old.size(), 'o');
+            if (::chown(file.c_str(), Nobody, Nobody) != 0) {
+                QSKIP("giving a file away needs root");
+            }
+            ::chmod(folder.c_str(), 0755);
+            asUser = true;
+        } else if (kind == "device" || kind == "devicelink") {
+            // A scratch copy of /dev/null: refused before anything is written to it.
+            if (::mknod(file.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                QSKIP("making a device node needs root");
+            }
+            if (kind == "devicelink") {
+                path = folder + "/link.dat";
+                QVERIFY(::symlink("radio.dat", path.c_str()) == 0);
+            }
+        } else if (kind == "fifo") {
+            QVERIFY(::mkfifo(file.c_str(), 0666) == 0);
+        } else if (kind == "folder") {
+            QVERIFY(::mkdir(file.c_str(), 0755) == 0);
+        } else if (kind == "empty") {
+            path.clear();
+        }
+        const struct stat before = statOf(file);
+        const QStringList entries =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+        const auto checkThenSave = [&] {
+            const Status checked = checkSaveTarget(path);
+            const struct stat afterCheck = statOf(file);
+            if (checked.ok() != saved || afterCheck.st_ino != before.st_ino ||
+                afterCheck.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+                QDir(QString::fromStdString(folder))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                   QDir::NoDotAndDotDot) != entries) {
+                qWarning("check: %s", checked.error().c_str());
+                return false;
+            }
+            const Status status = saveImageFile(path, patternImage());
+            if (status.ok() != saved ||
+                (!saved && status.error().find(message.toStdString()) == std::string::npos)) {
+                qWarning("save: %s", status.error().c_str());
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(asUser ? test::asOrdinaryUser(checkThenSave)
+                       : test::finishesInChild(checkThenSave));
+
+        const struct stat after = statOf(file);
+        if (!saved) {
+            // Left exactly as it was: same kind, same node.
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_rdev, before.st_rdev);
+            return;
+        }
+        QCOMPARE(readAll(written), imageText(patternImage()));
+        QVERIFY(S_ISREG(after.st_mode));
+        if (kind == "symlink" || kind == "dangling") {
+            QVERIFY(S_ISLNK(statOf(path).st_mode));
+        }
+        if (kind == "regular") {
+            QCOMPARE(after.st_mode & 07777, mode_t(0640));
+            QVERIFY(after.st_ino != before.st_ino); // replaced whole, never half-written
+        }
+        if (kind == "hardlink" || kind == "owner" || kind == "lockedfolder") {
+            // Rewritten in place: the same file, with its owner, mode and other names.
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_uid, before.st_uid);
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_nlink, before.st_nlink);
+        }
+        if (kind == "hardlink") {
+            QCOMPARE(readAll(folder + "/other-name.dat"), imageText(patternImage()));
+        }
+        // No temporary file is left behind.
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            entries.size() + (kind == "new" || kind == "dangling" ? 1 : 0));
+    }
+
+    // Reading never waits for a writer and never takes anything but a regular file.
+    void readRefusals_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FIFO") << "fifo"
+                              << "not a regular file";
+        QTest::newRow("device") << "/dev/zero"
+                                << "not a regular file";
+        QTest::newRow("terminal") << "/dev/tty"
+                                  << "";
+        QTest::newRow("folder") << "folder"
+                                << "folder";
+    }
+    void readRefusals() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        std::string path =
+            kind.startsWith('/') ? kind.toStdString() : dir.filePath("x").toStdString();
+        if (kind == "fifo") {
+            QVERIFY(::mkfifo(path.c_str(), 0666) == 0);
+        } else if (kind == "folder") {
+            QVERIFY(::mkdir(path.c_str(), 0755) == 0);
+        }
+        QVERIFY(test::finishesInChild([&] {
+            RadioImage image;
+            std::string text;
+            bool missing = false;
+            const Status data = loadImageFile(path, image);
+            const Status any = readRegularFile(path, 1024, text, missing);
+            return !data.ok() && !any.ok() && !missing && image == RadioImage() &&
+                   data.error().find(message.toStdString()) != std::string::npos &&
+                   data.error().find(path) != std::string::npos;
+        }));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "../support/bounded.h"
 #include "../support/unprivileged.h"
 #include "core/ini_file.h"
 #include "core/settings.h"
@@ -24,6 +25,33 @@ const std::string shipped = "; radio settings\r\n"
                             "\r\n"
                             "[Other]\r\n"
                             "Lang=7\r\n";
+
+IniFile loadIni(const std::string& path) {
+    IniFile ini;
+    if (!IniFile::load(path, ini)) {
+        qWarning("cannot load %s", path.c_str());
+    }
+    return ini;
+}
+
+// text as a Windows editor saves it: UTF-8 with a byte-order mark, or UTF-16 with its mark.
+std::string encoded(const QString& encoding, const std::string& text) {
+    if (encoding == "utf8") {
+        return text;
+    }
+    if (encoding == "utf8bom") {
+        return "\xEF\xBB\xBF" + text;
+    }
+    const bool big = encoding == "utf16be";
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : QString::fromStdString(text).toStdU16String()) {
+        const char hi = static_cast<char>(unit >> 8);
+        const char lo = static_cast<char>(unit & 0xFF);
+        out += big ? hi : lo;
+        out += big ? lo : hi;
+    }
+    return out;
+}
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -120,6 +148,112 @@ private slots:
         QCOMPARE(ini.text(), expected);
     }
 
+    // A file a Windows editor saved is read, and written back in the same encoding.
+    void encodings_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("UTF-8") << "utf8" << int(IniFile::Encoding::Utf8);
+        QTest::newRow("UTF-8 with mark") << "utf8bom" << int(IniFile::Encoding::Utf8Bom);
+        QTest::newRow("UTF-16 LE") << "utf16le" << int(IniFile::Encoding::Utf16Le);
+        QTest::newRow("UTF-16 BE") << "utf16be" << int(IniFile::Encoding::Utf16Be);
+    }
+    void encodings() {
+        QFETCH(QString, encoding);
+        QFETCH(int, kind);
+        // A name outside ASCII, and one outside the 16-bit plane (a surrogate pair).
+        const std::string text = "[Setup]\r\nSoftName=电台 \xF0\x9F\x93\xBB\r\nLang=0\r\nPort=3\r\n"
+                                 "PortName=/dev/ttyUSB0\r\n";
+        IniFile ini = IniFile::fromText(encoded(encoding, text));
+        QCOMPARE(int(ini.encoding()), kind);
+        Settings s = readSettings(ini);
+        QCOMPARE(s.softName, std::string("电台 \xF0\x9F\x93\xBB"));
+        QCOMPARE(s.port, 3);
+        if (PortNameInSettings) {
+            QCOMPARE(s.portName, std::string("/dev/ttyUSB0"));
+        }
+        s.lang = 1;
+        writeSettings(ini, s);
+        std::string expected = text;
+        expected.replace(expected.find("Lang=0"), 6, "Lang=1");
+        QCOMPARE(ini.text(), encoded(encoding, expected));
+    }
+
+    // Every line keeps its own end, and a value ending in CR keeps it when written back.
+    void lineEndsAndValuesKept_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("CR at the end, no line end") << "[Setup]\nSoftName=A\r\r"
+                                                    << "[Setup]\nSoftName=A\r\r\r\nLang=0\nPort=0";
+        QTest::newRow("CR before CR LF") << "[Setup]\r\nSoftName=A\r\r\nLang=0\r\n"
+                                         << "[Setup]\r\nSoftName=A\r\r\nLang=0\r\nPort=0\r\n";
+        QTest::newRow("mixed ends") << "[Setup]\nLang=0\r\nPort=3\n; note\r\n"
+                                    << "[Setup]\nLang=0\r\nPort=3\n; note\r\n";
+        QTest::newRow("no final line end") << "[Setup]\nPort=3"
+                                           << "[Setup]\nPort=3\nLang=0";
+    }
+    void lineEndsAndValuesKept() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        IniFile ini = IniFile::fromText(text.toStdString());
+        const Settings first = readSettings(ini);
+        writeSettings(ini, first);
+        QCOMPARE(QString::fromStdString(ini.text()), expected);
+        const IniFile again = IniFile::fromText(ini.text());
+        QCOMPARE(again.value("Setup", "SoftName"), ini.value("Setup", "SoftName"));
+        const Settings second = readSettings(again);
+        QCOMPARE(second.softName, first.softName);
+        QCOMPARE(second.lang, first.lang);
+        QCOMPARE(second.port, first.port);
+    }
+
+    // What cannot be a settings file is refused unread (never waited for); the defaults stand
+    // and nothing is written over it.
+    void unusableFilesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("1 MiB") << "1MiB" << true;
+        QTest::newRow("1 MiB and a byte") << "1MiB+1" << false;
+        QTest::newRow("endless device") << "/dev/zero" << false;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("missing: defaults, no complaint") << "missing" << true;
+    }
+    void unusableFilesAreRefused() {
+        QFETCH(QString, kind);
+        QFETCH(bool, used);
+        QTemporaryDir dir;
+        std::string path = dir.filePath("Radio.INI").toStdString();
+        const std::string lines = "[Setup]\nLang=1\nPort=9\n";
+        if (kind.startsWith("1MiB")) {
+            const std::size_t size = IniFile::MaxFileSize + (kind.endsWith("+1") ? 1 : 0);
+            writeText(path, lines + std::string(size - lines.size(), ';'));
+        } else if (kind == "fifo") {
+            QVERIFY(::mkfifo(path.c_str(), 0666) == 0);
+        } else if (kind == "folder") {
+            QVERIFY(::mkdir(path.c_str(), 0755) == 0);
+        } else if (kind.startsWith('/')) {
+            path = kind.toStdString();
+        }
+        QVERIFY(test::finishesInChild([&] {
+            Settings s;
+            s.lang = 7;
+            const Status loaded = loadSettings({path, path}, s);
+            if (loaded.ok() != used || (!used && loaded.error().find(path) == std::string::npos)) {
+                qWarning("%s", loaded.error().c_str());
+                return false;
+            }
+            const Settings expected = readSettings(IniFile::fromText(kind == "1MiB" ? lines : ""));
+            return s.lang == expected.lang && s.port == expected.port;
+        }));
+        if (kind == "1MiB+1") {
+            Settings s;
+            s.lang = 0;
+            QVERIFY(!storeSettings({path, path}, s).ok());
+            QCOMPARE(QFileInfo(QString::fromStdString(path)).size(),
+                     qint64(IniFile::MaxFileSize + 1));
+        }
+    }
+
     void writingIntoAMissingFileOrSection() {
         IniFile empty = IniFile::fromText("");
         empty.setValue("Setup", "Lang", "1");
@@ -149,10 +283,11 @@ private slots:
         QCOMPARE(at.readPath, std::string("/tmp/other.ini"));
         QCOMPARE(at.writePath, std::string("/tmp/other.ini"));
 
-        Settings s = loadSettings(locateSettings(appFolder, "", user.path().toStdString()));
+        Settings s;
+        QVERIFY(loadSettings(locateSettings(appFolder, "", user.path().toStdString()), s).ok());
         s.lang = 1;
         QVERIFY(storeSettings(locateSettings(appFolder, "", user.path().toStdString()), s).ok());
-        QCOMPARE(readSettings(IniFile::load(appFolder + "Radio.INI")).lang, 1);
+        QCOMPARE(readSettings(loadIni(appFolder + "Radio.INI")).lang, 1);
     }
 
     void readOnlyInstallUsesAPerUserCopy() {
@@ -169,18 +304,21 @@ private slots:
                 at.writePath != userFolder + "/Radio.INI") {
                 return false;
             }
-            Settings s = loadSettings(at);
+            Settings s;
+            if (!loadSettings(at, s).ok()) {
+                return false;
+            }
             s.lang = 1;
             if (!storeSettings(at, s).ok()) {
                 return false;
             }
             // From now on the per-user copy is read, and it kept the shipped lines.
             at = locateSettings(appFolder, "", userFolder);
-            const IniFile copy = IniFile::load(at.readPath);
+            const IniFile copy = loadIni(at.readPath);
             return at.readPath == userFolder + "/Radio.INI" && readSettings(copy).lang == 1 &&
                    readSettings(copy).softName == "Radio Soft";
         }));
-        QCOMPARE(readSettings(IniFile::load(appFolder + "Radio.INI")).lang, 0);
+        QCOMPARE(readSettings(loadIni(appFolder + "Radio.INI")).lang, 0);
         ::chmod(app.path().toLocal8Bit().constData(), 0755);
     }
 };

@@ -184,8 +184,41 @@ private slots:
         QCOMPARE(s.prompter.asked.size(), std::size_t(1));
         QCOMPARE(s.lastPrompt().icon, PromptIcon::Critical);
         QCOMPARE(s.lastPrompt().title, std::string("TestSoft"));
-        QVERIFY(QString::fromStdString(s.lastPrompt().text).contains("Default_144420.dat"));
-        QCOMPARE(s.cell(3, 1), QString()); // the image stays as created: all 0x00
+        const QString text = QString::fromStdString(s.lastPrompt().text);
+        QVERIFY2(text.contains("Default_144420.dat\" is damaged") &&
+                     text.contains("has 100 bytes") && text.contains("built-in default image"),
+                 qPrintable(text));
+        // The built-in image stands in, so a read still finds the model it expects.
+        QCOMPARE(s.cell(4, 14), QStringLiteral("CALL2M"));
+        QVERIFY(s.state.image == defaultImage());
+    }
+
+    // A settings file that cannot be one (a FIFO: never waited for) is reported, and the
+    // program goes on with the default settings instead of hanging or giving up.
+    void unusableSettingsFileGoesOnWithDefaults() {
+        AppFolder folder;
+        const QString fifo = folder.path("fifo.ini");
+        QVERIFY(::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
+        AppState state;
+        const Status status = setUpState(state, folder.folder(), fifo.toStdString());
+        QVERIFY2(!status.ok() && status.error().find("not a regular file") != std::string::npos,
+                 status.error().c_str());
+        QCOMPARE(state.settings.tickCountMax, Settings::DefaultTickCountMax);
+
+        QProcess program;
+        program.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog"), {"--config", fifo});
+        QVERIFY(program.waitForStarted());
+        program.setReadChannel(QProcess::StandardError);
+        QString err;
+        while (!err.contains("default settings are used") && program.waitForReadyRead(20000)) {
+            err += QString::fromUtf8(program.readAllStandardError());
+        }
+        QVERIFY2(err.contains("not a regular file") && err.contains("default settings are used"),
+                 qPrintable(err));
+        QCOMPARE(program.state(), QProcess::Running); // the window is up, the warning on it
+        program.kill();
+        QVERIFY(program.waitForFinished(5000));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     }
 
     void newCommand_data() {
@@ -408,7 +441,8 @@ private slots:
             QCOMPARE(readFile(s.folder.path("end.dat")), imageBytes(s.state.image));
         }
         // Lang and Port reach the settings file only when the window really closes.
-        const IniFile ini = IniFile::load(s.folder.path("Radio.INI").toStdString());
+        IniFile ini;
+        QVERIFY(IniFile::load(s.folder.path("Radio.INI").toStdString(), ini).ok());
         QCOMPARE(ini.value("Setup", "Lang"), std::string(closes ? "1" : "0"));
         QCOMPARE(ini.value("Setup", "Port"), std::string(closes ? "7" : "3"));
         QCOMPARE(ini.value("Setup", "SoftName"), std::string("TestSoft"));

@@ -3,6 +3,7 @@
 
 #include "../support/unprivileged.h"
 #include "channels/default_image.h"
+#include "link/port_device.h"
 #include "link/radio_identity.h"
 #include "qtlink/clone_link.h"
 #include "sim/pty_radio.h"
@@ -192,7 +193,14 @@ private slots:
         QVERIFY(transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
         QCOMPARE(int(prompter.asked.size()), questions);
         for (const Prompt& p : prompter.asked) {
-            QCOMPARE(p.text, std::string("Connection Fail!"));
+            // A terminal that went away also says what the system reported.
+            if (fault.startsWith("hangup")) {
+                QVERIFY2(p.text.starts_with("Connection Fail!\nSerial port " + radio.path()) &&
+                             p.text.size() > 45,
+                         p.text.c_str());
+            } else {
+                QCOMPARE(p.text, std::string("Connection Fail!"));
+            }
         }
         if (completes) {
             QCOMPARE(outcome.events.back(), std::string("closed"));
@@ -228,6 +236,73 @@ private slots:
         QVERIFY(!transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
         QVERIFY2(prompter.asked.back().text.find("in use by another program") != std::string::npos,
                  prompter.asked.back().text.c_str());
+    }
+
+    // Which device a port name opens: as given when it has a slash or exists here, under /dev/
+    // only when it is a bare name of nothing here.
+    void portNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("bare device name") << "ttyUSB0"
+                                          << "/dev/ttyUSB0";
+        QTest::newRow("link in this folder") << "simlink"
+                                             << "./simlink";
+        QTest::newRow("relative path") << "sub/ttyX"
+                                       << "sub/ttyX";
+        QTest::newRow("this folder") << "./ttyX"
+                                     << "./ttyX";
+        QTest::newRow("absolute") << "/dev/pts/3"
+                                  << "/dev/pts/3";
+        QTest::newRow("none") << ""
+                              << "";
+    }
+    void portNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, device);
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath("simlink")));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const std::string resolved = resolvePortName(name.toStdString());
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(QString::fromStdString(resolved), device);
+    }
+
+    // One program per device, whatever name it is opened by, root included; and never the
+    // terminal the program itself runs in.
+    void oneProgramPerDevice() {
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        QVERIFY(radio.open().ok());
+        QTemporaryDir dir;
+        const std::string link = dir.filePath("radio").toStdString();
+        QVERIFY(::symlink(radio.path().c_str(), link.c_str()) == 0);
+        std::vector<std::string> otherNames{link};
+        struct stat terminal {};
+        QVERIFY(::stat(radio.path().c_str(), &terminal) == 0);
+        const std::string node = dir.filePath("node").toStdString();
+        if (::mknod(node.c_str(), S_IFCHR | 0600, terminal.st_rdev) == 0) {
+            otherNames.push_back(node); // a second device node of the same terminal
+        }
+        QtSerialPort first;
+        QVERIFY(first.open(radio.path()).ok());
+        for (const std::string& name : otherNames) {
+            QtSerialPort second;
+            const Status status = second.open(name);
+            QVERIFY2(!status.ok() &&
+                         status.error().find("in use by another program") != std::string::npos,
+                     (name + ": " + status.error()).c_str());
+        }
+        first.close();
+        QtSerialPort second;
+        QVERIFY(second.open(link).ok());
+
+        for (const std::string name : {"/dev/tty", "tty"}) {
+            QtSerialPort own;
+            const Status status = own.open(name);
+            QVERIFY2(!status.ok() && status.error().find("the terminal this program runs in") !=
+                                         std::string::npos,
+                     status.error().c_str());
+        }
     }
 
     void noPermissionNamesTheGroup() {

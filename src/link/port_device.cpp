@@ -1,0 +1,109 @@
+#include "link/port_device.h"
+
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
+
+namespace radio {
+
+std::string portInUseText(const std::string& portName) {
+    return "Serial port " + portName +
+           " is in use by another program. Close that program and try again.";
+}
+
+std::string resolvePortName(const std::string& name) {
+#ifdef _WIN32
+    return name;
+#else
+    if (name.empty() || name.find('/') != std::string::npos) {
+        return name;
+    }
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) {
+        return "./" + name;
+    }
+    return "/dev/" + name;
+#endif
+}
+
+#ifdef _WIN32
+Status DeviceLock::acquire(const std::string&, const std::string&) {
+    return Status::success(); // Windows opens a port for one program only
+}
+void DeviceLock::release() {}
+#else
+namespace {
+
+// A folder every user may create files in, shared by every program on the system.
+std::string lockFolder() {
+    struct stat st {};
+    if (::stat("/run/lock", &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::access("/run/lock", W_OK | X_OK) == 0) {
+        return "/run/lock";
+    }
+    return "/tmp";
+}
+
+// The terminal this program runs in (/dev/tty, the console, or the terminal of its standard
+// streams): never a radio, and the handshake would land on the user's screen.
+bool isOwnTerminal(dev_t device) {
+    if (device == makedev(5, 0) || device == makedev(5, 1)) {
+        return true;
+    }
+    for (int fd = 0; fd <= 2; ++fd) {
+        struct stat st {};
+        if (::isatty(fd) && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Status DeviceLock::acquire(const std::string& path, const std::string& portName) {
+    release();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) {
+        return Status::success();
+    }
+    if (isOwnTerminal(st.st_rdev)) {
+        return Status::failure("Serial port " + portName +
+                               " is the terminal this program runs in, not a serial port.");
+    }
+    const std::string lockPath = lockFolder() + "/radioprog-tty-" +
+                                 std::to_string(major(st.st_rdev)) + "-" +
+                                 std::to_string(minor(st.st_rdev)) + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // Without a lock folder the device is still opened; its own checks still apply.
+        return Status::success();
+    }
+    // Every user's programs share the one lock file.
+    ::fchmod(fd, 0666);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? Status::failure(portInUseText(portName)) : Status::success();
+    }
+    fd_ = fd;
+    return Status::success();
+}
+
+void DeviceLock::release() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+#endif
+
+} // namespace radio

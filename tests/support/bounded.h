@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace radio::test {
+
+// Runs check in a child process that the system ends if it is still running after a generous
+// bound, so a check that would block for ever (opening a FIFO that has no writer) fails the
+// test instead of hanging the suite. The result is the child's verdict.
+inline bool finishesInChild(const std::function<bool()>& check, unsigned seconds = 30) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(seconds);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace radio::test
