@@ -218,6 +218,28 @@ bool acceptsNameChar(const std::string& current, bool hasSelection, char32_t c) 
     return c >= 32 && c <= 122 && (current.size() < 6 || hasSelection);
 }
 
+const FieldRule& frequencyFieldRule() {
+    static const FieldRule rule{[](const std::string& current, bool selected, char32_t c) {
+                                    return acceptsFrequencyChar(current, selected, c)
+                                               ? std::optional<char32_t>(c)
+                                               : std::nullopt;
+                                },
+                                {},
+                                0};
+    return rule;
+}
+
+const FieldRule& nameFieldRule() {
+    static const FieldRule rule{[](const std::string& current, bool selected, char32_t c) {
+                                    return acceptsNameChar(current, selected, c)
+                                               ? std::optional<char32_t>(c)
+                                               : std::nullopt;
+                                },
+                                {},
+                                0};
+    return rule;
+}
+
 Cell cellAfterTextEnter(int gridRow, int column) {
     if (column == ColumnName) {
         return {gridRow + 1 < GridRowCount ? gridRow + 1 : 1, ColumnRx};

@@ -2,6 +2,7 @@
 
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"
+#include "core/field_rule.h"
 #include "core/frequency.h"
 #include "core/prompt.h"
 #include "core/tones.h"
@@ -54,6 +55,9 @@ bool chooseListEntry(ChannelEditContext& context, RowTexts& row, int gridRow, in
 // codes 32-122 up to 6 characters; a selection in the field is replaced, so it always admits.
 bool acceptsFrequencyChar(const std::string& current, bool hasSelection, char32_t c);
 bool acceptsNameChar(const std::string& current, bool hasSelection, char32_t c);
+// The same as field rules of the grid's text field (the commit is commitTextEdit's).
+const FieldRule& frequencyFieldRule();
+const FieldRule& nameFieldRule();
 
 struct Cell {
     int row;

@@ -1,5 +1,6 @@
 #include "channels/channel_record.h"
 
+#include "core/bit_field.h"
 #include "core/frequency.h"
 #include "core/numbers.h"
 #include "core/texts.h"
@@ -50,68 +51,56 @@ void writeTone(RadioImage& image, int r, ToneSide side, std::string_view text) {
     encodeTone(image, toneAddress(r, side), text);
 }
 
-unsigned readOption(const RadioImage& image, int r, ChannelField field) {
-    const std::size_t a = recordAddress(r);
+namespace {
+
+// Where each option lives in a channel record. TxPower alone spans two bytes: High is bit 5
+// of byte 12, Mid bit 3 of byte 13 (both clear: Low).
+constexpr BitField TxPowerHigh = singleBit(OptionA, 5);
+constexpr BitField TxPowerMid = singleBit(OptionB, 3);
+
+BitField optionBits(ChannelField field) {
     switch (field) {
     case ChannelField::WideNarrow:
-        return image.field(a + OptionA, 4, 4);
+        return singleBit(OptionA, 4);
     case ChannelField::BusyLock:
-        return image.field(a + OptionA, 2, 1);
+        return {OptionA, 2, 1};
     case ChannelField::Scan:
-        return image.field(a + OptionA, 3, 3);
-    case ChannelField::TxPower:
-        if (image.bit(a + OptionA, 5)) {
-            return 2;
-        }
-        return image.bit(a + OptionB, 3) ? 1 : 0;
+        return singleBit(OptionA, 3);
     case ChannelField::MuteType:
-        return image.field(a + OptionB, 2, 2);
+        return singleBit(OptionB, 2);
     case ChannelField::PttId:
-        return image.field(a + OptionB, 1, 0);
+        return {OptionB, 1, 0};
     case ChannelField::OptSignal:
-        return image.field(a + OptionC, 2, 0);
+        return {OptionC, 2, 0};
     case ChannelField::CallGroup:
-        return image.field(a + OptionC, 7, 4);
+        return {OptionC, 7, 4};
     case ChannelField::ScrambleGroup:
-        return image.field(a + OptionD, 3, 0);
+    case ChannelField::TxPower:
+        break;
     }
-    return 0;
+    return {OptionD, 3, 0};
+}
+
+} // namespace
+
+unsigned readOption(const RadioImage& image, int r, ChannelField field) {
+    const std::size_t a = recordAddress(r);
+    if (field == ChannelField::TxPower) {
+        return TxPowerHigh.at(a).read(image) ? 2 : TxPowerMid.at(a).read(image);
+    }
+    return optionBits(field).at(a).read(image);
 }
 
 void setOption(RadioImage& image, int r, ChannelField field, unsigned value) {
     const std::size_t a = recordAddress(r);
-    switch (field) {
-    case ChannelField::WideNarrow:
-        image.setField(a + OptionA, 4, 4, value);
-        break;
-    case ChannelField::BusyLock:
-        image.setField(a + OptionA, 2, 1, value);
-        break;
-    case ChannelField::Scan:
-        image.setField(a + OptionA, 3, 3, value);
-        if (!isVfo(r) && r >= 0 && r < ChannelCount) {
-            setMapBit(image, ChannelMap::Scan, r, value != 0);
-        }
-        break;
-    case ChannelField::TxPower:
-        image.setBit(a + OptionA, 5, value == 2 ? 1 : 0);
-        image.setBit(a + OptionB, 3, value == 1 ? 1 : 0);
-        break;
-    case ChannelField::MuteType:
-        image.setField(a + OptionB, 2, 2, value);
-        break;
-    case ChannelField::PttId:
-        image.setField(a + OptionB, 1, 0, value);
-        break;
-    case ChannelField::OptSignal:
-        image.setField(a + OptionC, 2, 0, value);
-        break;
-    case ChannelField::CallGroup:
-        image.setField(a + OptionC, 7, 4, value);
-        break;
-    case ChannelField::ScrambleGroup:
-        image.setField(a + OptionD, 3, 0, value);
-        break;
+    if (field == ChannelField::TxPower) {
+        TxPowerHigh.at(a).write(image, value == 2 ? 1 : 0);
+        TxPowerMid.at(a).write(image, value == 1 ? 1 : 0);
+        return;
+    }
+    optionBits(field).at(a).write(image, value);
+    if (field == ChannelField::Scan && !isVfo(r) && r >= 0 && r < ChannelCount) {
+        setMapBit(image, ChannelMap::Scan, r, value != 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "channels/channel_record.h"
 #include "core/texts.h"
 #include "gui/grid/grid.h"
+#include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
 
 #include <QCloseEvent>
@@ -44,39 +45,6 @@ QFont editorFont() {
 // The text field sits 2 pixels in from the cell's left and top edges and ends where the
 // cell's grid lines begin.
 const QMargins TextFieldPlacement(-2, -2, -1, -1);
-
-// A typed key of the text field: characters go through the column's filter; keys that type
-// nothing (cursor keys, Home, End, Delete) edit as usual, except a paste, which would bring
-// in text the filter never saw.
-bool textFieldAccepts(const QKeyEvent& key, const QString& current, bool hasSelection, bool name) {
-    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
-        return true;
-    }
-    if (key.matches(QKeySequence::Paste)) {
-        return false;
-    }
-    const QString typed = key.text();
-    if (typed.isEmpty()) {
-        return true;
-    }
-    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
-        return false; // control characters: copy, paste, undo and the like
-    }
-    const QList<uint> codes = typed.toUcs4();
-    if (codes.size() != 1) {
-        return false;
-    }
-    const char32_t c = codes.front();
-    const std::string text = current.toStdString();
-    return name ? acceptsNameChar(text, hasSelection, c)
-                : acceptsFrequencyChar(text, hasSelection, c);
-}
-
-// Ctrl+D (character 4) would otherwise reach the list.
-bool listAccepts(const QKeyEvent& key, const QString&, bool) {
-    const bool ctrlD = key.key() == Qt::Key_D && (key.modifiers() & Qt::ControlModifier);
-    return !ctrlD && key.text() != QString(QChar(4));
-}
 
 // The character a key of the grid stands for: the digits and the decimal point of the main
 // keyboard and of the numeric pad (whose decimal key reads "," in some layouts); 0 for any
@@ -169,14 +137,42 @@ FrmChannel::FrmChannel(AppState& state, Prompter& prompter, QWidget* parent)
     editor.attach(cboTone_);
     editor.attach(cboOption_);
     grid_->setKeyHook([this](const QKeyEvent& key) { return gridKey(key); });
-    connect(grid_, &Grid::editRequested, this, [this](EditCause cause, const QString&) {
-        if (cause == EditCause::MouseRelease) {
-            editCurrentCell();
+    GridEditController::Client client;
+    client.target = [this](int row, int col, EditCause cause,
+                           const QString&) -> std::optional<GridCell> {
+        const RowTexts texts = rowTexts(row);
+        const int column =
+            cause == EditCause::Typed ? columnForDigit(texts, col) : columnForClick(texts, col);
+        if (column < 0 || !isCellEditable(row, column)) {
+            return std::nullopt;
         }
-    });
-    connect(&editor, &InPlaceEditor::textCommitted, this, &FrmChannel::commitText);
-    connect(&editor, &InPlaceEditor::entryChosen, this, &FrmChannel::chooseEntry);
-    connect(&editor, &InPlaceEditor::closed, this, &FrmChannel::editorClosed);
+        return GridCell{row, column};
+    };
+    client.describe = [this](int row, int col) { return cellEdit(row, col); };
+    client.commitText = [this](int row, int col, const QString& text, const QString& former) {
+        commitText(row, col, text, former);
+    };
+    client.choose = [this](int row, int col, int index, const QString& text) {
+        chooseEntry(row, col, index, text);
+    };
+    client.afterEnter = [this](int row, int col) -> std::optional<GridCell> {
+        Cell next{row, col};
+        switch (editorOfColumn(col)) {
+        case EditorKind::Text:
+            next = cellAfterTextEnter(row, col);
+            break;
+        case EditorKind::ToneList:
+            next = cellAfterToneListEnter(row, col, rowTexts(row));
+            break;
+        case EditorKind::OptionList:
+            next = cellAfterOptionListEnter(row, col);
+            break;
+        case EditorKind::None:
+            return std::nullopt;
+        }
+        return GridCell{next.row, next.column};
+    };
+    editing_ = new GridEditController(*grid_, std::move(client));
 
     connect(grid_, &Grid::mouseReleased, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint twips) {
@@ -261,72 +257,45 @@ bool FrmChannel::gridKey(const QKeyEvent& key) {
     // The current cell moves only by the mouse and by Enter in an editor: every key but Enter,
     // the digits and the decimal point is swallowed, the cursor keys included.
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        editCurrentCell();
+        editing_->edit(EditCause::Enter);
         return true;
     }
-    const QChar digit = gridDigit(key);
-    if (digit.isNull()) {
-        return true;
-    }
-    const int column = columnForDigit(rowTexts(grid_->row()), grid_->col());
-    if (column >= 0) {
-        grid_->setCol(column);
-        startEdit(QString(digit));
+    if (const QChar digit = gridDigit(key); !digit.isNull()) {
+        editing_->edit(EditCause::Typed, QString(digit));
     }
     return true;
 }
 
-void FrmChannel::editCurrentCell() {
-    grid_->setCol(columnForClick(rowTexts(grid_->row()), grid_->col()));
-    startEdit(QString());
-}
-
-void FrmChannel::startEdit(const QString& typed) {
-    const int row = grid_->row();
-    const int col = grid_->col();
-    if (!isCellEditable(row, col) || grid_->colWidth(col) == 0) {
-        return;
-    }
-    InPlaceEditor& editor = grid_->editor();
-    editor.finish();
-    // The editor is laid over the cell, so the cell must be in view first.
-    grid_->scrollTo(grid_->currentIndex());
-    const QString cellText = grid_->text();
+CellEdit FrmChannel::cellEdit(int row, int col) {
+    CellEdit how;
+    const QString cellText = grid_->textMatrix(row, col);
     switch (editorOfColumn(col)) {
-    case EditorKind::Text: {
-        const bool name = col == ColumnName;
-        auto filter = [name](const QKeyEvent& key, const QString& text, bool selected) {
-            return textFieldAccepts(key, text, selected, name);
-        };
-        if (typed.isEmpty()) {
-            editor.openText(txtMemChannel_, cellText, filter, TextFieldPlacement);
-        } else {
-            editor.openTyped(txtMemChannel_, typed, filter, TextFieldPlacement);
-        }
-        return;
-    }
+    case EditorKind::Text:
+        how.kind = CellEdit::Kind::Text;
+        how.field = txtMemChannel_;
+        how.rule = col == ColumnName ? &nameFieldRule() : &frequencyFieldRule();
+        how.placement = TextFieldPlacement;
+        break;
     case EditorKind::ToneList:
-        editor.openList(cboTone_, cboTone_->findText(cellText, Qt::MatchExactly), listAccepts);
-        return;
+        how.kind = CellEdit::Kind::List;
+        how.list = cboTone_;
+        how.entry = cboTone_->findText(cellText, Qt::MatchExactly);
+        break;
     case EditorKind::OptionList: {
-        int index = 0;
-        {
-            const QSignalBlocker blocker(cboOption_);
-            cboOption_->clear();
-            for (const ListEntry& entry : optionListEntries(col, state_.lang())) {
-                cboOption_->addItem(qs(entry.text), entry.value);
-            }
-            const int match = cboOption_->findText(cellText, Qt::MatchExactly);
-            if (match >= 0) {
-                index = match;
-            }
+        how.kind = CellEdit::Kind::List;
+        how.list = cboOption_;
+        const QSignalBlocker blocker(cboOption_);
+        cboOption_->clear();
+        for (const ListEntry& entry : optionListEntries(col, state_.lang())) {
+            cboOption_->addItem(qs(entry.text), entry.value);
         }
-        editor.openList(cboOption_, index, listAccepts);
-        return;
+        how.entry = std::max(0, cboOption_->findText(cellText, Qt::MatchExactly));
+        break;
     }
     case EditorKind::None:
-        return;
+        break;
     }
+    return how;
 }
 
 template <typename Edit> void FrmChannel::guarded(Edit&& edit) {
@@ -358,27 +327,6 @@ void FrmChannel::chooseEntry(int row, int col, int index, const QString& text) {
         chooseListEntry(context, texts, row, col, text.toStdString(), value);
     });
     grid_->setTextMatrix(row, col, qs(texts[static_cast<std::size_t>(col)]));
-}
-
-void FrmChannel::editorClosed(int row, int col, EditEnd end) {
-    if (end != EditEnd::Enter) {
-        return;
-    }
-    Cell next{row, col};
-    switch (editorOfColumn(col)) {
-    case EditorKind::Text:
-        next = cellAfterTextEnter(row, col);
-        break;
-    case EditorKind::ToneList:
-        next = cellAfterToneListEnter(row, col, rowTexts(row));
-        break;
-    case EditorKind::OptionList:
-        next = cellAfterOptionListEnter(row, col);
-        break;
-    case EditorKind::None:
-        return;
-    }
-    grid_->setCurrent(next.row, next.column);
 }
 
 void FrmChannel::bandChosen(int index) {

@@ -17,7 +17,8 @@ class QLineEdit;
 namespace radio::gui {
 
 class Grid;
-enum class EditEnd;
+class GridEditController;
+struct CellEdit;
 
 // The channel editor: both VFOs and the 200 memory channels, one per row of ChannelGrid,
 // with the band selector above them. It is the main window's only child window and lives
@@ -61,13 +62,11 @@ private:
     RowTexts rowTexts(int row) const;
     Messenger messenger() const;
 
-    // Editing in the grid.
+    // Editing in the grid, through its edit controller.
     bool gridKey(const QKeyEvent& key);
-    void editCurrentCell(); // a left-button release or Enter
-    void startEdit(const QString& typed);
+    CellEdit cellEdit(int row, int col);
     void commitText(int row, int col, const QString& text, const QString& formerText);
     void chooseEntry(int row, int col, int index, const QString& text);
-    void editorClosed(int row, int col, EditEnd end);
     template <typename Edit> void guarded(Edit&& edit);
 
     AppState& state_;
@@ -76,6 +75,7 @@ private:
     QLabel* lblGeneral_ = nullptr;
     QComboBox* cboGenFreq_ = nullptr;
     Grid* grid_ = nullptr;
+    GridEditController* editing_ = nullptr;
     QLineEdit* txtMemChannel_ = nullptr;
     QComboBox* cboTone_ = nullptr;   // cboFeature(0)
     QComboBox* cboOption_ = nullptr; // cboFeature(1)

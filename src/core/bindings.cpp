@@ -1,0 +1,78 @@
+#include "core/bindings.h"
+
+#include "core/texts.h"
+
+namespace radio {
+
+std::string Caption::in(int lang) const {
+    if (textId != 0) {
+        return text(textId, lang);
+    }
+    return lang == 1 && !chinese.empty() ? chinese : english;
+}
+
+const Binding* BindingTable::find(const std::string& control) const {
+    for (const Binding& row : rows) {
+        if (row.control == control) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+BoundValues loadBound(const BindingTable& table, const RadioImage& image) {
+    BoundValues values;
+    values.reserve(table.rows.size());
+    for (const Binding& row : table.rows) {
+        if (row.fixed) {
+            values.push_back(*row.fixed);
+            continue;
+        }
+        const unsigned stored = row.field.read(image);
+        if (row.kind == Binding::Kind::Check) {
+            values.push_back(row.inverted ? !stored : stored != 0);
+        } else {
+            values.push_back(stored < row.entries.size() ? stored : row.fallback);
+        }
+    }
+    return values;
+}
+
+void saveBound(const BindingTable& table, const BoundValues& values, RadioImage& image) {
+    for (const BitField& cleared : table.clearedOnSave) {
+        cleared.write(image, 0);
+    }
+    for (std::size_t i = 0; i < table.rows.size() && i < values.size(); ++i) {
+        const Binding& row = table.rows[i];
+        unsigned value = row.fixed.value_or(values[i]);
+        if (row.kind == Binding::Kind::Check && row.inverted) {
+            value = value ? 0 : 1;
+        }
+        row.field.write(image, value);
+    }
+}
+
+std::string shownText(const Binding& binding, unsigned value, int lang) {
+    if (binding.kind == Binding::Kind::Check) {
+        return binding.caption.in(lang);
+    }
+    return value < binding.entries.size() ? binding.entries[value].in(lang) : std::string();
+}
+
+std::vector<Caption> offOnEntries() {
+    return {Caption::id(1101), Caption::id(1100)};
+}
+
+std::vector<Caption> numberEntries(int first, int count, int step, int digits) {
+    std::vector<Caption> entries;
+    for (int i = 0; i < count; ++i) {
+        std::string number = std::to_string(first + i * step);
+        if (static_cast<int>(number.size()) < digits) {
+            number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
+        }
+        entries.push_back(Caption::both(number));
+    }
+    return entries;
+}
+
+} // namespace radio

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/bit_field.h"
+#include "core/radio_image.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace radio {
+
+// A text shown in both languages: an entry of the string table, or its own two wordings (one
+// wording for both when there is no Chinese one).
+struct Caption {
+    int textId = 0;
+    std::string english;
+    std::string chinese;
+
+    static Caption id(int textId) { return {textId, {}, {}}; }
+    static Caption both(std::string english, std::string chinese = {}) {
+        return {0, std::move(english), std::move(chinese)};
+    }
+    std::string in(int lang) const;
+};
+
+// One control of an editor dialog and the image field behind it: a drop-down list whose
+// stored value is the position of its entry, or a check box that is one bit. Tables of these
+// are what a dialog is built, captioned, loaded and saved from.
+struct Binding {
+    enum class Kind { List, Check };
+    Kind kind = Kind::List;
+    std::string control; // the control's name, as its objectName
+    Caption caption;     // the label beside a list, the caption of a box
+    BitField field;
+    std::vector<Caption> entries;  // a list's entries, first at position 0
+    unsigned fallback = 0;         // the position shown for a stored value past the last entry
+    bool inverted = false;         // a box that is checked while its bit is clear
+    std::optional<unsigned> fixed; // a control that is disabled, always shows and stores this
+    std::string group;             // the frame the control sits in
+    std::string labelControl;      // the name of a list's label, where it has one
+};
+
+struct BindingTable {
+    std::vector<Binding> rows;
+    // Fields set to 0 before the rows are saved (bits that no control keeps).
+    std::vector<BitField> clearedOnSave;
+
+    const Binding* find(const std::string& control) const;
+};
+
+// The value each control shows: a list's position, a box's 1 (checked) or 0, in table order.
+using BoundValues = std::vector<unsigned>;
+BoundValues loadBound(const BindingTable& table, const RadioImage& image);
+// Stores the values: the cleared fields first, then every row's bits, other bits kept.
+void saveBound(const BindingTable& table, const BoundValues& values, RadioImage& image);
+// What a list shows for a value (its entry's text), or a box's caption.
+std::string shownText(const Binding& binding, unsigned value, int lang);
+
+// Entry lists that recur: Off/On, and numbers ("00" ... "19", "30" ... "270").
+std::vector<Caption> offOnEntries();
+std::vector<Caption> numberEntries(int first, int count, int step = 1, int digits = 1);
+
+} // namespace radio
