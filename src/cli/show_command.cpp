@@ -1,11 +1,13 @@
 #include "channels/channel_rows.h"
 #include "cli/commands.h"
 #include "core/texts.h"
+#include "features/feature_sections.h"
 
 #include <nlohmann/json.hpp>
 
 #include <iostream>
 #include <optional>
+#include <variant>
 
 namespace radio::cli {
 namespace {
@@ -69,7 +71,30 @@ nlohmann::ordered_json rowJson(const RowTexts& row, bool isChannel) {
     return j;
 }
 
-void printJson(std::ostream& out, const BandState& band, const ChannelRows& rows) {
+nlohmann::ordered_json sectionJson(const ShownSection& section) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : section.fields) {
+        std::visit([&j, &key](const auto& v) { j[key] = v; }, value);
+    }
+    return j;
+}
+
+std::string sectionLine(const ShownValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return *text;
+    }
+    if (const auto* yes = std::get_if<bool>(&value)) {
+        return *yes ? "yes" : "no";
+    }
+    std::string joined;
+    for (const std::string& item : std::get<std::vector<std::string>>(value)) {
+        joined += (joined.empty() ? "" : ", ") + item;
+    }
+    return joined;
+}
+
+void printJson(std::ostream& out, const BandState& band, const ChannelRows& rows,
+               const std::vector<ShownSection>& sections) {
     nlohmann::ordered_json j;
     j["band"] = {{"code", band.code},
                  {"band1", {band.limits.lower[0], band.limits.upper[0]}},
@@ -85,11 +110,14 @@ void printJson(std::ostream& out, const BandState& band, const ChannelRows& rows
             j["channels"].push_back(rowJson(row, true));
         }
     }
+    for (const ShownSection& section : sections) {
+        j[section.name] = sectionJson(section);
+    }
     out << j.dump(2) << "\n";
 }
 
 void printTable(std::ostream& out, const AppState& state, const std::string& file,
-                const ChannelRows& rows) {
+                const ChannelRows& rows, const std::vector<ShownSection>& sections) {
     const int lang = state.lang();
     out << text(1106, lang) << ": " << file << "\n";
     out << text(1252, lang) << ": " << bandListText(state.band.code) << " MHz\n\n";
@@ -127,6 +155,12 @@ void printTable(std::ostream& out, const AppState& state, const std::string& fil
             text += i + 1 < line.size() ? padded(line[i], widths[i] + 2) : line[i];
         }
         out << text.substr(0, text.find_last_not_of(' ') + 1) << "\n";
+    }
+    for (const ShownSection& section : sections) {
+        out << "\n[" << section.name << "]\n";
+        for (const auto& [key, value] : section.fields) {
+            out << key << ": " << sectionLine(value) << "\n";
+        }
     }
 }
 
@@ -168,10 +202,11 @@ int runShow(CliContext& context) {
     state.readBandLimits();
     // The rows are shown as the channel editor shows them; its repairs touch only this copy.
     const ChannelRows rows = refreshChannelRows(state.image, state.band, state.tones, state.lang());
+    const std::vector<ShownSection> sections = featureSections(state.image, state.lang());
     if (json) {
-        printJson(context.out, state.band, rows);
+        printJson(context.out, state.band, rows, sections);
     } else {
-        printTable(context.out, state, *file, rows);
+        printTable(context.out, state, *file, rows, sections);
     }
     return ExitOk;
 }

@@ -1,8 +1,7 @@
 #include "gui/editor_registry.h"
 
-#include "gui/channels/frm_batch.h"
-
-#include <memory>
+#include "gui/channels/channel_editors.h"
+#include "gui/features/feature_editors.h"
 
 namespace radio::gui {
 
@@ -16,13 +15,9 @@ bool EditorRegistry::open(const QString& key, EditorContext& context) const {
 }
 
 void registerEditors(EditorRegistry& registry) {
-    // Each editor dialog adds itself here under its command key as it is built:
-    // miCommonSet, miDTMF, miMSK, mi2Tone, mi5Tone, miRadio, miAM, miMessage, miBatch,
-    // miComPort and frmMemoryMap.
-
-    // The batch dialog stays loaded between openings until its close box discards it.
-    auto batch = std::make_shared<QPointer<FrmBatch>>();
-    registry.add("miBatch", [batch](EditorContext& context) { FrmBatch::open(*batch, context); });
+    // Each subsystem's folder registers its own dialogs under their command keys.
+    registerChannelEditors(registry);
+    registerFeatureEditors(registry);
 }
 
 } // namespace radio::gui

@@ -1,0 +1,16 @@
+#include "gui/channels/channel_editors.h"
+
+#include "gui/channels/frm_batch.h"
+#include "gui/editor_registry.h"
+
+#include <memory>
+
+namespace radio::gui {
+
+void registerChannelEditors(EditorRegistry& registry) {
+    // The batch dialog stays loaded between openings until its close box discards it.
+    auto batch = std::make_shared<QPointer<FrmBatch>>();
+    registry.add("miBatch", [batch](EditorContext& context) { FrmBatch::open(*batch, context); });
+}
+
+} // namespace radio::gui

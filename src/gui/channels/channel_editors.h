@@ -1,0 +1,10 @@
+#pragma once
+
+namespace radio::gui {
+
+class EditorRegistry;
+
+// The channel dialogs opened through the registry: the batch channel edit.
+void registerChannelEditors(EditorRegistry& registry);
+
+} // namespace radio::gui

@@ -1,0 +1,1 @@
+// The FM broadcast and AM table dialogs.

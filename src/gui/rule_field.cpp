@@ -1,0 +1,67 @@
+#include "gui/rule_field.h"
+
+#include "gui/rule_typing.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace radio::gui {
+
+RuleField::RuleField(const FieldRule& rule, std::function<int()> lang, Show show, QWidget* parent)
+    : QLineEdit(parent), rule_(&rule), lang_(std::move(lang)), show_(std::move(show)) {
+    // Every character must pass the rule: no pasting by menu or drop, no input method.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+bool RuleField::commit() {
+    if (committing_) {
+        return true;
+    }
+    committing_ = true;
+    const RuleOutcome outcome = rule_->committed(text().toStdString(), lang_ ? lang_() : 0);
+    const QString result = QString::fromStdString(outcome.text);
+    if (!outcome.refused && result != text()) {
+        setText(result);
+    }
+    if (show_ && !outcome.notices.empty()) {
+        show_(outcome.notices);
+    }
+    committing_ = false;
+    if (!outcome.refused) {
+        emit committed(text());
+    }
+    return !outcome.refused;
+}
+
+void RuleField::keyPressEvent(QKeyEvent* event) {
+    if (typeByRule(*this, *rule_, *event)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->ignore(); // the dialog's: Enter moves on, Escape cancels
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void RuleField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (selectAllOnFocus_) {
+        // After the click that gave the focus has placed the caret.
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    }
+}
+
+void RuleField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        commit();
+    }
+}
+
+} // namespace radio::gui

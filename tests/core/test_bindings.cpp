@@ -1,0 +1,87 @@
+#include "core/bindings.h"
+
+#include <QtTest>
+
+using namespace radio;
+
+namespace {
+
+// A small table of every kind of row the dialogs use.
+BindingTable table() {
+    using K = Binding::Kind;
+    BindingTable t;
+    t.rows = {
+        {.kind = K::List,
+         .control = "cboMode",
+         .caption = Caption::both("Mode", "模式"),
+         .field = {0x10, 3, 2},
+         .entries = {Caption::both("A"), Caption::both("B"), Caption::both("C")}},
+        {.kind = K::List,
+         .control = "cboLevel",
+         .caption = Caption::id(1408),
+         .field = wholeByte(0x11),
+         .entries = numberEntries(0, 10),
+         .fallback = 3},
+        {.kind = K::Check,
+         .control = "chkAllowed",
+         .caption = Caption::both("Prohibited"),
+         .field = singleBit(0x12, 0),
+         .inverted = true},
+        {.kind = K::Check,
+         .control = "chkFixed",
+         .caption = Caption::both("Fixed"),
+         .field = singleBit(0x13, 3),
+         .fixed = 0u},
+        {.kind = K::Check,
+         .control = "chkMenu",
+         .caption = Caption::both("Menu"),
+         .field = singleBit(0x13, 0)},
+    };
+    t.clearedOnSave = {wholeByte(0x13)};
+    return t;
+}
+
+} // namespace
+
+class TestBindings : public QObject {
+    Q_OBJECT
+private slots:
+    void loadShowsFallbacksAndInvertedBits() {
+        RadioImage image;
+        image.set(0x10, 0xFC); // mode bits 3..2 = 3: past the list
+        image.set(0x11, 0x0A); // level 10: past the list
+        image.set(0x12, 0x00); // bit clear: the inverted box is checked
+        image.set(0x13, 0x09); // fixed bit set, menu bit set
+        const BoundValues values = loadBound(table(), image);
+        QCOMPARE(values, (BoundValues{0, 3, 1, 0, 1}));
+        QCOMPARE(shownText(table().rows[1], values[1], 0), std::string("3"));
+        QCOMPARE(table().rows[1].caption.in(1), std::string("静噪等级(SQ)"));
+        QCOMPARE(table().rows[0].caption.in(1), std::string("模式"));
+        QCOMPARE(Caption::both("TBST").in(1), std::string("TBST"));
+    }
+
+    void saveKeepsOtherBitsAndClearsWhatItOwns() {
+        RadioImage image;
+        image.set(0x10, 0xF3);
+        image.set(0x12, 0xFE);
+        image.set(0x13, 0xF8);
+        saveBound(table(), {2, 7, 0, 1, 1}, image);
+        QCOMPARE(image.at(0x10), std::uint8_t(0xFB)); // only bits 3..2 changed
+        QCOMPARE(image.at(0x11), std::uint8_t(7));
+        QCOMPARE(image.at(0x12), std::uint8_t(0xFF)); // unchecked inverted box: bit set
+        QCOMPARE(image.at(0x13), std::uint8_t(0x01)); // cleared, fixed 0, menu bit
+        QVERIFY(table().find("chkMenu"));
+        QVERIFY(!table().find("nothing"));
+    }
+
+    void numberEntries() {
+        const auto two = radio::numberEntries(0, 20, 1, 2);
+        QCOMPARE(two.front().in(0), std::string("00"));
+        QCOMPARE(two.back().in(0), std::string("19"));
+        const auto timer = radio::numberEntries(30, 9, 30);
+        QCOMPARE(timer.back().in(0), std::string("270"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBindings)
+#include "test_bindings.moc"
