@@ -1,25 +1,21 @@
 #include "gui/main_form.h"
 
 #include "channels/default_image.h"
-#include "gui/channels/channel_print.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/command_bar.h"
 #include "gui/command_table.h"
 #include "gui/dialogs.h"
+#include "gui/file_commands.h"
 #include "gui/frm_about.h"
-#include "gui/frm_clone.h"
 #include "gui/frm_tree_view.h"
+#include "gui/radio_commands.h"
 #include "qtlink/clone_link.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -47,12 +43,6 @@ protected:
         }
     }
 };
-
-// The file part of a path, after the last separator of either kind.
-QString filePart(const std::string& path) {
-    const auto cut = path.find_last_of("/\\");
-    return qs(cut == std::string::npos ? path : path.substr(cut + 1));
-}
 
 } // namespace
 
@@ -96,7 +86,6 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
     // editor, everything refreshed.
     // The engine takes its poll interval and reply budget from the settings.
     frm1_ = std::make_unique<QtCloneLink>(state_, prompter_);
-    frm1_->engine().addListener(this);
     state_.band.setCode(2);
     if (const Status loaded = loadDefaultImage(state_); !loaded) {
         say(PromptIcon::Critical, loaded.error());
@@ -111,15 +100,24 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
     connect(channel_, &FrmChannel::memoryMapRequested, this,
             [this] { openEditor(QStringLiteral("frmMemoryMap")); });
 
+    files_ = std::make_unique<FileCommands>(
+        state_, prompter_, dialogs_,
+        FileCommands::Window{this, [this] { refreshData(); },
+                             [this] { setCaption(modifyCaption()); },
+                             [this]() -> Grid& { return channel_->grid(); }});
+    radio_ = std::make_unique<RadioCommands>(
+        state_, prompter_, frm1_->engine(),
+        RadioCommands::Window{this, [this] { refreshData(); },
+                              [this] { channel_->setCurrentCH(); }});
+    buildCommands();
+
     flagView = 1;
     flagView2 = 255;
     refreshAll();
     resize(1024, 720);
 }
 
-MainForm::~MainForm() {
-    frm1_->engine().removeListener(this);
-}
+MainForm::~MainForm() = default;
 
 CloneEngine& MainForm::cloneEngine() {
     return frm1_->engine();
@@ -183,7 +181,7 @@ void MainForm::saveData() {
 QString MainForm::modifyCaption() const {
     const QString file = state_.currentFileName == UntitledFileName
                              ? QString::fromUtf8(UntitledFileName)
-                             : filePart(state_.currentFileName);
+                             : fileNamePart(state_.currentFileName);
     return qs(state_.settings.softName) + "[" + channel_->bandText() + " MHz" + "]" + " [" +
            qs(state_.text(1106)) + ": " + file + "]";
 }
@@ -197,55 +195,56 @@ void MainForm::applyViewFlags() {
     statusBar()->setVisible(flagView2 & 4);
 }
 
+void MainForm::buildCommands() {
+    // Commands that commit a pending grid edit first, as every command that reads the grid.
+    const auto committed = [this](std::function<void()> run) {
+        return [this, run = std::move(run)] {
+            saveData();
+            run();
+        };
+    };
+    const auto toggle = [this](std::uint8_t bit) {
+        return [this, bit] {
+            flagView2 ^= bit;
+            applyViewFlags();
+        };
+    };
+    commands_ = {
+        {"miNew", [this] { files_->newImage(); }},
+        {"miOpen", [this] { files_->open(); }},
+        {"miSave", committed([this] { files_->save(); })},
+        {"miPrint", committed([this] { files_->print(); })},
+        {"miPrintPreview", committed([this] { files_->printPreview(); })},
+        {"miExit", [this] { close(); }},
+        {"miChannel", [this] { showChannelEditor(); }},
+        {"miBatch", committed([this] { openEditor("miBatch"); })},
+        {"miRead", [this] { radio_->read(); }},
+        {"miWrite", committed([this] { radio_->write(); })},
+        {"miTreeView", toggle(1)},
+        {"miToolBar", toggle(2)},
+        {"miStatusBar", toggle(4)},
+        {"miCascade", [this] { mdi_->cascadeSubWindows(); }},
+        {"miTileH", [this] { mdi_->tileSubWindows(); }},
+        {"miTileV", [this] { mdi_->tileSubWindows(); }},
+        {"miCloseAll", committed([this] { flagView &= static_cast<std::uint8_t>(~1u); })},
+        {"miAbout",
+         [this] {
+             FrmAbout about(state_, this);
+             about.exec();
+         }},
+        {"miChinese", [this] { switchLanguage(1); }},
+        {"miEnglish", [this] { switchLanguage(0); }},
+    };
+    // The editor dialogs of the Edit menu and the port choice open through the registry.
+    for (const char* key : {"miCommonSet", "miDTMF", "miMSK", "mi2Tone", "mi5Tone", "miRadio",
+                            "miAM", "miMessage", "miComPort"}) {
+        commands_.emplace(key, [this, key] { openEditor(key); });
+    }
+}
+
 void MainForm::toolClick(const QString& key) {
-    const std::string k = key.toStdString();
-    if (k == "miNew") {
-        fileNew();
-    } else if (k == "miOpen") {
-        fileOpen();
-    } else if (k == "miSave") {
-        saveData();
-        fileSave();
-    } else if (k == "miPrint") {
-        saveData();
-        filePrint();
-    } else if (k == "miPrintPreview") {
-        saveData();
-        filePrintPreview();
-    } else if (k == "miExit") {
-        close();
-    } else if (k == "miChannel") {
-        showChannelEditor();
-    } else if (k == "miBatch") {
-        saveData();
-        openEditor(key);
-    } else if (k == "miCommonSet" || k == "miDTMF" || k == "miMSK" || k == "mi2Tone" ||
-               k == "mi5Tone" || k == "miRadio" || k == "miAM" || k == "miMessage" ||
-               k == "miComPort") {
-        openEditor(key);
-    } else if (k == "miRead") {
-        readFromRadio();
-    } else if (k == "miWrite") {
-        saveData();
-        writeToRadio();
-    } else if (k == "miTreeView" || k == "miToolBar" || k == "miStatusBar") {
-        const int bit = k == "miTreeView" ? 1 : k == "miToolBar" ? 2 : 4;
-        flagView2 ^= static_cast<std::uint8_t>(bit);
-        applyViewFlags();
-    } else if (k == "miCascade") {
-        mdi_->cascadeSubWindows();
-    } else if (k == "miTileH" || k == "miTileV") {
-        mdi_->tileSubWindows();
-    } else if (k == "miCloseAll") {
-        saveData();
-        flagView &= static_cast<std::uint8_t>(~1u);
-    } else if (k == "miAbout") {
-        FrmAbout about(state_, this);
-        about.exec();
-    } else if (k == "miChinese") {
-        switchLanguage(1);
-    } else if (k == "miEnglish") {
-        switchLanguage(0);
+    if (const auto command = commands_.find(key.toStdString()); command != commands_.end()) {
+        command->second();
     }
 }
 
@@ -288,171 +287,9 @@ void MainForm::switchLanguage(int lang) {
     bar_->setChecked("miChinese", state_.lang() != 0);
 }
 
-bool MainForm::askToSaveChanges() {
-    if (!state_.isImageModified()) {
-        return true;
-    }
-    const PromptAnswer answer =
-        prompter_.ask({PromptIcon::Warning, PromptButtons::YesNoCancel, PromptAnswer::Yes,
-                       state_.settings.softName, state_.text(1111)});
-    switch (answer) {
-    case PromptAnswer::Yes:
-        // Changes are only given up when the user says No: a save that was cancelled or
-        // failed keeps the window and the image as they are.
-        return fileSave();
-    case PromptAnswer::No:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void MainForm::fileNew() {
-    const PromptAnswer answer =
-        prompter_.ask({PromptIcon::Warning, PromptButtons::OkCancel, PromptAnswer::Cancel,
-                       state_.settings.softName,
-                       std::string(pick(state_.lang(), "Clear All Data!", "清空所有数据!"))});
-    if (answer != PromptAnswer::Ok) {
-        return;
-    }
-    if (const Status loaded = loadDefaultImage(state_); !loaded) {
-        say(PromptIcon::Critical, loaded.error());
-    }
-    state_.readBandLimits();
-    refreshData();
-}
-
-void MainForm::fileOpen() {
-    if (!askToSaveChanges()) {
-        return;
-    }
-    const std::optional<QString> chosen =
-        dialogs_.openFileName(this, qs(state_.currentFileName), QStringLiteral("Data File(*.dat)"));
-    if (!chosen) {
-        return;
-    }
-    const std::string path = chosen->toStdString();
-    if (const Status loaded = state_.loadImageFile(path); !loaded) {
-        say(PromptIcon::Critical, loaded.error());
-        return;
-    }
-    state_.currentFileName = path;
-    state_.readBandLimits();
-    refreshData();
-    // The repairs the grid made while filling do not count as changes.
-    state_.takeSnapshot();
-    setCaption(modifyCaption());
-    state_.radioReadActive = false;
-}
-
-bool MainForm::fileSave() {
-    const std::optional<QString> chosen = dialogs_.saveFileName(
-        this, qs(state_.currentFileName), QStringLiteral("KMX Data Files (*.dat)"));
-    if (!chosen) {
-        return false;
-    }
-    const std::string path = chosen->toStdString();
-    if (const Status saved = state_.saveImageFile(path); !saved) {
-        say(PromptIcon::Critical, saved.error());
-        return false;
-    }
-    state_.takeSnapshot();
-    state_.currentFileName = path;
-    return true;
-}
-
-void MainForm::setUpPrintJob(QPrinter& printer) const {
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setCollateCopies(true);
-    // Printing to a file proposes the data file's name with .pdf, in the data file's folder
-    // ("channels.pdf" for an untitled image). The printer dialog takes its proposal from the
-    // document name; the folder it can only take from an output file, which would also
-    // preselect printing to a file, so that is given only where there is no printer at all.
-    const bool untitled = state_.currentFileName == UntitledFileName;
-    const QFileInfo data(qs(state_.currentFileName));
-    const QString pdfName =
-        (untitled ? QStringLiteral("channels") : data.completeBaseName()) + QStringLiteral(".pdf");
-    printer.setDocName(pdfName);
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        printer.setOutputFileName(untitled ? pdfName : data.dir().filePath(pdfName));
-    }
-}
-
-void MainForm::filePrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrintJob(printer);
-    if (!dialogs_.setUpPrinter(this, printer)) {
-        return;
-    }
-    const PrintHeading heading{qs(state_.settings.softName), filePart(state_.currentFileName),
-                               QDate::currentDate(), state_.lang()};
-    if (const Status printed = printChannelList(printer, channel_->grid(), heading); !printed) {
-        say(PromptIcon::Critical, printed.error());
-    }
-}
-
-void MainForm::filePrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrintJob(printer);
-    const PrintHeading heading{qs(state_.settings.softName), filePart(state_.currentFileName),
-                               QDate::currentDate(), state_.lang()};
-    dialogs_.preview(this, printer, [this, &heading](QPrinter& target) {
-        if (const Status printed = printChannelList(target, channel_->grid(), heading); !printed) {
-            say(PromptIcon::Critical, printed.error());
-        }
-    });
-}
-
-void MainForm::readFromRadio() {
-    const PromptAnswer answer =
-        prompter_.ask({PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok,
-                       state_.settings.softName, state_.text(1601) + "\n" + state_.text(1602)});
-    if (answer != PromptAnswer::Ok) {
-        return;
-    }
-    state_.radioReadActive = true;
-    runTransfer(0);
-    state_.radioReadActive = false;
-}
-
-void MainForm::writeToRadio() {
-    // The radio starts on the lowest channel in use; stored before the question.
-    channel_->setCurrentCH();
-    const PromptAnswer answer =
-        prompter_.ask({PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok,
-                       state_.settings.softName, state_.text(1603) + "\n" + state_.text(1602)});
-    if (answer != PromptAnswer::Ok) {
-        return;
-    }
-    runTransfer(1);
-}
-
-void MainForm::runTransfer(int cloneMode) {
-    CloneEngine& engine = frm1_->engine();
-    engine.cloneMode = cloneMode;
-    engine.stepData = 0;
-    engine.stepExit = 383;
-    FrmClone window(engine, state_.lang(), this);
-    window.run(portToOpen(state_.settings));
-}
-
-void MainForm::cloneExit(int mode) {
-    if (mode == 0) {
-        state_.readBandLimits();
-        refreshData();
-        // After the refresh, so that its repairs do not count as changes.
-        state_.takeSnapshot();
-        say(PromptIcon::Information,
-            std::string(pick(state_.lang(), "Reading Complete!", "读取完成!")), false);
-    } else if (mode == 1) {
-        say(PromptIcon::Information,
-            std::string(pick(state_.lang(), "Write Successful!", "写入成功！")), false);
-    }
-}
-
 void MainForm::closeEvent(QCloseEvent* event) {
     saveData();
-    if (!askToSaveChanges()) {
+    if (!files_->askToSaveChanges()) {
         event->ignore();
         return;
     }

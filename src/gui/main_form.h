@@ -9,12 +9,14 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
-class QPrinter;
 
 namespace radio {
 class QtCloneLink;
@@ -23,6 +25,8 @@ class QtCloneLink;
 namespace radio::gui {
 
 class CommandBar;
+class FileCommands;
+class RadioCommands;
 class Dialogs;
 class FrmChannel;
 class FrmTreeView;
@@ -31,7 +35,7 @@ class FrmTreeView;
 // toolbar, status bar) and the docked section tree. It runs the file and radio commands,
 // opens the editors and decides when the views are refreshed from the image. It holds the one
 // clone engine for the whole run and hears every transfer that completes on it.
-class MainForm : public QMainWindow, private CloneListener {
+class MainForm : public QMainWindow {
     Q_OBJECT
 public:
     MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -47,17 +51,12 @@ public:
     void refreshData();
     // Commits the channel editor's pending edit.
     void saveData();
-    // The Save command without the commit step; true when the image was saved.
-    bool fileSave();
     QString modifyCaption() const;
 
     // Runs the command of a tool key, as a click on it does.
     void toolClick(const QString& key);
     // Opens the editor a command key or tree node names (through the registry).
     void openEditor(const QString& key);
-
-    // A completed transfer (0 read, 1 write), while its window still shows.
-    void cloneExit(int mode) override;
 
     FrmChannel& channelEditor() { return *channel_; }
     FrmTreeView& treeView() { return *tree_; }
@@ -72,18 +71,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void fileNew();
-    void fileOpen();
-    void setUpPrintJob(QPrinter& printer) const;
-    void filePrint();
-    void filePrintPreview();
-    void readFromRadio();
-    void writeToRadio();
-    void runTransfer(int cloneMode);
+    void buildCommands();
     void switchLanguage(int lang);
     void applyViewFlags();
     void showChannelEditor();
-    bool askToSaveChanges();
     void say(PromptIcon icon, const std::string& text, bool withTitle = true);
     QString caption(const char* english, const char* chinese) const;
     // The window's caption. The multiple-document area retitles the frame when its child is
@@ -102,6 +93,10 @@ private:
     EditorRegistry editors_;
     QtTranslations translations_;
     std::unique_ptr<QtCloneLink> frm1_;
+    std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<RadioCommands> radio_;
+    // Every command of the command bar by its key.
+    std::map<std::string, std::function<void()>> commands_;
     QString caption_;
 };
 

@@ -1,0 +1,67 @@
+#include "gui/radio_commands.h"
+
+#include "core/texts.h"
+#include "gui/frm_clone.h"
+
+namespace radio::gui {
+
+RadioCommands::RadioCommands(AppState& state, Prompter& prompter, CloneEngine& engine,
+                             Window window)
+    : state_(state), prompter_(prompter), engine_(engine), window_(std::move(window)) {
+    engine_.addListener(this);
+}
+
+RadioCommands::~RadioCommands() {
+    engine_.removeListener(this);
+}
+
+void RadioCommands::read() {
+    const PromptAnswer answer =
+        prompter_.ask({PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok,
+                       state_.settings.softName, state_.text(1601) + "\n" + state_.text(1602)});
+    if (answer != PromptAnswer::Ok) {
+        return;
+    }
+    state_.radioReadActive = true;
+    runTransfer(CloneRead);
+    state_.radioReadActive = false;
+}
+
+void RadioCommands::write() {
+    // The radio starts on the lowest channel in use; stored before the question.
+    window_.setCurrentChannel();
+    const PromptAnswer answer =
+        prompter_.ask({PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok,
+                       state_.settings.softName, state_.text(1603) + "\n" + state_.text(1602)});
+    if (answer != PromptAnswer::Ok) {
+        return;
+    }
+    runTransfer(CloneWrite);
+}
+
+void RadioCommands::runTransfer(int cloneMode) {
+    engine_.cloneMode = cloneMode;
+    engine_.stepData = 0;
+    engine_.stepExit = 383;
+    FrmClone window(engine_, state_.lang(), window_.parent);
+    window.run(portToOpen(state_.settings));
+}
+
+void RadioCommands::cloneExit(int mode) {
+    if (mode == CloneRead) {
+        state_.readBandLimits();
+        window_.refreshData();
+        // After the refresh, so that its repairs do not count as changes.
+        state_.takeSnapshot();
+        say(std::string(pick(state_.lang(), "Reading Complete!", "读取完成!")));
+    } else if (mode == CloneWrite) {
+        say(std::string(pick(state_.lang(), "Write Successful!", "写入成功！")));
+    }
+}
+
+void RadioCommands::say(const std::string& text, PromptIcon icon) {
+    // These messages carry no title of their own: the window shows the application's name.
+    prompter_.ask({icon, PromptButtons::Ok, PromptAnswer::Ok, {}, text});
+}
+
+} // namespace radio::gui
