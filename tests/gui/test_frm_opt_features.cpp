@@ -218,6 +218,40 @@ private slots:
         }));
     }
 
+    // Enter moves on as Tab does, through the frames in reading order; it never closes.
+    void enterMovesOn_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("next list") << "cboFeatureGen(0)"
+                                   << "cboFeatureGen(1)";
+        QTest::newRow("lists to boxes") << "cboFeatureGen(18)"
+                                        << "ChkSet(19)";
+        QTest::newRow("general boxes") << "ChkSet(19)"
+                                       << "ChkSet(25)";
+        QTest::newRow("to the menu") << "ChkSet(23)"
+                                     << "ChkSet(0)";
+        QTest::newRow("to VOX") << "ChkSet(24)"
+                                << "cboFeatureVox(2)";
+        QTest::newRow("to OK") << "cboFeatureVox(1)"
+                               << "cmdOK";
+    }
+    void enterMovesOn() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        Session s;
+        s.state.image.set(0x0FD2, 0x02); // VOX on: its lists take the focus
+        const QByteArray before = imageBytes(s.state.image);
+        QVERIFY(s.fromMenu([&](FrmOptFeatures& d) {
+            auto* start = child<QWidget>(&d, qPrintable(from));
+            start->setEnabled(true); // REPEAT is greyed; it still has its place in the order
+            start->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(start, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.focusWidget()->objectName(), to);
+        }));
+        QCOMPARE(imageBytes(s.state.image), before);
+    }
+
     void cancelWritesNothing_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "Cancel";

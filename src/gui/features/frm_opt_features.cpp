@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace radio::gui {
@@ -41,6 +42,20 @@ FrmOptFeatures::FrmOptFeatures(EditorContext& context)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttonRow("cmdOK", "cmdCancel"));
+
+    // Tab and Enter go through the frames as they are read: down the general settings, then
+    // the menu items row by row, then VOX.
+    QWidget* previous = nullptr;
+    for (const of::Frame& frame : of::frames()) {
+        for (const std::size_t row : controls_.group(frame.name)) {
+            if (previous) {
+                setTabOrder(previous, controls_.control(row));
+            }
+            previous = controls_.control(row);
+        }
+    }
+    setTabOrder(previous, &okButton());
+    setTabOrder(&okButton(), &cancelButton());
 
     connect(controls_.list(of::VoxFunction), &QComboBox::currentIndexChanged, this,
             &FrmOptFeatures::followVoxFunction);
