@@ -1,11 +1,41 @@
 #pragma once
 
+#include "core/bindings.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
 
+#include <string>
+#include <vector>
+
 namespace radio {
 
-// The "options" section of radioprog-cli show.
+// The radio-wide settings of the optional features dialog: every list and box, the bits of
+// 0x0FD0-0x0FE8 and 0x1556 behind it, and how radioprog-cli show names it.
+namespace optional_features {
+
+// The frames of the dialog, as the group of each row.
+inline constexpr const char* GeneralFrame = "fraGenFunction";
+inline constexpr const char* MenuFrame = "FraMenu";
+inline constexpr const char* VoxFrame = "fraVOX";
+
+// The VOX switch: its "On" enables the other lists of its frame.
+inline constexpr const char* VoxFunction = "cboFeatureVox(2)";
+
+struct Frame {
+    const char* name;
+    Caption caption;
+};
+// The frames with their captions, left to right and top to bottom.
+const std::vector<Frame>& frames();
+
+// Every control, in the order show prints it: the lists of the general frame, the VOX lists,
+// the menu items, the general boxes.
+const BindingTable& table();
+
+} // namespace optional_features
+
+// The "options" section of radioprog-cli show: what each list shows on opening, the checked
+// menu items and receivers by caption, and the two prohibitions.
 ShownSection optionsSection(const RadioImage& image, int lang);
 
 } // namespace radio

@@ -57,6 +57,21 @@ RadioImage sampleImage() {
     return image;
 }
 
+// The radio-wide settings on top of the sample: some lists out of range, menu items and
+// receivers checked, bits no control owns set.
+RadioImage optionsImage() {
+    RadioImage image = sampleImage();
+    const std::pair<int, int> bytes[] = {
+        {0x0FD0, 0x15}, {0x0FD1, 0x24}, {0x0FD2, 0xB6}, {0x0FD3, 0x0C}, {0x0FD4, 4},
+        {0x0FD5, 8},    {0x0FD6, 2},    {0x0FDA, 2},    {0x0FDB, 7},    {0x0FDC, 20},
+        {0x0FDD, 0x05}, {0x0FDE, 0x02}, {0x0FDF, 0xFC}, {0x0FE6, 0x51}, {0x0FE7, 9},
+        {0x0FE8, 4},    {0x1556, 0xFD}};
+    for (const auto& [address, byte] : bytes) {
+        image.set(address, static_cast<std::uint8_t>(byte));
+    }
+    return image;
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -143,6 +158,81 @@ private slots:
                  run.out.constData());
         QVERIFY(out.contains("145.65000"));
         QVERIFY(!out.contains("120.00000"));
+    }
+
+    // The options as the optional features dialog shows them on opening: every key, in order,
+    // and nothing else.
+    void options_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("onOff"); // Off, On
+        QTest::addColumn<QStringList>("words"); // Auto, Name, English
+        QTest::newRow("English") << "en" << QStringList{"Off", "On"}
+                                 << QStringList{"Auto", "Name", "English"};
+        QTest::newRow("Chinese") << "zh" << QStringList{"关", "开"}
+                                 << QStringList{"自动", "名称", "英文"};
+    }
+    void options() {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, onOff);
+        QFETCH(QStringList, words);
+        const QString file = dir.filePath("options.dat");
+        QVERIFY(saveImageFile(file.toStdString(), optionsImage()).ok());
+        const Run run = runCli({"--config", config, "show", file, "--json", "--lang", lang});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(run.out).object();
+        QVERIFY2(root.contains("options"), run.out.constData());
+        const QString off = onOff[0];
+        const QString on = onOff[1];
+        const QJsonObject expected{
+            {"time_out_timer", "120"},
+            {"squelch", "3"},
+            {"beep", on},
+            {"key_lock", words[0]},
+            {"display_mode", words[1]},
+            {"scan_mode", "SE"},
+            {"lamp", words[0]},
+            {"battery_save", off},
+            {"voice", words[2]},
+            {"tbst", "1450Hz"},
+            {"radio_channel", "07"},
+            {"am_channel", "00"},
+            {"ch_mode_only", on},
+            {"am", off},
+            {"radio", on},
+            {"noaa_channel", "10"},
+            {"noaa", on},
+            {"auto_repeat", off},
+            {"am_squelch", "4"},
+            {"vox", on},
+            {"vox_gain", "9"},
+            {"vox_delay", "1.0"},
+            {"menu", QJsonArray{"R-CDC", "STEP", "VOX LV", "SQL"}},
+            {"reset_prohibition", true},
+            {"tx_prohibition", false},
+            {"receivers", QJsonArray{"FM", "SUB"}},
+        };
+        QCOMPARE(root["options"].toObject(), expected);
+        // In the order the dialog's lists and frames give them.
+        const QByteArray out = run.out;
+        QVERIFY(out.indexOf("\"time_out_timer\"") < out.indexOf("\"am_squelch\""));
+        QVERIFY(out.indexOf("\"am_squelch\"") < out.indexOf("\"vox\""));
+        QVERIFY(out.indexOf("\"vox_delay\"") < out.indexOf("\"menu\""));
+        QVERIFY(out.indexOf("\"tx_prohibition\"") < out.indexOf("\"receivers\""));
+        QVERIFY(out.indexOf("\"channels\"") < out.indexOf("\"options\""));
+
+        const Run table = runCli({"--config", config, "show", file, "--lang", lang});
+        QCOMPARE(table.exitCode, 0);
+        const QString text = QString::fromUtf8(table.out);
+        const QStringList lines{"[options]",
+                                "time_out_timer: 120",
+                                "beep: " + on,
+                                "menu: R-CDC, STEP, VOX LV, SQL",
+                                "reset_prohibition: yes",
+                                "tx_prohibition: no",
+                                "receivers: FM, SUB"};
+        for (const QString& line : lines) {
+            QVERIFY2(text.contains("\n" + line + "\n"), qPrintable(line));
+        }
     }
 
     void refusals_data() {

@@ -1,6 +1,6 @@
 // Writes screenshots of the main window and the channel grid's editors in both languages, the
-// transfer window, the About box and the batch channel edit into the folder given as the first
-// argument, for looking at the look without a display.
+// transfer window, the About box, the batch channel edit and the optional features into the
+// folder given as the first argument, for looking at the look without a display.
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "core/prompt.h"
@@ -8,6 +8,7 @@
 #include "gui/channels/frm_batch.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/dialogs.h"
+#include "gui/features/frm_opt_features.h"
 #include "gui/frm_about.h"
 #include "gui/frm_clone.h"
 #include "gui/grid/grid.h"
@@ -156,6 +157,15 @@ int main(int argc, char** argv) {
         batch.show();
         QApplication::processEvents();
         save(batch, folder, lang == 0 ? "batch-en" : "batch-zh");
+
+        // The optional features as its command opens them.
+        QTimer::singleShot(0, [&] {
+            if (auto* features = qobject_cast<FrmOptFeatures*>(QApplication::activeModalWidget())) {
+                save(*features, folder, lang == 0 ? "features-en" : "features-zh");
+                features->reject();
+            }
+        });
+        window.toolClick("miCommonSet");
     }
     return 0;
 }

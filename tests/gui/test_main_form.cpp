@@ -538,9 +538,9 @@ private slots:
         s.tool("miAM")->trigger();
         QCOMPARE(opened, (QStringList{"miDTMF", "miDTMF", "miAM", "miAM"}));
 
-        clickNode("Item2");
+        clickNode("Item6");
         QCOMPARE(form.statusBar()->currentMessage(),
-                 QStringLiteral("Optional Features: this editor is not available yet."));
+                 QStringLiteral("5-Tone: this editor is not available yet."));
         s.tool("miMSK")->trigger();
         QCOMPARE(form.statusBar()->currentMessage(),
                  QStringLiteral("FSK: this editor is not available yet."));
