@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/batch_fill.h"
+#include "core/field_rule.h"
 #include "core/frequency.h"
 #include "core/prompt.h"
 
@@ -41,5 +43,36 @@ std::string offsetValidated(const std::string& text, const BandState& band,
 // The name field: codes 32-122 while shorter than 6 characters (or replacing a selection),
 // letters turned to capitals. Returns the character to insert, or nothing.
 std::optional<char> nameChar(const std::string& current, bool hasSelection, char32_t c);
+
+// The rules above as the dialog's text fields use them: keys, length, the correction of every
+// change, the arrows and the commit, which returns the out-of-range message instead of showing
+// it. The start and offset rules read the band in force at each commit.
+struct FieldRules {
+    explicit FieldRules(const BandState& band);
+
+    FieldRule range;    // first and last channel, 3 characters
+    FieldRule start;    // start frequencies in MHz, 9 characters
+    FieldRule offset;   // transmit offset in MHz, 9 characters
+    FieldRule step;     // steps in kHz, 6 characters
+    FieldRule interval; // tone intervals, 2 characters
+    FieldRule name;     // 6 characters
+};
+
+// Linked controls. A choice that leaves controls unused gives them back their defaults: All
+// Channel the range 1-199; transmit frequency Default the offset, the transmit start (the lower
+// limit of band 1), step, Plus and ASC; transmit tone Default the transmit tone's list, interval,
+// Random and ASC. Other choices keep what the fields hold.
+BatchSettings settled(BatchSettings settings, const BandState& band);
+// After the first (firstCommitted) or the last channel was committed, the other one follows it
+// where needed, so that first <= last.
+void keepRangeOrder(BatchSettings& settings, bool firstCommitted);
+
+// Whether the controls of a part of the dialog are in use, as the choices stand.
+bool rangeChosen(const BatchSettings& s);   // From Channel: the two range fields
+bool offsetChosen(const BatchSettings& s);  // transmit Offset: offset and Plus/Minus
+bool txStartChosen(const BatchSettings& s); // transmit Incept: start, step and ASC/DESC
+bool rxToneStepped(const BatchSettings& s); // receive tone not Random: list, interval, ASC/DESC
+bool txToneChosen(const BatchSettings& s);  // transmit tone Incept: its Random box
+bool txToneStepped(const BatchSettings& s); // ... and not Random: list, interval, ASC/DESC
 
 } // namespace radio::batch

@@ -16,6 +16,7 @@ struct BatchSettings {
     enum class TxMode { Default, Offset, Incept };
     enum class TxTone { Default, Incept };
 
+    bool allChannels = true; // the dialog's All Channel: first and last are then 1 and 199
     int first = 1;
     int last = 199;
 

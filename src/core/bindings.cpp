@@ -6,9 +6,9 @@ namespace radio {
 
 std::string Caption::in(int lang) const {
     if (textId != 0) {
-        return text(textId, lang);
+        return text(textId, lang) + suffix;
     }
-    return lang == 1 && !chinese.empty() ? chinese : english;
+    return (lang == 1 && !chinese.empty() ? chinese : english) + suffix;
 }
 
 const Binding* BindingTable::find(const std::string& control) const {

@@ -15,10 +15,13 @@ struct Caption {
     int textId = 0;
     std::string english;
     std::string chinese;
+    std::string suffix; // written after the text in both languages: ":", "(MHz)"
 
-    static Caption id(int textId) { return {textId, {}, {}}; }
+    static Caption id(int textId, std::string suffix = {}) {
+        return {textId, {}, {}, std::move(suffix)};
+    }
     static Caption both(std::string english, std::string chinese = {}) {
-        return {0, std::move(english), std::move(chinese)};
+        return {0, std::move(english), std::move(chinese), {}};
     }
     std::string in(int lang) const;
 };

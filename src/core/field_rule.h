@@ -36,6 +36,13 @@ struct FieldRule {
     // The committed text and the messages it brings, in the language lang.
     std::function<RuleOutcome(const std::string& text, int lang)> commit;
     std::size_t maxLength = 0; // 0: no limit of its own
+    // A correction made on every change of the text, as it is typed (a value over a limit
+    // becomes the limit), or nothing when the text stands.
+    std::function<std::optional<std::string>(const std::string& text)> change;
+    // The text the Up (up) or Down arrow makes of the current one; without it the arrows are
+    // the field's own.
+    using Arrow = std::function<std::string(const std::string& current, bool up)>;
+    Arrow arrow;
 
     std::optional<char32_t> accepts(const std::string& current, bool hasSelection,
                                     char32_t c) const {

@@ -14,6 +14,23 @@ RuleField::RuleField(const FieldRule& rule, std::function<int()> lang, Show show
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    setRule(rule);
+    connect(this, &QLineEdit::textChanged, this, &RuleField::correct);
+}
+
+void RuleField::setRule(const FieldRule& rule) {
+    rule_ = &rule;
+    setMaxLength(rule.maxLength ? int(rule.maxLength) : 32767); // QLineEdit's own default
+}
+
+void RuleField::correct() {
+    if (!rule_->change) {
+        return;
+    }
+    if (const auto corrected = rule_->change(text().toStdString())) {
+        setText(QString::fromStdString(*corrected));
+        setCursorPosition(int(text().size()));
+    }
 }
 
 bool RuleField::commit() {
@@ -37,6 +54,12 @@ bool RuleField::commit() {
 }
 
 void RuleField::keyPressEvent(QKeyEvent* event) {
+    if (rule_->arrow && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        setText(
+            QString::fromStdString(rule_->arrow(text().toStdString(), event->key() == Qt::Key_Up)));
+        event->accept();
+        return;
+    }
     if (typeByRule(*this, *rule_, *event)) {
         event->accept();
         return;

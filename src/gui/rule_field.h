@@ -8,10 +8,11 @@
 
 namespace radio::gui {
 
-// The text field of the dialogs: typed by its field rule, and committed by it when the focus
-// leaves the field (Tab, Enter, a click elsewhere) or by commit(): the text becomes what the
-// rule returns and the rule's messages are shown. A message box or a list's popup taking the
-// focus does not leave the field.
+// The text field of the dialogs: typed by its field rule (its keys, its length, the correction
+// of every change and the Up and Down arrows), and committed by it when the focus leaves the
+// field (Tab, Enter, a click elsewhere) or by commit(): the text becomes what the rule returns
+// and the rule's messages are shown. A message box or a list's popup taking the focus does not
+// leave the field.
 class RuleField : public QLineEdit {
     Q_OBJECT
 public:
@@ -20,7 +21,7 @@ public:
     RuleField(const FieldRule& rule, std::function<int()> lang, Show show,
               QWidget* parent = nullptr);
 
-    void setRule(const FieldRule& rule) { rule_ = &rule; }
+    void setRule(const FieldRule& rule);
     const FieldRule& rule() const { return *rule_; }
     // The focus selects the whole text (off for a name typed after its first part).
     void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
@@ -36,6 +37,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void correct();
+
     const FieldRule* rule_;
     std::function<int()> lang_;
     Show show_;

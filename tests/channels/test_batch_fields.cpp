@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <map>
+
 using namespace radio;
 
 class TestBatchFields : public QObject {
@@ -73,6 +75,139 @@ private slots:
         QCOMPARE(prompter.asked.size(), std::size_t(2));
         QCOMPARE(batch::startValidated("145.006", band, messenger), std::string("145.00625"));
         QCOMPARE(prompter.asked.size(), std::size_t(2));
+    }
+
+    // The rules as the dialog's fields run them: a commit returns its message instead of
+    // showing it, and the fields that take a limit while typing correct themselves.
+    void fieldRules_data() {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("start above band 1") << "start"
+                                            << "180"
+                                            << "174.00000" << true;
+        QTest::newRow("start rounded") << "start"
+                                       << "145.006"
+                                       << "145.00625" << false;
+        QTest::newRow("offset at the band span") << "offset"
+                                                 << "40"
+                                                 << "37.99500" << true;
+        QTest::newRow("range emptied") << "range"
+                                       << ""
+                                       << "1" << false;
+        QTest::newRow("step to the grid") << "step"
+                                          << "7"
+                                          << "7.5" << false;
+        QTest::newRow("interval emptied") << "interval"
+                                          << ""
+                                          << "0" << false;
+        QTest::newRow("name as typed") << "name"
+                                       << "AB 1"
+                                       << "AB 1" << false;
+    }
+    void fieldRules() {
+        QFETCH(QString, rule);
+        QFETCH(QString, committed);
+        QFETCH(QString, shown);
+        QFETCH(bool, message);
+        BandState band;
+        band.setCode(0);
+        band.span = 38;
+        const batch::FieldRules rules(band);
+        const std::map<QString, const FieldRule*> byName = {
+            {"range", &rules.range}, {"start", &rules.start},       {"offset", &rules.offset},
+            {"step", &rules.step},   {"interval", &rules.interval}, {"name", &rules.name}};
+        const RuleOutcome outcome = byName.at(rule)->committed(committed.toStdString(), 1);
+        QCOMPARE(QString::fromStdString(outcome.text), shown);
+        QVERIFY(!outcome.refused);
+        if (message) {
+            QCOMPARE(outcome.notices,
+                     (std::vector<Notice>{{PromptIcon::Warning, "频率超出范围。", true}}));
+        } else {
+            QVERIFY(outcome.notices.empty());
+        }
+    }
+
+    void fieldRuleKeysAndCorrections() {
+        BandState band;
+        const batch::FieldRules rules(band);
+        QCOMPARE(rules.range.accepts("20", false, U'1'), std::optional<char32_t>(U'1'));
+        QVERIFY(!rules.range.accepts("201", false, U'1'));
+        QVERIFY(!rules.range.accepts("2", false, U'.'));
+        QCOMPARE(rules.range.change("250").value_or(""), std::string("199"));
+        QCOMPARE(rules.range.arrow("1", true), std::string("199"));
+        QCOMPARE(rules.range.arrow("199", false), std::string("1"));
+        QCOMPARE(rules.interval.arrow("0", true), std::string("20"));
+        QCOMPARE(rules.interval.change("21").value_or(""), std::string("20"));
+        QCOMPARE(rules.step.change("1500").value_or(""), std::string("1000"));
+        QVERIFY(!rules.step.change("999"));
+        QVERIFY(!rules.start.accepts("", false, U'-'));
+        QCOMPARE(rules.offset.accepts("1", false, U'.'), std::optional<char32_t>(U'.'));
+        QCOMPARE(rules.name.accepts("AB", false, U'c'), std::optional<char32_t>(U'C'));
+        QVERIFY(!rules.name.accepts("ABCDEF", false, U'G'));
+        const std::size_t lengths[] = {rules.range.maxLength,    rules.start.maxLength,
+                                       rules.offset.maxLength,   rules.step.maxLength,
+                                       rules.interval.maxLength, rules.name.maxLength};
+        QCOMPARE(std::vector<std::size_t>(std::begin(lengths), std::end(lengths)),
+                 (std::vector<std::size_t>{3, 9, 9, 6, 2, 6}));
+    }
+
+    // Linked controls: a Default or All choice gives the controls it leaves unused their
+    // defaults; the other choices keep what was typed.
+    void linkedSettings() {
+        BandState band;
+        band.setCode(0);
+        BatchSettings typed;
+        typed.allChannels = false;
+        typed.first = 5;
+        typed.last = 7;
+        typed.txMode = BatchSettings::TxMode::Offset;
+        typed.offset = "5.00000";
+        typed.offsetMinus = true;
+        typed.txStart = "440.00000";
+        typed.txStepKHz = "25";
+        typed.txDescending = true;
+        typed.txToneMode = BatchSettings::TxTone::Incept;
+        typed.txTone = 40;
+        typed.txInterval = 3;
+        typed.txRandom = true;
+        typed.txToneDescending = true;
+
+        BatchSettings kept = batch::settled(typed, band);
+        QCOMPARE(kept.first, 5);
+        QCOMPARE(kept.offset, typed.offset);
+        QCOMPARE(kept.txStart, typed.txStart);
+        QCOMPARE(kept.txTone, 40);
+        QVERIFY(kept.txRandom);
+        QVERIFY(batch::rangeChosen(kept) && batch::offsetChosen(kept));
+        QVERIFY(!batch::txStartChosen(kept));
+        QVERIFY(batch::txToneChosen(kept) && !batch::txToneStepped(kept));
+
+        typed.allChannels = true;
+        typed.txMode = BatchSettings::TxMode::Default;
+        typed.txToneMode = BatchSettings::TxTone::Default;
+        const BatchSettings reset = batch::settled(typed, band);
+        QCOMPARE(reset.first, 1);
+        QCOMPARE(reset.last, 199);
+        QCOMPARE(reset.offset, std::string("0.00000"));
+        QCOMPARE(reset.txStart, std::string("136.00000"));
+        QCOMPARE(reset.txStepKHz, std::string("0"));
+        QVERIFY(!reset.offsetMinus && !reset.txDescending);
+        QCOMPARE(reset.txTone, 0);
+        QCOMPARE(reset.txInterval, 0);
+        QVERIFY(!reset.txRandom && !reset.txToneDescending);
+        QVERIFY(!batch::rangeChosen(reset) && !batch::offsetChosen(reset));
+        QVERIFY(!batch::txToneChosen(reset) && !batch::txToneStepped(reset));
+
+        BatchSettings range;
+        range.first = 50;
+        range.last = 20;
+        batch::keepRangeOrder(range, true);
+        QCOMPARE(range.last, 50);
+        range.last = 20;
+        batch::keepRangeOrder(range, false);
+        QCOMPARE(range.first, 20);
     }
 };
 

@@ -58,6 +58,7 @@ private slots:
         QCOMPARE(table().rows[1].caption.in(1), std::string("静噪等级(SQ)"));
         QCOMPARE(table().rows[0].caption.in(1), std::string("模式"));
         QCOMPARE(Caption::both("TBST").in(1), std::string("TBST"));
+        QCOMPARE(Caption::id(1200, ":").in(1), std::string("接收频率:"));
     }
 
     void saveKeepsOtherBitsAndClearsWhatItOwns() {

@@ -1,0 +1,115 @@
+#include "gui/rule_field.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QTest>
+
+using namespace radio;
+using namespace radio::gui;
+
+namespace {
+
+// Digits only, at most three, capped at 50 as typed, arrows that count, and a commit that
+// writes two digits, warns about a zero and refuses a lone 9.
+FieldRule countRule() {
+    FieldRule rule;
+    rule.key = [](const std::string&, bool, char32_t c) {
+        return c >= U'0' && c <= U'9' ? std::optional<char32_t>(c) : std::nullopt;
+    };
+    rule.maxLength = 3;
+    rule.change = [](const std::string& text) -> std::optional<std::string> {
+        if (!text.empty() && std::stoi(text) > 50) {
+            return std::string("50");
+        }
+        return std::nullopt;
+    };
+    rule.arrow = [](const std::string& current, bool up) {
+        const int value = current.empty() ? 0 : std::stoi(current);
+        return std::to_string(up ? value + 1 : value - 1);
+    };
+    rule.commit = [](const std::string& text, int lang) {
+        if (text == "9") {
+            return RuleOutcome{text, {}, true};
+        }
+        RuleOutcome outcome{text.size() < 2 ? "0" + text : text};
+        if (outcome.text == "00") {
+            outcome.notices = {{PromptIcon::Warning, lang ? "零" : "zero", true},
+                               {PromptIcon::Information, "again", false}};
+        }
+        return outcome;
+    };
+    return rule;
+}
+
+// A field with a neighbour to take the focus, in a window of its own.
+struct Window {
+    FieldRule rule = countRule();
+    QWidget window;
+    std::vector<Notice> shown;
+    QStringList committed;
+    RuleField* field = new RuleField(
+        rule, [] { return 1; }, [this](const std::vector<Notice>& n) { shown = n; }, &window);
+    QComboBox* other = new QComboBox(&window);
+
+    Window() {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        QObject::connect(field, &RuleField::committed,
+                         [this](const QString& text) { committed << text; });
+        window.show();
+        window.activateWindow();
+    }
+};
+
+} // namespace
+
+class TestRuleField : public QObject {
+    Q_OBJECT
+private slots:
+    void typedByItsRule() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QCOMPARE(w.field->maxLength(), 3);
+        w.field->setFocus();
+        QApplication::processEvents(); // the focus selects the (empty) text
+        QTest::keyClicks(w.field, "4a7");
+        QCOMPARE(w.field->text(), QStringLiteral("47"));
+        QTest::keyClicks(w.field, "9"); // 479 is corrected as typed
+        QCOMPARE(w.field->text(), QStringLiteral("50"));
+        QCOMPARE(w.field->cursorPosition(), 2);
+        QTest::keyClick(w.field, Qt::Key_Down);
+        QCOMPARE(w.field->text(), QStringLiteral("49"));
+        QTest::keyClick(w.field, Qt::Key_Up);
+        QTest::keyClick(w.field, Qt::Key_Up); // 51 is corrected as well
+        QCOMPARE(w.field->text(), QStringLiteral("50"));
+        QVERIFY(w.committed.isEmpty());
+    }
+
+    void committedWhenTheFocusLeaves() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.field->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(w.field, "0");
+        // A list's popup taking the focus is not leaving the field.
+        w.other->setFocus(Qt::PopupFocusReason);
+        QVERIFY(w.committed.isEmpty());
+        w.field->setFocus();
+        w.other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.committed, QStringList{"00"});
+        QCOMPARE(w.field->text(), QStringLiteral("00"));
+        // The rule's messages in its order, in the field's language.
+        QCOMPARE(w.shown, (std::vector<Notice>{{PromptIcon::Warning, "零", true},
+                                               {PromptIcon::Information, "again", false}}));
+
+        w.field->setText("9");
+        QVERIFY(!w.field->commit());
+        QCOMPARE(w.field->text(), QStringLiteral("9"));
+        QCOMPARE(w.committed.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestRuleField)
+#include "test_rule_field.moc"
