@@ -1,9 +1,15 @@
 #include "gui/features/feature_editors.h"
 
 #include "gui/editor_registry.h"
+#include "gui/features/frm_slot_table.h"
 
 namespace radio::gui {
 
-void registerFeatureEditors(EditorRegistry&) {}
+void registerFeatureEditors(EditorRegistry& registry) {
+    registry.add("miRadio",
+                 [](EditorContext& context) { FrmSlotTable::open(context, SlotTableKind::Fm); });
+    registry.add("miAM",
+                 [](EditorContext& context) { FrmSlotTable::open(context, SlotTableKind::Am); });
+}
 
 } // namespace radio::gui
