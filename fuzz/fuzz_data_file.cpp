@@ -1,9 +1,14 @@
 // Any 8192 bytes a data file or a radio can hold, through every reading of the image.
 #include "channels/channel_edit.h"
 #include "channels/channel_rows.h"
+#include "core/frequency.h"
+#include "features/slot_tables.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace radio;
@@ -22,8 +27,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string rx = rows.channels[n][ColumnRx];
         commitTextEdit(context, rows.channels[n], n + FirstChannelRow, ColumnRx, "", rx);
     }
-    for (std::size_t a = 0x0C80; a < 0x0D20; a += 4) {
-        (void)readSlotFrequency(image, a);
+    for (const SlotTableKind kind : {SlotTableKind::Fm, SlotTableKind::Am}) {
+        // What the FM and AM tables show is stored on OK and shows the same, without a message.
+        const SlotTable& table = slotTable(kind);
+        const SlotTableTexts shown = loadSlotTable(table, image, 0);
+        RadioImage saved = image;
+        saveSlotTable(table, shown.cells, saved);
+        const SlotTableTexts again = loadSlotTable(table, saved, 0);
+        if (again.cells != shown.cells || !again.notices.empty()) {
+            std::abort();
+        }
+        // Any typed text commits to nothing or to a step of the table's range.
+        const std::string typed(reinterpret_cast<const char*>(data),
+                                std::min<std::size_t>(size, 40));
+        const std::string text = slotFieldRule(kind).committed(typed, 0).text;
+        const std::int64_t kHz = frequencyUnits(text) / 100;
+        if (!text.empty() &&
+            (text.size() < 5 || text[text.size() - 4] != '.' || kHz < table.lowestKHz ||
+             kHz > table.highestKHz || kHz % table.stepKHz != 0)) {
+            std::abort();
+        }
     }
     return 0;
 }

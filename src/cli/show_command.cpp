@@ -86,9 +86,13 @@ std::string sectionLine(const ShownValue& value) {
     if (const auto* yes = std::get_if<bool>(&value)) {
         return *yes ? "yes" : "no";
     }
+    // Empty items keep their places (an empty FM channel), so the separator does not depend
+    // on what was joined so far.
     std::string joined;
+    bool first = true;
     for (const std::string& item : std::get<std::vector<std::string>>(value)) {
-        joined += (joined.empty() ? "" : ", ") + item;
+        joined += (first ? "" : ", ") + item;
+        first = false;
     }
     return joined;
 }

@@ -150,6 +150,50 @@ private slots:
         QCOMPARE(fileBytes(data), before); // showing never changes the file
     }
 
+    // The FM and AM tables as their dialogs show them on opening: empty slots as "", a stored
+    // value out of range as its nearest end, the file untouched.
+    void slotTables() {
+        RadioImage image = sampleImage();
+        writeSlotFrequency(image, 0x0FF0, "87.5");
+        writeSlotFrequency(image, 0x0C80 + 4 * 3, "50");
+        writeSlotFrequency(image, 0x0C80 + 4 * 19, "101.7");
+        for (std::size_t a = 0x0C84; a < 0x0C88; ++a) {
+            image.set(a, 0x00); // channel 1 reads as 0
+        }
+        writeSlotFrequency(image, 0x0CD0 + 4 * 2, "121.5025");
+        const QString file = dir.filePath("tables.dat");
+        QVERIFY(saveImageFile(file.toStdString(), image).ok());
+        const QByteArray before = fileBytes(file);
+
+        const Run run = runCli({"--config", config, "show", file, "--json"});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(run.out).object();
+        QJsonArray fmChannels;
+        QJsonArray amChannels;
+        for (int n = 0; n < 20; ++n) {
+            fmChannels.append(n == 3 ? "76.000" : n == 19 ? "101.700" : "");
+            amChannels.append(n == 2 ? "121.500" : "");
+        }
+        QCOMPARE(root["fm"].toObject(), (QJsonObject{{"vfo", "87.500"}, {"channels", fmChannels}}));
+        QCOMPARE(root["am"].toObject(), (QJsonObject{{"vfo", ""}, {"channels", amChannels}}));
+        // The sections follow the channel list and the options, FM before AM.
+        QCOMPARE(root.keys().size(), 6);
+        const QByteArray out = run.out;
+        const auto section = [&out](const char* name) {
+            return out.indexOf("\n  \"" + QByteArray(name) + "\": ");
+        };
+        QVERIFY(section("channels") < section("options"));
+        QVERIFY(section("options") < section("fm"));
+        QVERIFY(section("fm") < section("am"));
+
+        const Run table = runCli({"--config", config, "show", file, "--lang", "zh"});
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY2(table.out.contains("[fm]\nvfo: 87.500\nchannels: , , , 76.000, "),
+                 table.out.constData());
+        QVERIFY(table.out.contains("[am]\nvfo: \nchannels: , , 121.500, "));
+        QCOMPARE(fileBytes(file), before);
+    }
+
     void chineseTable() {
         const Run run = runCli({"--config", config, "show", data, "--lang", "zh"});
         QCOMPARE(run.exitCode, 0);

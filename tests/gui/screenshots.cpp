@@ -1,6 +1,7 @@
 // Writes screenshots of the main window and the channel grid's editors in both languages, the
-// transfer window, the About box, the batch channel edit and the optional features into the
-// folder given as the first argument, for looking at the look without a display.
+// transfer window, the About box, the batch channel edit, the optional features and the FM and
+// AM tables into the folder given as the first argument, for looking at the look without a
+// display.
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "core/prompt.h"
@@ -9,6 +10,7 @@
 #include "gui/channels/frm_channel.h"
 #include "gui/dialogs.h"
 #include "gui/features/frm_opt_features.h"
+#include "gui/features/frm_slot_table.h"
 #include "gui/frm_about.h"
 #include "gui/frm_clone.h"
 #include "gui/grid/grid.h"
@@ -92,6 +94,31 @@ void saveChannelEditors(MainForm& window, const QString& folder, const QString& 
     channels.transferFocus();
 }
 
+// The FM and AM table dialogs as they open, and their grids with the in-place field open on
+// channel 02.
+void saveSlotTables(MainForm& window, const QString& folder, const QString& language) {
+    for (const char* key : {"miRadio", "miAM"}) {
+        const QString name = QString(key == std::string("miRadio") ? "radio-" : "am-") + language;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<FrmSlotTable*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            QApplication::processEvents();
+            save(*dialog, folder, name);
+            Grid& grid = dialog->grid();
+            grid.setFocus();
+            grid.setCurrent(4, 1);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&grid, &enter);
+            QApplication::processEvents();
+            saveGridTop(grid, folder, name + "-edit");
+            dialog->reject();
+        });
+        window.toolClick(key);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +193,7 @@ int main(int argc, char** argv) {
             }
         });
         window.toolClick("miCommonSet");
+        saveSlotTables(window, folder, lang == 0 ? "en" : "zh");
     }
     return 0;
 }

@@ -22,7 +22,7 @@ namespace {
 struct GridWindow {
     QWidget window;
     Grid* grid = new Grid(&window);
-    QLineEdit* field = new QLineEdit;
+    QLineEdit* field = grid->editor().addField("field");
     QComboBox* list = new QComboBox;
     QLineEdit* elsewhere = new QLineEdit(&window);
 
@@ -41,7 +41,6 @@ struct GridWindow {
             grid->setTextMatrix(r, 1, QStringLiteral("r%1").arg(r));
         }
         list->addItems({"Off", "BCL", "BTL"});
-        grid->editor().attach(field);
         grid->editor().attach(list);
         window.resize(500, 300);
         window.show();

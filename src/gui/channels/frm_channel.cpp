@@ -112,15 +112,9 @@ FrmChannel::FrmChannel(AppState& state, Prompter& prompter, QWidget* parent)
     grid_->setCurrent(1, ColumnRx);
     grid_->setColWidth(ColumnScramble, 0);
 
-    txtMemChannel_ = new QLineEdit;
-    txtMemChannel_->setObjectName("txtMemChannel");
-    txtMemChannel_->setFrame(false);
+    InPlaceEditor& editor = grid_->editor();
+    txtMemChannel_ = editor.addField("txtMemChannel");
     txtMemChannel_->setFont(editorFont());
-    txtMemChannel_->setAlignment(Qt::AlignCenter); // where the cell shows its text
-    // Every character must pass the key filter: no pasting by menu or drop, no input method.
-    txtMemChannel_->setContextMenuPolicy(Qt::NoContextMenu);
-    txtMemChannel_->setAcceptDrops(false);
-    txtMemChannel_->setAttribute(Qt::WA_InputMethodEnabled, false);
     cboTone_ = new QComboBox;
     cboTone_->setObjectName("cboFeature(0)");
     cboTone_->setFont(editorFont());
@@ -132,8 +126,6 @@ FrmChannel::FrmChannel(AppState& state, Prompter& prompter, QWidget* parent)
     cboOption_->setObjectName("cboFeature(1)");
     cboOption_->setFont(editorFont());
     cboOption_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    InPlaceEditor& editor = grid_->editor();
-    editor.attach(txtMemChannel_);
     editor.attach(cboTone_);
     editor.attach(cboOption_);
     grid_->setKeyHook([this](const QKeyEvent& key) { return gridKey(key); });

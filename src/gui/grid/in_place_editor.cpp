@@ -25,6 +25,18 @@ void InPlaceEditor::attach(QLineEdit* field) {
     field->installEventFilter(this);
 }
 
+QLineEdit* InPlaceEditor::addField(const QString& name) {
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setFrame(false);
+    field->setAlignment(Qt::AlignCenter);
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->setAcceptDrops(false);
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    attach(field);
+    return field;
+}
+
 void InPlaceEditor::attach(QComboBox* list) {
     list->setParent(&grid_);
     list->hide();

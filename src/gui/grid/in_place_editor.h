@@ -9,6 +9,7 @@
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace radio::gui {
@@ -43,6 +44,10 @@ public:
 
     void attach(QLineEdit* field);
     void attach(QComboBox* list);
+    // A text field for editing cells, attached, with name as its objectName: frameless, its
+    // text centred as the cells show theirs, and typed only through the key filter (no paste
+    // by menu or drop, no input method).
+    QLineEdit* addField(const QString& name);
 
     // Opens the text field over the current cell holding text, all of it selected.
     void openText(QLineEdit* field, const QString& text, KeyFilter filter = {},
