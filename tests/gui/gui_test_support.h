@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <deque>
 #include <optional>
@@ -98,6 +99,15 @@ struct AppFolder {
     }
     void setUp(AppState& state) const { setUpState(state, folder(), ""); }
 };
+
+// A window's widget by its control name; a missing one ends the test run with its name.
+template <class T> T* child(QWidget* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        qFatal("no widget %s", name);
+    }
+    return found;
+}
 
 inline QByteArray imageBytes(const RadioImage& image) {
     return QByteArray(reinterpret_cast<const char*>(image.bytes().data()),

@@ -27,14 +27,6 @@ using namespace radio::gui::test;
 
 namespace {
 
-template <class T> T* child(QWidget* parent, const char* name) {
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        qFatal("no widget %s", name);
-    }
-    return found;
-}
-
 // Types into a field as a user does: the focus selects its text, the keys replace it, and
 // Enter moves on (validating the field).
 void type(QLineEdit* edit, const QString& keys) {

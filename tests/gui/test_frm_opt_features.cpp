@@ -22,14 +22,6 @@ using namespace radio::gui::test;
 
 namespace {
 
-template <class T> T* child(QWidget* parent, const char* name) {
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        qFatal("no widget %s", name);
-    }
-    return found;
-}
-
 // The settings bytes a case starts from, on top of the default image: out-of-range bytes, bits
 // no control owns, and the VOX switch off.
 void setUpFeatures(RadioImage& image) {
