@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "core/texts.h"
 #include "features/feature_sections.h"
+#include "signalling/signalling_sections.h"
 
 #include <nlohmann/json.hpp>
 
@@ -206,7 +207,10 @@ int runShow(CliContext& context) {
     state.readBandLimits();
     // The rows are shown as the channel editor shows them; its repairs touch only this copy.
     const ChannelRows rows = refreshChannelRows(state.image, state.band, state.tones, state.lang());
-    const std::vector<ShownSection> sections = featureSections(state.image, state.lang());
+    std::vector<ShownSection> sections = featureSections(state.image, state.lang());
+    for (ShownSection& section : signallingSections(state.image, state.lang())) {
+        sections.push_back(std::move(section));
+    }
     if (json) {
         printJson(context.out, state.band, rows, sections);
     } else {

@@ -2,6 +2,9 @@
 
 #include "gui/channels/channel_editors.h"
 #include "gui/features/feature_editors.h"
+#include "gui/link/link_editors.h"
+#include "gui/signalling/signalling_editors.h"
+#include "gui/tools/tool_editors.h"
 
 namespace radio::gui {
 
@@ -18,6 +21,9 @@ void registerEditors(EditorRegistry& registry) {
     // Each subsystem's folder registers its own dialogs under their command keys.
     registerChannelEditors(registry);
     registerFeatureEditors(registry);
+    registerSignallingEditors(registry);
+    registerLinkEditors(registry);
+    registerToolEditors(registry);
 }
 
 } // namespace radio::gui

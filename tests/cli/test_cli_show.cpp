@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(root["fm"].toObject(), (QJsonObject{{"vfo", "87.500"}, {"channels", fmChannels}}));
         QCOMPARE(root["am"].toObject(), (QJsonObject{{"vfo", ""}, {"channels", amChannels}}));
         // The sections follow the channel list and the options, FM before AM.
-        QCOMPARE(root.keys().size(), 6);
+        QCOMPARE(root.keys().size(), 10);
         const QByteArray out = run.out;
         const auto section = [&out](const char* name) {
             return out.indexOf("\n  \"" + QByteArray(name) + "\": ");
@@ -185,6 +185,11 @@ private slots:
         QVERIFY(section("channels") < section("options"));
         QVERIFY(section("options") < section("fm"));
         QVERIFY(section("fm") < section("am"));
+        // Then the signalling tables.
+        QVERIFY(section("am") < section("dtmf"));
+        QVERIFY(section("dtmf") < section("two_tone"));
+        QVERIFY(section("two_tone") < section("five_tone"));
+        QVERIFY(section("five_tone") < section("fsk"));
 
         const Run table = runCli({"--config", config, "show", file, "--lang", "zh"});
         QCOMPARE(table.exitCode, 0);

@@ -1,0 +1,1 @@
+// frm_emb_msg dialog.

@@ -1,0 +1,1 @@
+// frm_2tone dialog.

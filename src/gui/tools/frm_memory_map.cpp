@@ -1,0 +1,1 @@
+// frm_memory_map dialog.

@@ -1,0 +1,9 @@
+#include "signalling/two_tone.h"
+
+namespace radio {
+
+ShownSection twoToneSection(const RadioImage&, int) {
+    return {"two_tone", {}};
+}
+
+} // namespace radio
