@@ -20,11 +20,13 @@ void printUsage(std::ostream& out) {
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
     }
     out << "\nOptions:\n  --config FILE   read the settings from FILE instead of Radio.INI\n"
-           "  -h, --help      show this help\n\n"
+           "  -h, --help      show this help\n"
+           "  --version       show the version\n\n"
            "Radio commands: --port names the serial port (/dev/ttyUSB0, COM3; default: PortName\n"
            "of the settings), --retry N answers \"Connection Fail!\" with Retry up to N times,\n"
            "--trace prints every frame. Exit status: 0 done, 1 failed or cancelled, 2 usage,\n"
-           "3 the radio is of another model or band.\n";
+           "3 the radio is of another model or band, 4 a write stopped after the radio took\n"
+           "some blocks (it holds part of the new data: write it again before use).\n";
 }
 
 } // namespace

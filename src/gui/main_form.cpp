@@ -406,6 +406,11 @@ void MainForm::runTransfer(int cloneMode) {
     engine.stepExit = 383;
     FrmClone window(engine, state_.lang(), this);
     window.run(portToOpen(state_.settings));
+    // However the write ended (a failure, Cancel, the close box), a radio that took some of
+    // its blocks is not fit to use until written again.
+    if (engine.radioPartlyWritten()) {
+        say(PromptIcon::Critical, partlyWrittenText(state_.lang(), engine.blocksWritten()), false);
+    }
 }
 
 void MainForm::cloneExit(int mode) {
