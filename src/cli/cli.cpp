@@ -61,6 +61,9 @@ int run(int argc, char** argv) {
         } else if (args[i] == "-h" || args[i] == "--help") {
             printUsage(std::cout);
             return ExitOk;
+        } else if (args[i] == "--version") {
+            std::cout << "radioprog-cli " << VersionText << "\n";
+            return ExitOk;
         } else {
             break;
         }

@@ -1,6 +1,7 @@
 #include "sim/sim_main.h"
 
 #include "channels/default_image.h"
+#include "core/app_state.h"
 #include "core/data_file.h"
 #include "sim/pty_radio.h"
 #include "sim/sim_options.h"
@@ -21,6 +22,10 @@ int runSim(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << SimUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "radioprog-sim " << VersionText << "\n";
         return 0;
     }
     RadioImage memory = defaultImage();

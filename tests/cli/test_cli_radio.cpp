@@ -248,6 +248,32 @@ private slots:
         QVERIFY(!run.err.isEmpty());
     }
 
+    // Each program says its version and its usage without a display or a radio.
+    void versionAndHelp_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("flag");
+        for (const char* program : {"radioprog", "radioprog-cli", "radioprog-sim"}) {
+            for (const char* flag : {"--version", "--help"}) {
+                QTest::addRow("%s %s", program, flag) << program << flag;
+            }
+        }
+    }
+    void versionAndHelp() {
+        QFETCH(QString, program);
+        QFETCH(QString, flag);
+        QProcess process;
+        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/") + program, {flag});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        if (flag == "--version") {
+            QCOMPARE(out, program + " " RADIOPROG_VERSION "\n");
+        } else {
+            QVERIFY2(out.startsWith("Usage: " + program + " ") && out.contains("--version"),
+                     qPrintable(out));
+        }
+    }
+
     void portNameFromSettingsAndPortsList() {
         sim::PtyRadio radio(defaultImage(), {}, 0);
         QVERIFY(radio.open().ok());
