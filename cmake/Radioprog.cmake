@@ -7,7 +7,17 @@ function(radioprog_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     target_compile_definitions(${name} PRIVATE RADIOPROG_BIN_DIR="${RADIOPROG_BIN_DIR}")
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    set(timeout 300)
+    if(RADIOPROG_SANITIZE)
+        set(timeout 900)
+        # The first finding ends the test (and any program it starts) with a failure.
+        list(APPEND environment
+             "ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
+             "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout})
 endfunction()
 
 # radioprog_install_program(target)

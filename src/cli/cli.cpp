@@ -20,13 +20,15 @@ void printUsage(std::ostream& out) {
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
     }
     out << "\nOptions:\n  --config FILE   read the settings from FILE instead of Radio.INI\n"
-           "  -h, --help      show this help\n\n"
+           "  -h, --help      show this help\n"
+           "  --version       show the version\n\n"
            "Radio commands: --port names the serial port (/dev/ttyUSB0, COM3; default: PortName\n"
            "of the settings), --retry N answers \"Connection Fail!\" with Retry up to N times,\n"
            "--trace prints every frame. --band 136-174|400-470|dual names the radio's band\n"
            "configuration for read and info (default: any of the three).\n"
-           "Exit status: 0 done, 1 failed or cancelled, 2 usage,\n"
-           "3 the radio is of another model or band.\n";
+           "Exit status: 0 done, 1 failed or cancelled, 2 usage, 3 the radio is of another model\n"
+           "or band, 4 a write stopped after the radio took some blocks (it holds part of the\n"
+           "new data: write it again before use).\n";
 }
 
 } // namespace
@@ -60,6 +62,9 @@ int run(int argc, char** argv) {
             configPath = args[++i];
         } else if (args[i] == "-h" || args[i] == "--help") {
             printUsage(std::cout);
+            return ExitOk;
+        } else if (args[i] == "--version") {
+            std::cout << "radioprog-cli " << VersionText << "\n";
             return ExitOk;
         } else {
             break;

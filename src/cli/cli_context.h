@@ -11,9 +11,10 @@ namespace radio::cli {
 // Exit statuses of every command.
 enum ExitStatus : int {
     ExitOk = 0,
-    ExitFailed = 1,   // a refused file, a failed or cancelled transfer
-    ExitUsage = 2,    // wrong arguments
-    ExitMismatch = 3, // the radio is of another model or band
+    ExitFailed = 1,        // a refused file, a failed or cancelled transfer
+    ExitUsage = 2,         // wrong arguments
+    ExitMismatch = 3,      // the radio is of another model or band
+    ExitPartlyWritten = 4, // a write stopped after the radio took some blocks
 };
 
 // What a command gets: the application state (settings already read, default image loaded),

@@ -227,6 +227,11 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
         } else if (engine.aborted()) {
             status = ExitMismatch;
         }
+        if (engine.radioPartlyWritten()) {
+            context.err << "radioprog-cli: "
+                        << partlyWrittenText(context.state.lang(), engine.blocksWritten()) << "\n";
+            status = ExitPartlyWritten;
+        }
     }
     notifier.setEnabled(false);
     sigaction(SIGINT, &oldInt, nullptr);

@@ -39,7 +39,8 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
 // Runs one transfer on a Qt event loop with a progress bar on standard error and answers the
 // engine's questions from the options. onComplete runs after CloneExit and decides the exit
 // status of a completed transfer. A failed or cancelled transfer gives ExitFailed, a model or
-// band mismatch ExitMismatch, Ctrl+C stops the transfer and gives ExitFailed.
+// band mismatch ExitMismatch, Ctrl+C stops the transfer and gives ExitFailed. A write that
+// stops after the radio took any block says so and gives ExitPartlyWritten.
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
                 const std::function<int(CloneEngine&)>& onComplete);
 

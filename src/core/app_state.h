@@ -11,7 +11,7 @@
 
 namespace radio {
 
-inline constexpr const char* VersionText = "1.0.8";
+inline constexpr const char* VersionText = RADIOPROG_VERSION;
 inline constexpr const char* DefaultImageName = "Default_144420.dat";
 inline constexpr const char* UntitledFileName = "Untitled";
 

@@ -52,6 +52,8 @@ Settings readSettings(const IniFile& ini) {
     s.recvInterval = interval && *interval >= 1 ? *interval : Settings::DefaultRecvInterval;
     const auto count = shortValue(ini.value(SettingsSection, "ComRecvCount "));
     s.tickCountMax = count && *count >= 0 ? *count : Settings::DefaultTickCountMax;
+    const auto stall = shortValue(ini.value(SettingsSection, "ComStallTime[ms]"));
+    s.stallTime = stall && *stall >= 0 ? *stall : Settings::DefaultStallTime;
     return s;
 }
 

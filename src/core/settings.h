@@ -24,9 +24,14 @@ struct Settings {
     std::string portName;  // serial device path (systems without COM numbers)
     int recvInterval = 10; // receive poll interval, ms
     int tickCountMax = 50; // receive polls allowed per reply
+    // A reply that has begun and then brings no byte for this long has failed. USB serial
+    // adapters deliver in bursts (16 ms apart by default), so this spans a few polls; the
+    // optional key ComStallTime[ms] sets it.
+    int stallTime = 50;
 
     static constexpr int DefaultRecvInterval = 10;
     static constexpr int DefaultTickCountMax = 50;
+    static constexpr int DefaultStallTime = 50;
 };
 
 // Radio.INI keeps the COM number in Port; where ports are device paths (/dev/ttyUSB0) the

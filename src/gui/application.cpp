@@ -28,7 +28,8 @@ namespace {
 void printUsage() {
     std::cout << "Usage: radioprog [--config FILE]\n\n"
                  "  --config FILE   read and write the settings in FILE instead of Radio.INI\n"
-                 "  -h, --help      show this help\n";
+                 "  -h, --help      show this help\n"
+                 "  --version       show the version\n";
 }
 
 } // namespace
@@ -39,6 +40,10 @@ int runApplication(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             printUsage();
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "radioprog " << VersionText << "\n";
             return 0;
         }
     }

@@ -45,6 +45,11 @@ void RadioCommands::runTransfer(int cloneMode) {
     engine_.stepExit = 383;
     FrmClone window(engine_, state_.lang(), window_.parent);
     window.run(portToOpen(state_.settings));
+    // However the write ended (a failure, Cancel, the close box), a radio that took some of
+    // its blocks is not fit to use until written again.
+    if (engine_.radioPartlyWritten()) {
+        say(partlyWrittenText(state_.lang(), engine_.blocksWritten()), PromptIcon::Critical);
+    }
 }
 
 void RadioCommands::cloneExit(int mode) {

@@ -8,8 +8,8 @@ namespace radio {
 CloneEngine::CloneEngine(AppState& state, SerialPort& port, OneShotTimer& sendTimer,
                          OneShotTimer& recvTimer, Prompter& prompter)
     : tickCountMax(state.settings.tickCountMax), recvInterval(state.settings.recvInterval),
-      sendDelay(state.settings.sendDelay), state_(state), port_(port), sendTimer_(sendTimer),
-      recvTimer_(recvTimer), prompter_(prompter) {
+      stallTime(state.settings.stallTime), sendDelay(state.settings.sendDelay), state_(state),
+      port_(port), sendTimer_(sendTimer), recvTimer_(recvTimer), prompter_(prompter) {
     sendTimer_.timeout = [this] { sendTick(); };
     recvTimer_.timeout = [this] { receivePoll(); };
     port_.bytesArrived = [this] { bytesArrived(); };
@@ -64,6 +64,8 @@ Status CloneEngine::start(const std::string& portName) {
     debugLog_.clear();
     retryCount_ = 0;
     flagAbort_ = false;
+    completed_ = false;
+    written_.reset();
     radioBandCode_ = -1;
     radioModel_.clear();
     running_ = true;
@@ -163,6 +165,7 @@ void CloneEngine::sendTick() {
     }
     recvBuffer_.clear();
     tickCount_ = 0;
+    silentTime_ = 0;
     arrivedSincePoll_ = false;
     awaitingReply_ = stepNow_ != StepEnd;
     recvTimer_.arm(recvInterval);
@@ -230,6 +233,7 @@ void CloneEngine::receivePoll() {
     }
     if (arrivedSincePoll_) {
         arrivedSincePoll_ = false;
+        silentTime_ = 0;
         if (recvBuffer_.size() >= recvLength_) {
             switch (examine()) {
             case Check::Accepted:
@@ -242,9 +246,13 @@ void CloneEngine::receivePoll() {
             }
         }
     } else if (!recvBuffer_.empty()) {
-        // A reply had begun and then stalled for a whole poll interval.
-        fail();
-        return;
+        // USB serial adapters hand a reply over in bursts, so a reply that has begun may pause
+        // for a poll or two; only a pause as long as the stall time ends it.
+        silentTime_ += recvInterval;
+        if (silentTime_ >= stallTime) {
+            fail();
+            return;
+        }
     }
     if (++tickCount_ > tickCountMax) {
         fail();
@@ -323,6 +331,8 @@ CloneEngine::Check CloneEngine::examine() {
         received_.set(static_cast<std::size_t>(stepNow_));
     } else if (r[0] != Ack) {
         return Check::NotAccepted;
+    } else {
+        written_.set(static_cast<std::size_t>(stepNow_));
     }
     stepNext_ = nextBlock(stepNow_, stepExit, cloneMode);
     return Check::Accepted;
@@ -337,6 +347,7 @@ void CloneEngine::accept() {
 
 void CloneEngine::complete() {
     flagComplete = true;
+    completed_ = true;
     if (cloneMode == CloneRead) {
         for (int k = 0; k < BlockCount; ++k) {
             if (received_.test(static_cast<std::size_t>(k))) {
@@ -349,6 +360,25 @@ void CloneEngine::complete() {
         return;
     }
     closeForm();
+}
+
+int CloneEngine::blocksWritten() const {
+    return cloneMode == CloneWrite ? static_cast<int>(written_.count()) : 0;
+}
+
+bool CloneEngine::radioPartlyWritten() const {
+    return !running_ && !completed_ && blocksWritten() > 0;
+}
+
+std::string partlyWrittenText(int lang, int blocks) {
+    const std::string n = std::to_string(blocks);
+    if (lang == 1) {
+        return "写入未完成，已写入 " + n +
+               " 个数据块：对讲机中只有部分新数据，使用前必须重新写入。";
+    }
+    return "The write did not complete after " + n + (blocks == 1 ? " block was" : " blocks were") +
+           " written: the radio holds part of the new data and must be written again before "
+           "use.";
 }
 
 void CloneEngine::fail(const std::string& portFault) {

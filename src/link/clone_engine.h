@@ -50,8 +50,10 @@ public:
     int stepExit = 383;
     int tickCountMax = Settings::DefaultTickCountMax; // polls allowed for one reply
     int recvInterval = Settings::DefaultRecvInterval; // poll interval, ms
-    int sendDelay = 0;                                // pause before each frame, ms
-    bool flagDebug = false;                           // keep the window open with the trace
+    // A reply that has begun fails once no byte has come for this long (counted in polls).
+    int stallTime = Settings::DefaultStallTime; // ms
+    int sendDelay = 0;                          // pause before each frame, ms
+    bool flagDebug = false;                     // keep the window open with the trace
     bool flagComplete = false; // the last transfer completed or was ended by closeForm()
     // The model bytes (0x0F80-0x0F85) a radio may answer the model check with. Empty: the
     // image's own, as the main window checks. The command line, which has no band chosen by
@@ -77,6 +79,11 @@ public:
     int radioBandCode() const { return radioBandCode_; }
     // The model bytes of the last model check the radio answered; empty before any.
     const std::vector<std::uint8_t>& radioModel() const { return radioModel_; }
+    // Blocks the radio acknowledged in the last write (every attempt of it counted once).
+    int blocksWritten() const;
+    // The last write ended before completing after the radio had taken some of its blocks:
+    // the radio now holds part of the new data.
+    bool radioPartlyWritten() const;
 
     void addListener(CloneListener* listener);
     void removeListener(CloneListener* listener);
@@ -117,8 +124,10 @@ private:
     std::size_t recvLength_ = 0;
     std::vector<std::uint8_t> recvBuffer_;
     int tickCount_ = 0;
+    int silentTime_ = 0; // ms of polls without a byte since the reply began
     int retryCount_ = 0;
     bool flagAbort_ = false;
+    bool completed_ = false; // the last transfer reached its end frame
     bool awaitingReply_ = false;
     bool arrivedSincePoll_ = false;
     int progress_ = 0;
@@ -129,6 +138,10 @@ private:
     // A read collects the radio's blocks here; they reach the image only on completion.
     RadioImage staging_;
     std::bitset<BlockCount> received_;
+    std::bitset<BlockCount> written_; // blocks a write had acknowledged
 };
+
+// What a window and the command line say after radioPartlyWritten(), in English or Chinese.
+std::string partlyWrittenText(int lang, int blocks);
 
 } // namespace radio

@@ -207,10 +207,11 @@ void PtyRadio::run() {
                 next = std::min(next, output.front().at);
             }
             now = Clock::now();
+            // Below one second: ppoll refuses a timespec of 1e9 ns and would return at once.
             timeoutNs =
                 next <= now
                     ? 0
-                    : static_cast<int>(std::min<long long>((next - now).count(), 1'000'000'000LL));
+                    : static_cast<int>(std::min<long long>((next - now).count(), 999'999'999LL));
         }
         pollfd fds[2] = {{wake_[0], POLLIN, 0}, {master_, POLLIN, 0}};
         const nfds_t count = master_ >= 0 ? 2 : 1;

@@ -2,6 +2,7 @@
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
+#include "core/app_state.h"
 #include "core/data_file.h"
 #include "core/file_io.h"
 #include "core/frequency.h"
@@ -24,6 +25,10 @@ int runSim(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << SimUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "radioprog-sim " << VersionText << "\n";
         return 0;
     }
     RadioImage memory = defaultImage();

@@ -21,13 +21,18 @@ const char* const SimUsage =
     "  --firmware X.Y.Z     firmware version of the identify reply\n"
     "  --hardware X.Y.Z     hardware version of the identify reply\n"
     "  --fault KIND         silent, nak, stall@K, garble@K, drop@K or hangup@K (K: block)\n"
-    "  -h, --help           show this help\n";
+    "  -h, --help           show this help\n"
+    "  --version            show the version\n";
 
 Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") {
             options.help = true;
+            continue;
+        }
+        if (a == "--version") {
+            options.version = true;
             continue;
         }
         if (a == "--echo") {

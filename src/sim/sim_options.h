@@ -16,6 +16,7 @@ struct SimOptions {
     int baud = 9600;       // 0: no pacing
     bool echo = false;
     bool help = false;
+    bool version = false;
     RadioConfig radio;
 };
 

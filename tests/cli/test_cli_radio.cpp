@@ -191,6 +191,20 @@ private slots:
             << "drop@50" << 0 << false << 1 << 0 << "Connection Fail! Retrying.\n";
         QTest::newRow("info, no answer") << "info"
                                          << "nak" << 0 << false << 0 << 1 << "Connection Fail!\n";
+        // Once the radio took a block it holds part of the new data: its own exit status.
+        QTest::newRow("write stalled at block 100")
+            << "write"
+            << "stall@100" << 0 << false << 0 << 4
+            << "Connection Fail!\nradioprog-cli: The write did not complete after 100 blocks "
+               "were written: the radio holds part of the new data and must be written again "
+               "before use.\n";
+        QTest::newRow("write hung up at block 300, retried")
+            << "write"
+            << "hangup@300" << 0 << false << 1 << 4
+            << "after 288 blocks were written"; // blocks 237-248 are not written
+        QTest::newRow("write refused before any block")
+            << "write"
+            << "stall@0" << 0 << false << 0 << 1 << "Connection Fail!\n";
     }
     void outcomes() {
         QFETCH(QString, command);
@@ -226,15 +240,29 @@ private slots:
         }
     }
 
-    void interruptLeavesTheFileAlone() {
+    // Ctrl+C stops a read without touching the file, and a write saying how far it got.
+    void interrupted_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read") << "read" << 1 << "interrupted";
+        QTest::newRow("write") << "write" << 4 << "the radio holds part of the new data";
+    }
+    void interrupted() {
+        QFETCH(QString, command);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
         sim::PtyRadio radio(defaultImage(), {}, 9600);
         QVERIFY(radio.open().ok());
         CliFixture cli({}, 30, 70); // paced: room for a busy machine
         writeFile(cli.path("radio.dat"), "keep me");
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), defaultImage()).ok());
+        QStringList args{"--config", cli.path("Radio.INI"), command, "--port",
+                         QString::fromStdString(radio.path())};
+        args << (command == "read" ? QStringList{"-o", cli.path("radio.dat")}
+                                   : QStringList{cli.path("in.dat")});
         QProcess process;
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
-                      {"--config", cli.path("Radio.INI"), "read", "--port",
-                       QString::fromStdString(radio.path()), "-o", cli.path("radio.dat")});
+        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
         QVERIFY(process.waitForStarted());
         process.setReadChannel(QProcess::StandardError);
         QString err;
@@ -245,8 +273,9 @@ private slots:
         ::kill(static_cast<pid_t>(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(5000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("interrupted"));
+        QCOMPARE(process.exitCode(), exitCode);
+        err += QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains("interrupted") && err.contains(message), qPrintable(err));
         QCOMPARE(fileBytes(cli.path("radio.dat")), QByteArray("keep me"));
     }
 
@@ -331,6 +360,32 @@ private slots:
                                  QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
         QCOMPARE(info.exitCode, 0);
         QVERIFY2(info.out.startsWith("ESN: "), qPrintable(info.err));
+    }
+
+    // Each program says its version and its usage without a display or a radio.
+    void versionAndHelp_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("flag");
+        for (const char* program : {"radioprog", "radioprog-cli", "radioprog-sim"}) {
+            for (const char* flag : {"--version", "--help"}) {
+                QTest::addRow("%s %s", program, flag) << program << flag;
+            }
+        }
+    }
+    void versionAndHelp() {
+        QFETCH(QString, program);
+        QFETCH(QString, flag);
+        QProcess process;
+        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/") + program, {flag});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        if (flag == "--version") {
+            QCOMPARE(out, program + " " RADIOPROG_VERSION "\n");
+        } else {
+            QVERIFY2(out.startsWith("Usage: " + program + " ") && out.contains("--version"),
+                     qPrintable(out));
+        }
     }
 
     void portNameFromSettingsAndPortsList() {

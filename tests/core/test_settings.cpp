@@ -74,6 +74,9 @@ private slots:
         QCOMPARE(s.tickCountMax, 40);
         QCOMPARE(s.sendDelay, 0); // optional: frames go out as soon as the reply is in
         QCOMPARE(readSettings(IniFile::fromText("[Setup]\nComSendDelay[ms]=5\n")).sendDelay, 5);
+        QCOMPARE(s.stallTime, 50); // optional: a reply may pause a few polls
+        QCOMPARE(readSettings(IniFile::fromText("[Setup]\nComStallTime[ms]=80\n")).stallTime, 80);
+        QCOMPARE(readSettings(IniFile::fromText("[Setup]\nComStallTime[ms]=-1\n")).stallTime, 50);
     }
 
     void keysWithoutTheirBlankDoNotMatch() {

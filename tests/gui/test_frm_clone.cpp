@@ -301,6 +301,60 @@ private slots:
         QCOMPARE(s.radio.sessionsEnded(), 0);
     }
 
+    // A write that stops after the radio took blocks says so, whichever way it stopped.
+    void interruptedWrite_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("failed, English") << 0 << "fail";
+        QTest::newRow("failed, Chinese") << 1 << "fail";
+        QTest::newRow("Cancel") << 0 << "cancel";
+        QTest::newRow("close box") << 1 << "close";
+    }
+    void interruptedWrite() {
+        QFETCH(int, lang);
+        QFETCH(QString, how);
+        sim::RadioConfig config;
+        if (how == "fail") {
+            QVERIFY(sim::parseFault("stall@100", config.fault).ok());
+        }
+        RadioSession s(lang, how == "fail" ? 0 : 9600, config);
+        if (how == "fail") {
+            s.form->cloneEngine().tickCountMax = 10;
+        }
+        QTimer press;
+        press.setInterval(5);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<FrmClone*>(QApplication::activeModalWidget());
+            if (how == "fail" || !window || window->progressBar().value() < 10) {
+                return;
+            }
+            press.stop();
+            if (how == "cancel") {
+                QTest::mouseClick(&window->cancelButton(), Qt::LeftButton);
+            } else {
+                window->close();
+            }
+        });
+        press.start();
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Cancel, PromptAnswer::Ok};
+        s.form->toolClick("miWrite");
+
+        const CloneEngine& engine = s.form->cloneEngine();
+        QVERIFY(engine.radioPartlyWritten());
+        if (how == "fail") {
+            QCOMPARE(engine.blocksWritten(), 100);
+        } else {
+            QVERIFY(engine.blocksWritten() >= 37); // the frame to block 37 shows 10 %
+        }
+        const Prompt& said = s.prompter.asked.back();
+        QCOMPARE(said.icon, PromptIcon::Critical);
+        QCOMPARE(said.text, partlyWrittenText(lang, engine.blocksWritten()));
+        QVERIFY(QString::fromStdString(said.text).contains(lang == 1 ? "重新写入"
+                                                                     : "must be written again"));
+        QCOMPARE(s.prompter.asked.size(), std::size_t(how == "fail" ? 3 : 2));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void portThatCannotBeOpened() {
         RadioSession s;
         s.state.settings.portName = s.folder.path("no-such-tty").toStdString();

@@ -185,9 +185,22 @@ private slots:
         }
     }
 
-    void stalledReplyFailsAtOnce() {
+    // A reply that has begun may pause (a USB adapter delivers in bursts); it fails only once
+    // no byte has come for the stall time, here 50 ms of 10 ms polls.
+    void stallTolerance_data() {
+        QTest::addColumn<int>("silentPolls");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("two bursts 30 ms apart") << 3 << true;
+        QTest::newRow("a pause just short of the stall time") << 4 << true;
+        QTest::newRow("a reply that stops") << 5 << false;
+    }
+    void stallTolerance() {
+        QFETCH(int, silentPolls);
+        QFETCH(bool, accepted);
         Rig rig;
         rig.engine.tickCountMax = 50;
+        rig.engine.recvInterval = 10;
+        rig.engine.stallTime = 50;
         rig.prompter.answers = {PromptAnswer::Cancel};
         QVERIFY(rig.begin(CloneRead, 0, 383));
         rig.exchange();
@@ -195,8 +208,19 @@ private slots:
         const Bytes reply = rig.reply();
         rig.port.receive(Bytes(reply.begin(), reply.begin() + 8));
         QVERIFY(rig.recvTimer.fire());
-        QVERIFY(rig.prompter.asked.empty());
-        QVERIFY(rig.recvTimer.fire()); // nothing more for a whole interval
+        for (int poll = 1; poll < silentPolls; ++poll) {
+            QVERIFY(rig.recvTimer.fire());
+            QVERIFY(rig.prompter.asked.empty());
+        }
+        if (accepted) {
+            QVERIFY(rig.recvTimer.fire()); // still silent, still within the stall time
+            rig.port.receive(Bytes(reply.begin() + 8, reply.end()));
+            QVERIFY(rig.recvTimer.fire());
+            QVERIFY(rig.sendTimer.armed);
+            QVERIFY(rig.prompter.asked.empty());
+            return;
+        }
+        QVERIFY(rig.recvTimer.fire());
         QCOMPARE(rig.prompter.asked.size(), std::size_t(1));
         const Prompt& p = rig.prompter.asked[0];
         QCOMPARE(p.text, std::string("Connection Fail!"));
@@ -367,6 +391,70 @@ private slots:
         QVERIFY(!rig.engine.isRunning());
         QVERIFY(!rig.port.isOpen());
         QVERIFY(rig.state.image == before);
+    }
+
+    // A write that ends early after the radio took some blocks says how many; each block is
+    // counted once over retries, and a read or a completed write never counts as partial.
+    void partlyWrittenRadio_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<bool>("partly");
+        QTest::newRow("write cancelled at block 113") << CloneWrite << "cancel" << 113 << true;
+        QTest::newRow("write failed at block 100") << CloneWrite << "fail" << 100 << true;
+        QTest::newRow("retried from the start") << CloneWrite << "retry" << 100 << true;
+        QTest::newRow("write failed before any block") << CloneWrite << "fail" << 0 << false;
+        QTest::newRow("read failed") << CloneRead << "fail" << 0 << false;
+        QTest::newRow("write completed") << CloneWrite << "complete" << 370 << false;
+    }
+    void partlyWrittenRadio() {
+        QFETCH(int, mode);
+        QFETCH(QString, how);
+        QFETCH(int, blocks);
+        QFETCH(bool, partly);
+        Rig rig;
+        rig.prompter.answers = {PromptAnswer::Cancel};
+        if (how == "retry") {
+            rig.prompter.answers = {PromptAnswer::Retry, PromptAnswer::Cancel};
+        }
+        QVERIFY(rig.begin(mode, 0, 383));
+        if (how == "complete") {
+            rig.runToEnd();
+        } else {
+            rig.exchangeUntil(3 + (mode == CloneWrite ? blocks : 50));
+            QVERIFY(rig.sendTimer.fire());
+            if (how == "cancel") {
+                rig.engine.cancel();
+            } else {
+                const std::size_t framesBefore = rig.port.written.size();
+                for (int guard = 0; rig.prompter.asked.empty() && guard < 10; ++guard) {
+                    QVERIFY(rig.recvTimer.fire()); // the radio stays silent
+                }
+                if (how == "retry") {
+                    // The second attempt rewrites the first 20 blocks, then the radio falls
+                    // silent again.
+                    rig.exchangeUntil(3 + 20);
+                    QVERIFY(rig.port.written.size() > framesBefore);
+                    QVERIFY(rig.sendTimer.fire());
+                    for (int guard = 0; rig.engine.isRunning() && guard < 10; ++guard) {
+                        QVERIFY(rig.recvTimer.fire());
+                    }
+                }
+            }
+        }
+        QVERIFY(!rig.engine.isRunning());
+        QCOMPARE(rig.engine.blocksWritten(), blocks);
+        QCOMPARE(rig.engine.radioPartlyWritten(), partly);
+    }
+
+    void partlyWrittenTexts() {
+        QCOMPARE(partlyWrittenText(0, 113),
+                 std::string("The write did not complete after 113 blocks were written: the "
+                             "radio holds part of the new data and must be written again before "
+                             "use."));
+        QVERIFY(partlyWrittenText(0, 1).find("1 block was written") != std::string::npos);
+        QVERIFY(partlyWrittenText(1, 113).find("113") != std::string::npos);
+        QVERIFY(partlyWrittenText(1, 113).find("重新写入") != std::string::npos);
     }
 
     void startRefusals() {

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into fuzz/corpus/TARGET/.
+
+Usage: fuzz/make_seeds.py build/bin/Default_144420.dat
+
+Each seed is a small, valid start that the fuzzer mutates: whole data files, settings files
+as editors save them, sessions a program holds with the virtual radio, and replies a radio
+gives the clone engine (in the operation code of fuzz_clone_engine.cpp).
+"""
+import os
+import sys
+
+img = open(sys.argv[1], 'rb').read()
+assert len(img) == 8192
+here = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')
+
+
+def seed(target, name, data):
+    os.makedirs(os.path.join(here, target), exist_ok=True)
+    with open(os.path.join(here, target, name), 'wb') as f:
+        f.write(data)
+
+
+# Data files: the default image, one with every channel byte patterned, one too short.
+seed('fuzz_data_file', 'default_image', img)
+patterned = bytearray(img)
+for a in range(0, 0x0C80):
+    patterned[a] = (a * 7 + 3) & 0xFF
+seed('fuzz_data_file', 'patterned_channels', bytes(patterned))
+seed('fuzz_data_file', 'short', img[:100])
+
+# Settings files.
+seed('fuzz_settings', 'shipped',
+     open(os.path.join(here, '..', '..', 'resources', 'Radio.INI'), 'rb').read())
+seed('fuzz_settings', 'port_name_crlf',
+     b"[Setup]\r\nSoftName=Radio Soft\r\nDate =2026-12-16\r\nLang=1\r\nPort=3\r\n"
+     b"PortName=/dev/ttyUSB0\r\nComInterval[ms]=20\r\nComRecvCount =40\r\n"
+     b"ComSendDelay[ms]=5\r\nComStallTime[ms]=80\r\n")
+seed('fuzz_settings', 'bom_and_sections',
+     b"\xef\xbb\xbf; comment\n[Other]\nLang=1\n[Setup]\nlang = 1\nPort=\n[Setup]\nPort=4\n")
+seed('fuzz_settings', 'utf16', "[Setup]\r\nLang=1\r\nPortName=COM3\r\n".encode('utf-16'))
+
+# The virtual radio: band byte, fault byte (kind, block), then what a program sends.
+handshake = bytes([0x02]) + b'PROGRA'
+
+
+def read(block):
+    return bytes([0x52, (block * 16) >> 8, (block * 16) & 0xFF, 16])
+
+
+def write(block, data):
+    return bytes([0x57, (block * 16) >> 8, (block * 16) & 0xFF, 16]) + data
+
+
+identify = bytes([0x4D, 0x02])
+session = (handshake + read(248) + identify + b''.join(read(k) for k in range(4)) +
+           write(5, bytes(range(16))) + write(511, bytes(16)) + b'E')
+seed('fuzz_virtual_radio', 'read_write_session', bytes([0, 0]) + session)
+seed('fuzz_virtual_radio', 'stall_at_2', bytes([3, 3 | (2 << 3)]) + session + handshake +
+     read(0) + b'E')
+seed('fuzz_virtual_radio', 'no_handshake',
+     bytes([1, 0]) + read(0) + bytes([0x57, 0x1F, 0xF8, 0x20]) + bytes(32) + b'E')
+
+# The clone engine: setup bytes, then operations (0 send timer, 1 poll, chunk, acknowledge,
+# echo, port fault).
+SEND, POLL = bytes([0]), bytes([1])
+ACK = bytes([4 | 8])
+ECHO = bytes([5 | 8])
+
+
+def chunk(data, notify):
+    assert len(data) < 32
+    return bytes([(len(data) << 3) | (3 if notify else 2)]) + data
+
+
+model = bytes([0x57, 0x0F, 0x80, 16]) + img[0x0F80:0x0F90]
+identify_reply = bytes([0x46, 3, 0x21, 0x03, 0, 0x10, 0x02])
+
+
+def start(mode):
+    return (bytes([mode | (3 << 3), 50, 10, 0, 1]) + SEND + ACK + SEND +
+            chunk(model[:9], False) + POLL + chunk(model[9:], True) + SEND +
+            chunk(identify_reply, True))
+
+
+ops = start(0)
+for k in range(20):
+    reply = bytes([0x57, (k * 16) >> 8, (k * 16) & 0xFF, 16]) + img[k * 16:k * 16 + 16]
+    ops += SEND + chunk(reply[:8], False) + POLL + POLL + chunk(reply[8:], False) + POLL
+seed('fuzz_clone_engine', 'read_in_bursts', ops)
+ops = start(1)
+for k in range(20):
+    ops += SEND + (ECHO if k % 4 == 0 else b'') + ACK
+ops += SEND + POLL * 5  # then silence: Retry, then Cancel
+seed('fuzz_clone_engine', 'write_then_silence', ops)
+seed('fuzz_clone_engine', 'run_of_blocks',
+     bytes([0x1A, 0, 5, 0x80 | 5, 3, 2]) + SEND + ACK + SEND + chunk(model, True) + SEND +
+     bytes([6 | 8]) + POLL + bytes([6]) + SEND + POLL)
