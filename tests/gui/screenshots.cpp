@@ -117,6 +117,7 @@ void saveLinkDialogs(MainForm& window, AppState& state, Prompter& prompter,
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         dialog->openServiceMode();
+        dialog->field(0).setText("RP24A0001");
         dialog->field(2).setText("HW-2.0");
         QApplication::processEvents();
         save(*dialog, folder, "esn-" + language);
