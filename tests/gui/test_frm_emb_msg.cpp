@@ -3,6 +3,7 @@
 #include "gui_test_support.h"
 
 #include "channels/default_image.h"
+#include "gui/frm_tree_view.h"
 #include "gui/link/frm_emb_msg.h"
 #include "gui/main_form.h"
 #include "link/radio_identity.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace radio;
 using namespace radio::gui;
@@ -68,9 +70,9 @@ struct EsnSession {
         form = std::make_unique<MainForm>(state, prompter, dialogs);
     }
 
-    // Opens the dialog from the Edit menu and runs drive while it is open; the dialog is
-    // closed afterwards if drive left it open.
-    void withDialog(const std::function<void(FrmEmbMsg&)>& drive) {
+    // Opens the dialog from the Edit menu (or its node of the section tree) and runs drive
+    // while it is open; the dialog is closed afterwards if drive left it open.
+    void withDialog(const std::function<void(FrmEmbMsg&)>& drive, bool fromTree = false) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<FrmEmbMsg*>(QApplication::activeModalWidget());
@@ -81,7 +83,15 @@ struct EsnSession {
                 dialog->closeButton().click();
             }
         });
-        form->toolClick("miMessage");
+        if (fromTree) {
+            QTreeWidget& tree = form->treeView().tree();
+            QTreeWidgetItem* node = form->treeView().node("Item8");
+            tree.scrollToItem(node);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                              tree.visualItemRect(node).center());
+        } else {
+            form->toolClick("miMessage");
+        }
         QVERIFY(ran);
     }
 };
@@ -97,12 +107,13 @@ private slots:
         QTest::addColumn<QString>("firmwareLabel");
         QTest::addColumn<QString>("close");
         QTest::addColumn<std::string>("complete");
+        QTest::addColumn<bool>("fromTree");
         QTest::newRow("English") << 0 << "Embedded Message"
                                  << "Firmware Version"
-                                 << "&Close" << std::string("Reading Complete!");
-        QTest::newRow("Chinese") << 1 << "嵌入信息"
-                                 << "固件版本"
-                                 << "退出(&C)" << std::string("读取完成!");
+                                 << "&Close" << std::string("Reading Complete!") << false;
+        QTest::newRow("Chinese, from the tree") << 1 << "嵌入信息"
+                                                << "固件版本"
+                                                << "退出(&C)" << std::string("读取完成!") << true;
     }
 
     // 41 42 FF 43 FF ... reads "ABC"; the versions come from the identify reply; the main
@@ -113,21 +124,24 @@ private slots:
         QFETCH(QString, firmwareLabel);
         QFETCH(QString, close);
         QFETCH(std::string, complete);
+        QFETCH(bool, fromTree);
         EsnSession s(lang);
         const QByteArray channelsBefore = bytesAt(s.state.image, 0x0000, 0x0D00);
-        s.withDialog([&](FrmEmbMsg& dialog) {
-            QCOMPARE(dialog.windowTitle(), title);
-            QCOMPARE(child<QLabel>(&dialog, "Label1(1)")->text(), firmwareLabel);
-            QCOMPARE(dialog.closeButton().text(), close);
-            QVERIFY(dialog.writeButton().isHidden());
-            QCOMPARE(dialog.status().text(), QString("Reading ESN"));
-            QVERIFY(!dialog.field(0).isEnabled());
-            QTRY_COMPARE(dialog.field(0).text(), QString("ABC"));
-            QCOMPARE(dialog.status().text(), QString());
-            QCOMPARE(dialog.field(1).text(), QString("2.1.3"));
-            QCOMPARE(dialog.field(2).text(), QString::fromStdString(s.state.hardwareVersion));
-            QVERIFY(s.state.hardwareVersion != "1.0.0");
-        });
+        s.withDialog(
+            [&](FrmEmbMsg& dialog) {
+                QCOMPARE(dialog.windowTitle(), title);
+                QCOMPARE(child<QLabel>(&dialog, "Label1(1)")->text(), firmwareLabel);
+                QCOMPARE(dialog.closeButton().text(), close);
+                QVERIFY(dialog.writeButton().isHidden());
+                QCOMPARE(dialog.status().text(), QString("Reading ESN"));
+                QVERIFY(!dialog.field(0).isEnabled());
+                QTRY_COMPARE(dialog.field(0).text(), QString("ABC"));
+                QCOMPARE(dialog.status().text(), QString());
+                QCOMPARE(dialog.field(1).text(), QString("2.1.3"));
+                QCOMPARE(dialog.field(2).text(), QString::fromStdString(s.state.hardwareVersion));
+                QVERIFY(s.state.hardwareVersion != "1.0.0");
+            },
+            fromTree);
         QVERIFY(asked(s.prompter, complete));
         QCOMPARE(bytesAt(s.state.image, 0x0000, 0x0D00), channelsBefore);
         QCOMPARE(bytesAt(s.state.image, EsnAddress, 32), bytesAt(s.radio.memory(), EsnAddress, 32));
