@@ -49,10 +49,20 @@ bool asked(const ScriptedPrompter& prompter, const std::string& text) {
                        [&](const Prompt& p) { return p.text.find(text) != std::string::npos; });
 }
 
+// Answers like ScriptedPrompter and notes the ESN dialog's status text at each question.
+struct StatusPrompter : ScriptedPrompter {
+    QStringList statusAtAsk;
+    PromptAnswer ask(const Prompt& prompt) override {
+        auto* dialog = qobject_cast<FrmEmbMsg*>(QApplication::activeModalWidget());
+        statusAtAsk << (dialog ? dialog->status().text() : QString());
+        return ScriptedPrompter::ask(prompt);
+    }
+};
+
 struct EsnSession {
     AppFolder folder;
     AppState state;
-    ScriptedPrompter prompter;
+    StatusPrompter prompter;
     ScriptedDialogs dialogs;
     sim::PtyRadio radio;
     std::unique_ptr<MainForm> form;
@@ -213,6 +223,21 @@ private slots:
             QCOMPARE(bytesAt(s.state.image, EsnAddress, 32), before);
         });
         QCOMPARE(s.radio.sessionsEnded(), 1);
+    }
+
+    // A failed exchange says so in the status before the engine asks; Retry starts the read
+    // again and its completion fills the fields.
+    void failedAttempt() {
+        sim::RadioConfig dropping;
+        dropping.fault = {sim::Fault::Kind::Drop, 335};
+        EsnSession s(0, dropping);
+        s.prompter.answers = {PromptAnswer::Retry};
+        s.withDialog([&](FrmEmbMsg& dialog) {
+            QTRY_COMPARE(dialog.field(0).text(), QString("ABC"));
+            QCOMPARE(dialog.status().text(), QString());
+        });
+        QCOMPARE(s.prompter.asked.at(0).text, std::string("Connection Fail!"));
+        QCOMPARE(s.prompter.statusAtAsk.at(0), QString("Connection Fail!"));
     }
 
     // Closing while the read runs stops it: no message, no completion, nothing shown.
