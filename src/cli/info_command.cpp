@@ -29,7 +29,7 @@ int runInfo(CliContext& context) {
                        [&](CloneEngine& engine) {
                            const AppState& state = context.state;
                            const int lang = state.lang();
-                           context.out << "ESN: " << esnText(state.image) << "\n"
+                           context.out << "ESN: " << identityTextUtf8(esnText(state.image)) << "\n"
                                        << pick(lang, "Firmware Version", "固件版本") << ": "
                                        << state.firmwareVersion << "\n"
                                        << pick(lang, "Hardware Version", "硬件版本") << ": "

@@ -15,14 +15,8 @@ int runPorts(CliContext& context) {
         context.out << "No serial ports found.\n";
     }
     for (const PortEntry& p : ports) {
-        context.out << p.name;
-        if (!p.description.empty()) {
-            context.out << "  " << p.description;
-        }
-        if (!p.manufacturer.empty()) {
-            context.out << " (" << p.manufacturer << ")";
-        }
-        context.out << "\n";
+        const std::string details = portDetails(p);
+        context.out << p.name << (details.empty() ? "" : "  ") << details << "\n";
     }
     return ExitOk;
 }

@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include "core/file_io.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,24 +47,6 @@ std::optional<std::string> sectionOf(const std::string& line) {
 bool isComment(const std::string& line) {
     const std::string t = leftTrimmed(line);
     return t.empty() || t.front() == ';' || t.front() == '#';
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // UTF-16 code units to UTF-8. An unpaired surrogate is kept as its own three-byte sequence,

@@ -1,5 +1,8 @@
 #include "link/radio_identity.h"
 
+#include "core/texts.h"
+#include "core/utf8.h"
+
 namespace radio {
 
 std::string identityText(const RadioImage& image, std::size_t address) {
@@ -9,6 +12,51 @@ std::string identityText(const RadioImage& image, std::size_t address) {
         if (b != 0xFF) {
             out += static_cast<char>(b);
         }
+    }
+    return out;
+}
+
+void writeIdentityText(RadioImage& image, std::size_t address, std::u32string_view text) {
+    for (std::size_t i = 0; i < IdentityTextLength; ++i) {
+        const std::uint8_t b = i < text.size() && text[i] < 0xFF
+                                   ? static_cast<std::uint8_t>(text[i])
+                                   : std::uint8_t{0xFF};
+        image.set(address + i, b);
+    }
+}
+
+std::size_t firstUnstorable(std::u32string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0xFF) {
+            return i;
+        }
+    }
+    return std::u32string_view::npos;
+}
+
+std::string unstorableText(int lang, std::string_view field, char32_t character) {
+    const std::string shown = toUtf8(std::u32string_view(&character, 1));
+    if (lang == 1) {
+        return std::string(field) + "不能包含“" + shown +
+               "”：每个字符必须占一个字节（字母、数字和西欧字符）。未向电台发送任何数据。";
+    }
+    return "The " + std::string(field) + " cannot hold \"" + shown +
+           "\": each character must fit in one byte (letters, digits and Western European "
+           "characters). Nothing was sent to the radio.";
+}
+
+std::string identityTextUtf8(std::string_view text) {
+    std::u32string wide;
+    for (const char c : text) {
+        wide += static_cast<char32_t>(static_cast<unsigned char>(c));
+    }
+    return toUtf8(wide);
+}
+
+std::string toUtf8(std::u32string_view text) {
+    std::string out;
+    for (const char32_t c : text) {
+        appendUtf8(out, c);
     }
     return out;
 }

@@ -9,19 +9,26 @@
 #include "gui/channels/frm_batch.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/dialogs.h"
+#include "gui/editor_registry.h"
 #include "gui/features/frm_opt_features.h"
 #include "gui/features/frm_slot_table.h"
 #include "gui/frm_about.h"
 #include "gui/frm_clone.h"
 #include "gui/grid/grid.h"
+#include "gui/link/frm_emb_msg.h"
+#include "gui/link/frm_port.h"
 #include "gui/main_form.h"
+#include "qtlink/qt_serial_port.h"
 #include "sim/pty_radio.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -92,6 +99,51 @@ void saveChannelEditors(MainForm& window, const QString& folder, const QString& 
     save(*list.view()->window(), folder, "editor-popup-" + language);
     list.hidePopup();
     channels.transferFocus();
+}
+
+// The ESN dialog in service mode once its read is done, and the port choice with the virtual
+// radio's terminal free and a second terminal held (greyed, with the reason).
+void saveLinkDialogs(MainForm& window, AppState& state, Prompter& prompter,
+                     const std::string& freePort, const std::string& heldPort,
+                     const QString& folder, const QString& language) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FrmEmbMsg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog->field(0).text().isEmpty() && waited.elapsed() < 5000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        dialog->openServiceMode();
+        dialog->field(0).setText("RP24A0001");
+        dialog->field(2).setText("HW-2.0");
+        QApplication::processEvents();
+        save(*dialog, folder, "esn-" + language);
+        dialog->reject();
+    });
+    window.toolClick("miMessage");
+    QtSerialPort holder;
+    if (!heldPort.empty() && !holder.open(heldPort)) {
+        std::cerr << "could not hold " << heldPort << "\n";
+    }
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<FrmPort*>(QApplication::activeModalWidget())) {
+            QApplication::processEvents();
+            save(*dialog, folder, "port-" + language);
+            dialog->reject();
+        }
+    });
+    // The system's own ports (none in a container) and the two terminals.
+    EditorContext context{state, prompter, &window, window.cloneEngine(), {}};
+    FrmPort port(context, [&] {
+        std::vector<PortEntry> ports = availablePorts();
+        ports.push_back({freePort, "Virtual radio", "RadioProg", "1a86:7523"});
+        ports.push_back({heldPort, "USB-Serial Controller", "Prolific", "067b:2303"});
+        return ports;
+    });
+    port.run();
 }
 
 // The FM and AM table dialogs as they open, and their grids with the in-place field open on
@@ -172,6 +224,12 @@ int main(int argc, char** argv) {
         window.toolClick("miRead");
     }
     window.cloneEngine().flagDebug = false;
+    // A second terminal that the port choice finds in use.
+    sim::PtyRadio busyRadio(state.image, {}, 0);
+    if (!busyRadio.open()) {
+        std::cerr << "no pseudo-terminal for the second virtual radio\n";
+        return 1;
+    }
 
     for (int lang : {0, 1}) {
         window.toolClick(lang == 0 ? "miEnglish" : "miChinese");
@@ -194,6 +252,8 @@ int main(int argc, char** argv) {
         });
         window.toolClick("miCommonSet");
         saveSlotTables(window, folder, lang == 0 ? "en" : "zh");
+        saveLinkDialogs(window, state, prompter, radio.path(), busyRadio.path(), folder,
+                        lang == 0 ? "en" : "zh");
     }
     return 0;
 }

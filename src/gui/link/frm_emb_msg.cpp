@@ -1,1 +1,215 @@
-// frm_emb_msg dialog.
+#include "gui/link/frm_emb_msg.h"
+
+#include "core/texts.h"
+#include "gui/editor_registry.h"
+#include "link/radio_identity.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace radio::gui {
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int EsnField = 0;
+constexpr int FirmwareField = 1;
+constexpr int HardwareField = 2;
+// Wide enough for sixteen characters of the ESN.
+constexpr int FieldWidth = 190;
+
+} // namespace
+
+FrmEmbMsg::FrmEmbMsg(EditorContext& context)
+    : EditorDialog(context, "frmEmbMsg"), engine_(context.engine) {
+    frame1_ = new QGroupBox(this);
+    frame1_->setObjectName("Frame1");
+    auto* grid = new QGridLayout(frame1_);
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(frame1_);
+        label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        auto* field = new QLineEdit(frame1_);
+        field->setObjectName(QStringLiteral("txtMsg(%1)").arg(i));
+        field->setAlignment(Qt::AlignCenter);
+        field->setEnabled(false);
+        field->setMinimumWidth(FieldWidth);
+        field->installEventFilter(this);
+        label->setBuddy(field);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(field, i, 1);
+        label1_[static_cast<std::size_t>(i)] = label;
+        txtMsg_[static_cast<std::size_t>(i)] = field;
+    }
+    txtMsg_[EsnField]->setMaxLength(static_cast<int>(IdentityTextLength));
+
+    label2_ = new QLabel(this);
+    label2_->setObjectName("Label2");
+    QFont bold = label2_->font();
+    bold.setBold(true);
+    label2_->setFont(bold);
+    label2_->setStyleSheet("color: #FF8000;");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        command1_[static_cast<std::size_t>(i)] = button;
+    }
+    buttons->addStretch(1);
+    command1_[0]->hide();
+    connect(command1_[0], &QPushButton::clicked, this, &FrmEmbMsg::writeToRadio);
+    connect(command1_[1], &QPushButton::clicked, this, &FrmEmbMsg::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame1_);
+    layout->addWidget(label2_);
+    layout->addLayout(buttons);
+
+    // A shortcut sees the key before the focused control does.
+    auto* service = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Q), this);
+    connect(service, &QShortcut::activated, this, &FrmEmbMsg::openServiceMode);
+
+    engine_.addListener(this);
+}
+
+FrmEmbMsg::~FrmEmbMsg() {
+    engine_.removeListener(this);
+    if (engine_.isRunning()) {
+        engine_.cancel();
+    }
+}
+
+void FrmEmbMsg::retranslate() {
+    setWindowTitle(qs(pick(lang(), "Embedded Message", "嵌入信息")));
+    label1_[0]->setText("ESN");
+    label1_[1]->setText(qs(pick(lang(), "Firmware Version", "固件版本")));
+    label1_[2]->setText(qs(pick(lang(), "Hardware Version", "硬件版本")));
+    command1_[0]->setText(qs(pick(lang(), "&Write", "写入(&W)")));
+    command1_[1]->setText(qs(pick(lang(), "&Close", "退出(&C)")));
+}
+
+void FrmEmbMsg::loadFromImage(const RadioImage&) {
+    txtMsg_[FirmwareField]->setText(qs(state().firmwareVersion));
+    txtMsg_[HardwareField]->setText(qs(state().hardwareVersion));
+    label2_->clear();
+    // The longer reply budget the radio needs for these blocks; it stays for later transfers.
+    engine_.tickCountMax = 50;
+    transfer(CloneRead);
+}
+
+void FrmEmbMsg::transfer(int mode) {
+    engine_.cloneMode = mode;
+    engine_.stepData = EsnBlock;
+    engine_.stepExit = HardwareTextBlock;
+    // A port that does not open has been reported by the engine: no transfer runs, so no
+    // progress text is shown either.
+    if (engine_.start(portToOpen(state().settings))) {
+        label2_->setText(mode == CloneRead ? "Reading ESN" : "Writing ESN");
+    }
+}
+
+void FrmEmbMsg::cloneExit(int mode) {
+    if (mode == CloneRead) {
+        label2_->clear();
+        txtMsg_[EsnField]->setText(qs(identityTextUtf8(esnText(state().image))));
+        txtMsg_[FirmwareField]->setText(qs(state().firmwareVersion));
+        txtMsg_[HardwareField]->setText(qs(state().hardwareVersion));
+    } else if (mode == CloneWrite) {
+        label2_->setText(qs(pick(lang(), "Write Successful!", "写入成功！")));
+    }
+}
+
+void FrmEmbMsg::cloneError() {
+    label2_->setText(qs(pick(lang(), "Connection Fail!", "通讯出错!")));
+}
+
+void FrmEmbMsg::openServiceMode() {
+    if (serviceMode_) {
+        return;
+    }
+    serviceMode_ = true;
+    for (int i : {EsnField, HardwareField}) {
+        txtMsg_[static_cast<std::size_t>(i)]->setEnabled(true);
+    }
+    // The frame, and the window with it, widen by the Write button's width.
+    frame1_->setMinimumWidth(frame1_->width() + command1_[0]->sizeHint().width());
+    command1_[0]->show();
+    txtMsg_[EsnField]->setFocus();
+    adjustSize();
+}
+
+bool FrmEmbMsg::storable(int index, const QString& fieldName) {
+    const QList<uint> codes = txtMsg_[static_cast<std::size_t>(index)]->text().toUcs4();
+    const std::u32string text(codes.begin(), codes.end());
+    const std::size_t bad = firstUnstorable(text);
+    if (bad == std::u32string::npos) {
+        return true;
+    }
+    prompter().ask({PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok,
+                    state().settings.softName,
+                    unstorableText(lang(), fieldName.toStdString(), text[bad])});
+    txtMsg_[static_cast<std::size_t>(index)]->setFocus();
+    return false;
+}
+
+void FrmEmbMsg::writeToRadio() {
+    if (engine_.isRunning()) {
+        return;
+    }
+    if (!storable(EsnField, "ESN") ||
+        !storable(HardwareField, qs(pick(lang(), "Hardware Version", "硬件版本")))) {
+        return;
+    }
+    const auto wide = [](const QString& text) {
+        const QList<uint> codes = text.toUcs4();
+        return std::u32string(codes.begin(), codes.end());
+    };
+    const QString hardware = txtMsg_[HardwareField]->text();
+    state().hardwareVersion = hardware.toStdString();
+    writeIdentityText(state().image, EsnAddress, wide(txtMsg_[EsnField]->text()));
+    writeIdentityText(state().image, HardwareTextAddress, wide(hardware));
+    transfer(CloneWrite);
+}
+
+void FrmEmbMsg::reject() {
+    // Closing stops a running transfer silently.
+    if (engine_.isRunning()) {
+        engine_.cancel();
+    }
+    EditorDialog::reject();
+}
+
+bool FrmEmbMsg::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const auto found = std::find(txtMsg_.begin(), txtMsg_.end(), field);
+    if (!field || found == txtMsg_.end()) {
+        return EditorDialog::eventFilter(watched, event);
+    }
+    QString& remembered = remembered_[static_cast<std::size_t>(found - txtMsg_.begin())];
+    if (event->type() == QEvent::FocusIn) {
+        remembered = field->text();
+        // After the click that brought the focus, which would place the cursor.
+        QTimer::singleShot(0, field, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        field->setText(remembered);
+        field->selectAll();
+        return true;
+    }
+    return EditorDialog::eventFilter(watched, event);
+}
+
+} // namespace radio::gui

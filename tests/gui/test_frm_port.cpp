@@ -1,0 +1,262 @@
+// The port choice with real pseudo-terminals: a free one, one another program holds, one
+// that is gone; OK and Cancel; Find while a port appears.
+#include "gui_test_support.h"
+
+#include "channels/default_image.h"
+#include "gui/editor_registry.h"
+#include "gui/link/frm_port.h"
+#include "gui/main_form.h"
+#include "link/port_device.h"
+#include "qtlink/clone_link.h"
+#include "sim/pty_radio.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace radio;
+using namespace radio::gui;
+using namespace radio::gui::test;
+
+namespace {
+
+// Another program holding a port as this program holds the port it talks on: the device open
+// and its lock taken, until the holder is dropped.
+class PortHolder {
+public:
+    explicit PortHolder(const std::string& path) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0) {
+            qFatal("pipe failed");
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release_[1]);
+            const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+            DeviceLock lock;
+            const char held = fd >= 0 && lock.acquire(path, path).ok() ? '1' : '0';
+            (void)!::write(ready[1], &held, 1);
+            char end;
+            (void)!::read(release_[0], &end, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char held = '0';
+        (void)!::read(ready[0], &held, 1);
+        ::close(ready[0]);
+        if (held != '1') {
+            qFatal("the holder could not take %s", path.c_str());
+        }
+    }
+    ~PortHolder() {
+        ::close(release_[1]);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+};
+
+sim::PtyRadio& openRadio(sim::PtyRadio& radio) {
+    const Status opened = radio.open();
+    if (!opened) {
+        qFatal("virtual radio: %s", opened.error().c_str());
+    }
+    return radio;
+}
+
+int indexOf(const FrmPort& dialog, const std::string& name) {
+    for (std::size_t i = 0; i < dialog.ports().size(); ++i) {
+        if (dialog.ports()[i].port.name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The dialog with the ports the test lists, run modally while drive acts on it.
+struct PortSession {
+    AppFolder folder;
+    AppState state;
+    ScriptedPrompter prompter;
+    QtCloneLink link;
+    std::vector<PortEntry> listed;
+    int flashes = 0; // looks at which one more port shows, then is gone again
+    std::string flashName;
+
+    PortSession() : link((folder.setUp(state), state), prompter) {}
+
+    int run(const std::function<void(FrmPort&)>& drive, bool ok) {
+        EditorContext context{state, prompter, nullptr, link.engine(), {}};
+        FrmPort dialog(context, [this] {
+            std::vector<PortEntry> now = listed;
+            if (flashes > 0) {
+                --flashes;
+                now.push_back({flashName, {}, {}, {}});
+            }
+            return now;
+        });
+        dialog.findPollMs = 5;
+        QTimer::singleShot(0, [&] {
+            drive(dialog);
+            (ok ? dialog.okButton() : dialog.cancelButton()).click();
+        });
+        return dialog.run();
+    }
+};
+
+} // namespace
+
+class FrmPortTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fromTheMenu_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("find");
+        QTest::newRow("English") << 0 << "Port Select"
+                                 << "&Find";
+        QTest::newRow("Chinese") << 1 << "端口选择"
+                                 << "查找(&F)";
+    }
+
+    // The current port, a virtual radio's terminal another program holds, is listed greyed
+    // with the reason and stays selected; OK keeps it.
+    void fromTheMenu() {
+        QFETCH(int, lang);
+        QFETCH(QString, title);
+        QFETCH(QString, find);
+        AppFolder folder(lang);
+        AppState state;
+        folder.setUp(state);
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        openRadio(radio);
+        state.settings.portName = radio.path();
+        ScriptedPrompter prompter;
+        ScriptedDialogs dialogs;
+        MainForm form(state, prompter, dialogs);
+        PortHolder holder(radio.path());
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<FrmPort*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            ran = true;
+            QCOMPARE(dialog->windowTitle(), title);
+            QCOMPARE(dialog->findButton().text(), find);
+            const int i = indexOf(*dialog, radio.path());
+            QVERIFY(i >= 0);
+            QVERIFY(!dialog->option(i).isEnabled());
+            QVERIFY(dialog->option(i).isChecked());
+            const QString reason =
+                child<QLabel>(dialog, qPrintable(QStringLiteral("lblReason(%1)").arg(i)))->text();
+            QVERIFY2(reason.contains("in use by another program"), qPrintable(reason));
+            dialog->okButton().click();
+        });
+        form.toolClick("miComPort");
+        QVERIFY(ran);
+        QCOMPARE(state.settings.portName, radio.path());
+    }
+
+    // Every opening probes afresh; Cancel keeps the old port, OK stores the chosen one.
+    void okAndCancel() {
+        PortSession s;
+        sim::PtyRadio free(defaultImage(), {}, 0);
+        sim::PtyRadio busy(defaultImage(), {}, 0);
+        openRadio(free);
+        openRadio(busy);
+        s.listed = {{free.path(), "Virtual radio", "RadioProg", "1a86:7523"}};
+        s.state.settings.portName = busy.path();
+        s.state.settings.port = 3;
+        auto holder = std::make_unique<PortHolder>(busy.path());
+        s.run(
+            [&](FrmPort& dialog) {
+                QCOMPARE(dialog.ports().size(), std::size_t(2));
+                const int f = indexOf(dialog, free.path());
+                QVERIFY(dialog.option(f).isEnabled());
+                QVERIFY(dialog.option(f).text().contains("Virtual radio (RadioProg) [1a86:7523]"));
+                QVERIFY(!dialog.option(indexOf(dialog, busy.path())).isEnabled());
+                dialog.option(f).click();
+                QCOMPARE(dialog.selectedPort(), free.path());
+            },
+            false);
+        QCOMPARE(s.state.settings.portName, busy.path());
+
+        holder.reset();
+        s.run(
+            [&](FrmPort& dialog) {
+                const int b = indexOf(dialog, busy.path());
+                QVERIFY(dialog.option(b).isEnabled());
+                QVERIFY(dialog.option(b).isChecked());
+                dialog.option(indexOf(dialog, free.path())).click();
+            },
+            true);
+        QCOMPARE(s.state.settings.portName, free.path());
+        QCOMPARE(s.state.settings.port, 3);
+    }
+
+    // A current port that is gone is still listed and selected, greyed, saying so.
+    void missingCurrentPort() {
+        PortSession s;
+        s.state.settings.portName = "/dev/ttyNOSUCH9";
+        s.run(
+            [&](FrmPort& dialog) {
+                QCOMPARE(dialog.ports().size(), std::size_t(1));
+                QVERIFY(!dialog.option(0).isEnabled());
+                QVERIFY(dialog.option(0).isChecked());
+                QVERIFY(
+                    QString::fromStdString(dialog.ports()[0].reason).contains("does not exist"));
+            },
+            true);
+        QCOMPARE(s.state.settings.portName, std::string("/dev/ttyNOSUCH9"));
+    }
+
+    // Find selects the port that appears; a port that comes and goes at once, or none at
+    // all, is reported.
+    void find() {
+        PortSession s;
+        sim::PtyRadio cable(defaultImage(), {}, 0);
+        openRadio(cable);
+        s.run(
+            [&](FrmPort& dialog) {
+                QVERIFY(dialog.ports().empty());
+                dialog.findButton().click();
+                QVERIFY(!dialog.findButton().isEnabled());
+                s.listed.push_back({cable.path(), "USB serial", {}, {}});
+                QTRY_COMPARE(dialog.selectedPort(), cable.path());
+                QVERIFY(dialog.findStatus().text().contains("Found the cable on"));
+                QVERIFY(dialog.findButton().isEnabled());
+            },
+            true);
+        QCOMPARE(s.state.settings.portName, cable.path());
+
+        s.run(
+            [&](FrmPort& dialog) {
+                dialog.findWaitMs = 40;
+                s.flashName = "/dev/ttyUSB7";
+                dialog.findButton().click();
+                s.flashes = 1;
+                QTRY_VERIFY(dialog.findButton().isEnabled());
+                QVERIFY2(dialog.findStatus().text().contains("appeared and went away again: "
+                                                             "/dev/ttyUSB7"),
+                         qPrintable(dialog.findStatus().text()));
+                dialog.findButton().click();
+                QTRY_VERIFY(dialog.findButton().isEnabled());
+                QVERIFY(dialog.findStatus().text().contains("No port appeared"));
+                QCOMPARE(dialog.selectedPort(), cable.path());
+            },
+            false);
+    }
+};
+
+QTEST_MAIN(FrmPortTest)
+#include "test_frm_port.moc"
