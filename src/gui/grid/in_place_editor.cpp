@@ -117,7 +117,16 @@ void InPlaceEditor::end(EditEnd how, bool commit) {
     QWidget* editor = open_;
     if (commit) {
         if (auto* field = qobject_cast<QLineEdit*>(editor)) {
+            refused_ = false;
             emit textCommitted(row_, col_, field->text(), formerText_);
+            if (refused_) {
+                refused_ = false;
+                field->setText(formerText_);
+                field->selectAll();
+                field->setFocus(Qt::OtherFocusReason);
+                ending_ = false;
+                return;
+            }
         }
     }
     open_ = nullptr;

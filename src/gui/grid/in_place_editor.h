@@ -71,6 +71,9 @@ public:
     void finish();
     // Drops an open edit: nothing is committed.
     void cancel();
+    // Called while textCommitted is handled: the text is refused, the edit stays open on the
+    // cell's former text and nothing closes.
+    void refuse() { refused_ = true; }
 
     // What a scroll of the grid does to an open editor (the editor would no longer cover its
     // cell): finish it (the default) or cancel it.
@@ -102,6 +105,7 @@ private:
     bool ending_ = false;
     bool opening_ = false;
     bool cancelOnScroll_ = false;
+    bool refused_ = false;
 };
 
 } // namespace radio::gui
