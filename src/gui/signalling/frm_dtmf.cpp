@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +21,7 @@ namespace {
 // Grid geometry in twips: the number column, and room for the grid's border.
 constexpr int GridWidth = 3400;
 constexpr int NumberColumnWidth = 500;
-constexpr int BorderRoom = 90;
+constexpr int BorderRoom = 90; // the grid's frame
 constexpr int RowHeight = 300;
 // The in-place field starts this far in from the cell's left edge.
 constexpr int FieldIndent = 50;
@@ -106,7 +107,9 @@ FrmDTMF::FrmDTMF(EditorContext& context)
             grid_->setCellBackColor(row, CodeColumn, greyed);
         }
     }
-    grid_->setFixedSize(twipsToPixels(grid_, GridWidth),
+    // Exactly as large as its cells: the list never scrolls.
+    grid_->setFixedSize(grid_->verticalHeader()->width() + grid_->columnWidth(0) +
+                            2 * grid_->frameWidth(),
                         grid_->rowHeight(0) * DtmfCallCount + 2 * grid_->frameWidth());
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setCurrent(0, CodeColumn);
