@@ -1,7 +1,7 @@
 // Writes screenshots of the main window and the channel grid's editors in both languages, the
 // transfer window, the About box, the batch channel edit, the optional features and the FM and
-// AM tables into the folder given as the first argument, for looking at the look without a
-// display.
+// AM tables, the DTMF and FSK dialogs into the folder given as the first argument, for looking at
+// the look without a display.
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "core/prompt.h"
@@ -15,6 +15,8 @@
 #include "gui/frm_clone.h"
 #include "gui/grid/grid.h"
 #include "gui/main_form.h"
+#include "gui/signalling/frm_dtmf.h"
+#include "gui/signalling/frm_msk.h"
 #include "sim/pty_radio.h"
 
 #include <QAbstractItemView>
@@ -119,6 +121,29 @@ void saveSlotTables(MainForm& window, const QString& folder, const QString& lang
     }
 }
 
+// The DTMF and FSK dialogs as they open, and with their in-place editor open on a call entry.
+template <class Dialog>
+void saveCallListDialog(MainForm& window, const char* key, int row, const QString& folder,
+                        const QString& name) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        QApplication::processEvents();
+        save(*dialog, folder, name);
+        Grid& grid = dialog->grid();
+        grid.setFocus();
+        grid.setCurrent(row, 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &enter);
+        QApplication::processEvents();
+        save(*dialog, folder, name + "-edit");
+        dialog->reject();
+    });
+    window.toolClick(key);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +219,9 @@ int main(int argc, char** argv) {
         });
         window.toolClick("miCommonSet");
         saveSlotTables(window, folder, lang == 0 ? "en" : "zh");
+        const QString language = lang == 0 ? "en" : "zh";
+        saveCallListDialog<FrmDTMF>(window, "miDTMF", 1, folder, "dtmf-" + language);
+        saveCallListDialog<FrmMSK>(window, "miMSK", 2, folder, "fsk-" + language);
     }
     return 0;
 }
