@@ -161,11 +161,14 @@ private slots:
             QTest::keyClicks(&input, "ax#");
             QTest::keyClick(&input, Qt::Key_Return);
             QCOMPARE(grid.textMatrix(2, 1), QString("5A#"));
-            // Escape drops an edit: the row keeps its code.
+            // Escape brings back the row's code in the open editor.
             grid.setCurrent(1, 1);
             QTest::keyClick(&grid, Qt::Key_7);
             QTest::keyClick(&input, Qt::Key_Escape);
             QVERIFY(dialog.isVisible());
+            QVERIFY(input.isVisible());
+            QCOMPARE(input.text(), QString("*#0"));
+            QTest::keyClick(&input, Qt::Key_Return);
             QCOMPARE(grid.textMatrix(1, 1), QString("*#0"));
             QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
         });

@@ -139,7 +139,11 @@ private slots:
             QTest::keyClick(&grid, '*');
             QVERIFY(input.isVisible());
             QCOMPARE(input.text(), QString("905"));
+            QTest::keyClicks(&input, "1");
             QTest::keyClick(&input, Qt::Key_Escape);
+            QCOMPARE(input.text(), QString("905"));
+            QVERIFY(input.isVisible());
+            QTest::keyClick(&input, Qt::Key_Return);
             QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
         });
         QVERIFY(opened);

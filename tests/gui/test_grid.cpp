@@ -333,6 +333,19 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
+    // Escape may put the cell's former text back and leave the field open.
+    void escapeCanRestoreTheFormerText() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(5, 1);
+        w.grid->editor().setEscapeRestores(true);
+        w.grid->editor().openTyped(w.field, QStringLiteral("5"));
+        QTest::keyClick(w.field, Qt::Key_Escape);
+        QVERIFY(w.grid->editor().isOpen());
+        QCOMPARE(w.field->text(), QStringLiteral("r5"));
+        QCOMPARE(w.field->selectedText(), QStringLiteral("r5"));
+    }
+
     void listReportsEveryChoiceAndHidesOnEnter() {
         GridWindow w;
         QVERIFY(QTest::qWaitForWindowActive(&w.window));

@@ -145,7 +145,13 @@ bool InPlaceEditor::filterKey(QKeyEvent* key) {
         return true;
     }
     if (key->key() == Qt::Key_Escape) {
-        end(EditEnd::Escape, false);
+        auto* field = qobject_cast<QLineEdit*>(open_.data());
+        if (escapeRestores_ && field) {
+            field->setText(formerText_);
+            field->selectAll();
+        } else {
+            end(EditEnd::Escape, false);
+        }
         return true;
     }
     if (!filter_) {

@@ -78,6 +78,9 @@ public:
     // What a scroll of the grid does to an open editor (the editor would no longer cover its
     // cell): finish it (the default) or cancel it.
     void setCancelOnScroll(bool cancel) { cancelOnScroll_ = cancel; }
+    // Escape in a text field puts the cell's former text back and leaves the field open,
+    // instead of dropping the edit.
+    void setEscapeRestores(bool restores) { escapeRestores_ = restores; }
 
 signals:
     // A text edit ends with its text going to the cell: the owner validates it, writes the
@@ -106,6 +109,7 @@ private:
     bool opening_ = false;
     bool cancelOnScroll_ = false;
     bool refused_ = false;
+    bool escapeRestores_ = false;
 };
 
 } // namespace radio::gui

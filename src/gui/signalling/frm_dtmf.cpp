@@ -140,6 +140,7 @@ FrmDTMF::FrmDTMF(EditorContext& context)
         grid_->setTextMatrix(row, col, text);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    grid_->editor().setEscapeRestores(true);
     auto* listLayout = new QVBoxLayout(listFrame_);
     listLayout->addWidget(grid_);
 

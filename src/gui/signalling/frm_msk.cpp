@@ -96,6 +96,7 @@ FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
         commitCell(row, col, text);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    grid_->editor().setEscapeRestores(true);
     // "*" opens the editor on the cell's text without typing itself.
     grid_->setKeyHook([this](const QKeyEvent& key) {
         if (key.text() == "*") {
