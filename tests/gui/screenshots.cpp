@@ -96,35 +96,11 @@ void saveChannelEditors(MainForm& window, const QString& folder, const QString& 
     channels.transferFocus();
 }
 
-// The FM and AM table dialogs as they open, and their grids with the in-place field open on
-// channel 02.
-void saveSlotTables(MainForm& window, const QString& folder, const QString& language) {
-    for (const char* key : {"miRadio", "miAM"}) {
-        const QString name = QString(key == std::string("miRadio") ? "radio-" : "am-") + language;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<FrmSlotTable*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                return;
-            }
-            QApplication::processEvents();
-            save(*dialog, folder, name);
-            Grid& grid = dialog->grid();
-            grid.setFocus();
-            grid.setCurrent(4, 1);
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(&grid, &enter);
-            QApplication::processEvents();
-            saveGridTop(grid, folder, name + "-edit");
-            dialog->reject();
-        });
-        window.toolClick(key);
-    }
-}
-
-// The DTMF and FSK dialogs as they open, and with their in-place editor open on a call entry.
+// A table dialog as it opens, and with its in-place field opened by Enter on a row of the value
+// column: the whole dialog, or the top of the grid twice the size (zoomed).
 template <class Dialog>
-void saveCallListDialog(MainForm& window, const char* key, int row, const QString& folder,
-                        const QString& name) {
+void saveGridDialog(MainForm& window, const char* key, int row, bool zoomed, const QString& folder,
+                    const QString& name) {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog) {
@@ -138,10 +114,23 @@ void saveCallListDialog(MainForm& window, const char* key, int row, const QStrin
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(&grid, &enter);
         QApplication::processEvents();
-        save(*dialog, folder, name + "-edit");
+        if (zoomed) {
+            saveGridTop(grid, folder, name + "-edit");
+        } else {
+            save(*dialog, folder, name + "-edit");
+        }
         dialog->reject();
     });
     window.toolClick(key);
+}
+
+// The FM and AM tables with the field on channel 02; the DTMF and FSK call lists with the
+// editor on entry 2.
+void saveTableDialogs(MainForm& window, const QString& folder, const QString& language) {
+    saveGridDialog<FrmSlotTable>(window, "miRadio", 4, true, folder, "radio-" + language);
+    saveGridDialog<FrmSlotTable>(window, "miAM", 4, true, folder, "am-" + language);
+    saveGridDialog<FrmDTMF>(window, "miDTMF", 1, false, folder, "dtmf-" + language);
+    saveGridDialog<FrmMSK>(window, "miMSK", 2, false, folder, "fsk-" + language);
 }
 
 } // namespace
@@ -218,10 +207,7 @@ int main(int argc, char** argv) {
             }
         });
         window.toolClick("miCommonSet");
-        saveSlotTables(window, folder, lang == 0 ? "en" : "zh");
-        const QString language = lang == 0 ? "en" : "zh";
-        saveCallListDialog<FrmDTMF>(window, "miDTMF", 1, folder, "dtmf-" + language);
-        saveCallListDialog<FrmMSK>(window, "miMSK", 2, folder, "fsk-" + language);
+        saveTableDialogs(window, folder, lang == 0 ? "en" : "zh");
     }
     return 0;
 }
