@@ -72,10 +72,22 @@ nlohmann::ordered_json rowJson(const RowTexts& row, bool isChannel) {
     return j;
 }
 
+// A shown value as JSON: a gap in a list is null.
+struct JsonValue {
+    nlohmann::ordered_json operator()(const std::vector<std::optional<std::string>>& items) const {
+        nlohmann::ordered_json j = nlohmann::ordered_json::array();
+        for (const auto& item : items) {
+            j.push_back(item ? nlohmann::ordered_json(*item) : nlohmann::ordered_json());
+        }
+        return j;
+    }
+    template <class T> nlohmann::ordered_json operator()(const T& value) const { return value; }
+};
+
 nlohmann::ordered_json sectionJson(const ShownSection& section) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const auto& [key, value] : section.fields) {
-        std::visit([&j, &key](const auto& v) { j[key] = v; }, value);
+        j[key] = std::visit(JsonValue{}, value);
     }
     return j;
 }
@@ -91,9 +103,18 @@ std::string sectionLine(const ShownValue& value) {
     // on what was joined so far.
     std::string joined;
     bool first = true;
-    for (const std::string& item : std::get<std::vector<std::string>>(value)) {
+    const auto join = [&](const std::string& item) {
         joined += (first ? "" : ", ") + item;
         first = false;
+    };
+    if (const auto* gaps = std::get_if<std::vector<std::optional<std::string>>>(&value)) {
+        for (const auto& item : *gaps) {
+            join(item.value_or(""));
+        }
+        return joined;
+    }
+    for (const std::string& item : std::get<std::vector<std::string>>(value)) {
+        join(item);
     }
     return joined;
 }

@@ -32,7 +32,12 @@ BoundValues loadBound(const BindingTable& table, const RadioImage& image) {
         if (row.kind == Binding::Kind::Check) {
             values.push_back(row.inverted ? !stored : stored != 0);
         } else {
-            values.push_back(stored < row.entries.size() ? stored : row.fallback);
+            const bool inList = stored >= row.offset && stored - row.offset < row.entries.size();
+            if (row.firstStored && stored == *row.firstStored) {
+                values.push_back(0);
+            } else {
+                values.push_back(inList ? stored - row.offset : row.fallback);
+            }
         }
     }
     return values;
@@ -47,6 +52,8 @@ void saveBound(const BindingTable& table, const BoundValues& values, RadioImage&
         unsigned value = row.fixed.value_or(values[i]);
         if (row.kind == Binding::Kind::Check && row.inverted) {
             value = value ? 0 : 1;
+        } else if (row.kind == Binding::Kind::List) {
+            value = value == 0 && row.firstStored ? *row.firstStored : value + row.offset;
         }
         row.field.write(image, value);
     }

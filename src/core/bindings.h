@@ -35,8 +35,11 @@ struct Binding {
     std::string control; // the control's name, as its objectName
     Caption caption;     // the label beside a list, the caption of a box
     BitField field;
-    std::vector<Caption> entries;  // a list's entries, first at position 0
-    unsigned fallback = 0;         // the position shown for a stored value past the last entry
+    std::vector<Caption> entries; // a list's entries, first at position 0
+    unsigned fallback = 0;        // the position shown for a stored value past the last entry
+    unsigned offset = 0;          // a list's position p is stored as p + offset
+    // The stored value of the first entry where it breaks the offset rule ("Off" as 0xFF).
+    std::optional<unsigned> firstStored;
     bool inverted = false;         // a box that is checked while its bit is clear
     std::optional<unsigned> fixed; // a control that is disabled, always shows and stores this
     std::string group;             // the frame the control sits in

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -9,7 +10,9 @@ namespace radio {
 
 // A part of a file's configuration as its editor shows it, for radioprog-cli show: named
 // fields in order, each a text, a yes/no or a list of texts, exactly as the window shows them.
-using ShownValue = std::variant<std::string, bool, std::vector<std::string>>;
+// A list with gaps holds nothing (JSON null) where the window shows no value at all.
+using ShownValue = std::variant<std::string, bool, std::vector<std::string>,
+                                std::vector<std::optional<std::string>>>;
 
 struct ShownSection {
     std::string name; // the JSON key: "options", "fm", "am"

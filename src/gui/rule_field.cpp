@@ -46,6 +46,9 @@ bool RuleField::commit() {
     if (show_ && !outcome.notices.empty()) {
         show_(outcome.notices);
     }
+    if (outcome.refused && restoresFocusText_) {
+        setText(focusText_);
+    }
     committing_ = false;
     if (!outcome.refused) {
         emit committed(text());
@@ -57,6 +60,12 @@ void RuleField::keyPressEvent(QKeyEvent* event) {
     if (rule_->arrow && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         setText(
             QString::fromStdString(rule_->arrow(text().toStdString(), event->key() == Qt::Key_Up)));
+        event->accept();
+        return;
+    }
+    if (restoresFocusText_ && event->key() == Qt::Key_Escape) {
+        setText(focusText_);
+        selectAll();
         event->accept();
         return;
     }
@@ -74,6 +83,10 @@ void RuleField::keyPressEvent(QKeyEvent* event) {
 
 void RuleField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    if (!focusKept_) {
+        focusText_ = text();
+    }
+    focusKept_ = false;
     if (selectAllOnFocus_) {
         // After the click that gave the focus has placed the caret.
         QTimer::singleShot(0, this, &QLineEdit::selectAll);
@@ -82,7 +95,10 @@ void RuleField::focusInEvent(QFocusEvent* event) {
 
 void RuleField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    // Another window or a popup taking the focus for a while is not leaving the field.
+    focusKept_ =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    if (!focusKept_) {
         commit();
     }
 }

@@ -25,6 +25,9 @@ public:
     const FieldRule& rule() const { return *rule_; }
     // The focus selects the whole text (off for a name typed after its first part).
     void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
+    // The text the field had when it gained the focus comes back on Escape (which then stays
+    // in the field instead of closing the dialog) and after a refused commit.
+    void setRestoresFocusText(bool on) { restoresFocusText_ = on; }
     // Applies the rule to the text now; false when the rule refused it.
     bool commit();
 
@@ -43,6 +46,9 @@ private:
     std::function<int()> lang_;
     Show show_;
     bool selectAllOnFocus_ = true;
+    bool restoresFocusText_ = false;
+    bool focusKept_ = false; // the focus went away without leaving the field
+    QString focusText_;
     bool committing_ = false;
 };
 

@@ -1,9 +1,149 @@
 #include "signalling/fsk.h"
 
-namespace radio {
+#include <cstdio>
 
-ShownSection fskSection(const RadioImage&, int) {
-    return {"fsk", {}};
+namespace radio {
+namespace {
+
+constexpr std::size_t NameAddress = 0x1500;
+constexpr std::size_t IdAddress = 0x1506;
+constexpr std::size_t CallListAddress = 0x1510;
+constexpr std::uint8_t Empty = 0xFF;
+
+bool isNameCharacter(unsigned c) {
+    return c >= 0x20 && c <= 0x7A;
+}
+
+std::optional<unsigned> hexValue(char c) {
+    if (c == '*') {
+        return 0xE;
+    }
+    if (c >= '0' && c <= '9') {
+        return static_cast<unsigned>(c - '0');
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<unsigned>(c - 'A' + 10);
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<unsigned>(c - 'a' + 10);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::size_t fskCallAddress(int entry) {
+    return CallListAddress + FskIdBytes * static_cast<std::size_t>(entry - 1);
+}
+
+std::string readFskId(const RadioImage& image, std::size_t address) {
+    std::string text;
+    for (std::size_t i = 0; i < FskIdBytes; ++i) {
+        const unsigned b = image.at(address + i);
+        if (b != Empty) {
+            char digits[4];
+            std::snprintf(digits, sizeof digits, "%X", b);
+            text += digits;
+        }
+    }
+    return text;
+}
+
+void writeFskId(RadioImage& image, std::size_t address, const std::string& text) {
+    std::size_t i = 0;
+    for (char c : text) {
+        if (const auto value = hexValue(c); value && i < FskIdBytes) {
+            image.set(address + i++, static_cast<std::uint8_t>(*value));
+        }
+    }
+    for (; i < FskIdBytes; ++i) {
+        image.set(address + i, Empty);
+    }
+}
+
+std::string readFskName(const RadioImage& image) {
+    std::string name;
+    for (std::size_t i = 0; i < FskNameLength; ++i) {
+        const unsigned b = image.at(NameAddress + i);
+        if (!isNameCharacter(b)) {
+            break;
+        }
+        name += static_cast<char>(b);
+    }
+    return name;
+}
+
+void writeFskName(RadioImage& image, const std::string& text) {
+    std::size_t i = 0;
+    for (char c : text) {
+        if (isNameCharacter(static_cast<unsigned char>(c)) && i < FskNameLength) {
+            image.set(NameAddress + i++, static_cast<std::uint8_t>(c));
+        }
+    }
+    for (; i < FskNameLength; ++i) {
+        image.set(NameAddress + i, Empty);
+    }
+}
+
+const FieldRule& fskIdRule() {
+    static const FieldRule rule{
+        .key = [](const std::string&, bool, char32_t c) -> std::optional<char32_t> {
+            return (c >= '0' && c <= '9') || c == '*' ? std::optional<char32_t>(c) : std::nullopt;
+        },
+        // An ID is sent as three digits or not at all.
+        .commit =
+            [](const std::string& text, int lang) {
+                if (text.size() == 1 || text.size() == 2) {
+                    return RuleOutcome{
+                        text,
+                        {Notice{PromptIcon::None, lang == 1 ? "请输入3个字符！" : "Invalid format!",
+                                false}},
+                        true};
+                }
+                return RuleOutcome{text, {}, false};
+            },
+        .maxLength = FskIdLength,
+    };
+    return rule;
+}
+
+const FieldRule& fskNameRule() {
+    static const FieldRule rule{
+        .key = [](const std::string&, bool, char32_t c) -> std::optional<char32_t> {
+            return isNameCharacter(c) ? std::optional<char32_t>(c) : std::nullopt;
+        },
+        .maxLength = FskNameLength,
+    };
+    return rule;
+}
+
+FskSettings loadFsk(const RadioImage& image) {
+    FskSettings settings;
+    settings.id = readFskId(image, IdAddress);
+    settings.name = readFskName(image);
+    for (int entry = 1; entry <= FskCallCount; ++entry) {
+        settings.calls[static_cast<std::size_t>(entry - 1)] =
+            readFskId(image, fskCallAddress(entry));
+    }
+    return settings;
+}
+
+void saveFsk(const FskSettings& settings, RadioImage& image) {
+    writeFskId(image, IdAddress, settings.id);
+    writeFskName(image, settings.name);
+    for (int entry = 1; entry <= FskCallCount; ++entry) {
+        writeFskId(image, fskCallAddress(entry),
+                   settings.calls[static_cast<std::size_t>(entry - 1)]);
+    }
+}
+
+ShownSection fskSection(const RadioImage& image, int) {
+    const FskSettings settings = loadFsk(image);
+    return {
+        "fsk",
+        {{"id_code", settings.id},
+         {"local_name", settings.name},
+         {"call_list", std::vector<std::string>(settings.calls.begin(), settings.calls.end())}}};
 }
 
 } // namespace radio

@@ -1,9 +1,50 @@
 #pragma once
 
+#include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
 
+#include <array>
+#include <cstddef>
+#include <string>
+
 namespace radio {
+
+// The radio-wide FSK data: the radio's own ID, its local name and 16 IDs to call.
+inline constexpr int FskCallCount = 16;
+inline constexpr std::size_t FskIdBytes = 4;
+inline constexpr std::size_t FskIdLength = 3; // what can be typed
+inline constexpr std::size_t FskNameLength = 6;
+
+std::size_t fskCallAddress(int entry); // entry counts from 1
+
+// An FSK ID is one hexadecimal digit per byte. Reading shows every byte but 0xFF as its
+// hexadecimal digits (0x0E as "E", 0x1F as "1F"); 0xFF is skipped, not an end.
+std::string readFskId(const RadioImage& image, std::size_t address);
+// Writes the values of the text's first four hexadecimal digits ("*" is E), then 0xFF. A
+// character that is no hexadecimal digit is left out.
+void writeFskId(RadioImage& image, std::size_t address, const std::string& text);
+
+// The local name: ASCII 0x20-0x7A, one per byte, up to the first byte outside that range;
+// written padded with 0xFF.
+std::string readFskName(const RadioImage& image);
+void writeFskName(RadioImage& image, const std::string& text);
+
+// Typing an ID: digits and "*", three at most; committing one or two characters is refused
+// with "Invalid format!".
+const FieldRule& fskIdRule();
+// Typing the local name: space to "z", six at most.
+const FieldRule& fskNameRule();
+
+struct FskSettings {
+    std::string id;
+    std::string name;
+    std::array<std::string, FskCallCount> calls; // entry n at n - 1
+};
+
+FskSettings loadFsk(const RadioImage& image);
+// Writes every field, changed or not; 0x150A-0x150F are left alone.
+void saveFsk(const FskSettings& settings, RadioImage& image);
 
 // The "fsk" section of radioprog-cli show.
 ShownSection fskSection(const RadioImage& image, int lang);

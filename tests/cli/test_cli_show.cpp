@@ -284,6 +284,87 @@ private slots:
         }
     }
 
+    // The DTMF and FSK sections as their dialogs show them on opening: exactly their keys, the
+    // call entries that lie on the channel maps as null.
+    void dtmfAndFsk_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("off");
+        QTest::newRow("English") << "en"
+                                 << "Off";
+        QTest::newRow("Chinese") << "zh"
+                                 << "关";
+    }
+    void dtmfAndFsk() {
+        QFETCH(QString, lang);
+        QFETCH(QString, off);
+        RadioImage image = sampleImage(); // channels in use: the maps under entries 9-12
+        const std::pair<int, int> bytes[] = {
+            {0x14B0, 0xFE},
+            {0x14B1, 0x40},
+            {0x14B2, 0x02},
+            {0x14B3, 0x0F},
+            {0x14B4, 0x0C},
+            {0x14B5, 0x0F},
+            {0x14BD, 0x01},
+            {0x14BE, 0x0A},
+            {0x14C0, 0x0E},
+            {0x14C1, 0x0D},
+            {0x0D20, 0x00},
+            {0x0D50, 0x05},
+            {0x0ED0 - 24, 0x0A},
+            // FSK: ID 12E, name "AB", call entry 1 stored as 1F2F, entry 16 as 905.
+            {0x1500, 'A'},
+            {0x1501, 'B'},
+            {0x1506, 0x01},
+            {0x1507, 0x02},
+            {0x1509, 0x0E},
+            {0x1510, 0x1F},
+            {0x1511, 0x2F},
+            {0x154C, 0x09},
+            {0x154D, 0x00},
+            {0x154E, 0x05}};
+        for (const auto& [address, byte] : bytes) {
+            image.set(static_cast<std::size_t>(address), static_cast<std::uint8_t>(byte));
+        }
+        const QString file = dir.filePath("signalling.dat");
+        QVERIFY(saveImageFile(file.toStdString(), image).ok());
+        const QByteArray before = fileBytes(file);
+        const Run run = runCli({"--config", config, "show", file, "--json", "--lang", lang});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(run.out).object();
+
+        QJsonArray calls;
+        for (int entry = 1; entry <= 16; ++entry) {
+            if (entry >= 9 && entry <= 12) {
+                calls.append(QJsonValue::Null);
+            } else {
+                calls.append(entry == 1 ? "5" : entry == 16 ? "A" : "");
+            }
+        }
+        const QJsonObject dtmf{{"side_tone", off},  {"transmitting_time", "50"},
+                               {"pretime", "20"},   {"end_code", "#"},
+                               {"group_code", "C"}, {"auto_reset_time", "1.5"},
+                               {"ani", "1"},        {"stun", "*D"},
+                               {"kill", ""},        {"bot", "0"},
+                               {"eot", ""},         {"call_list", calls}};
+        QCOMPARE(root["dtmf"].toObject(), dtmf);
+        QJsonArray ids;
+        for (int entry = 1; entry <= 16; ++entry) {
+            ids.append(entry == 1 ? "1F2F" : entry == 16 ? "905" : "");
+        }
+        QCOMPARE(root["fsk"].toObject(),
+                 (QJsonObject{{"id_code", "12E"}, {"local_name", "AB"}, {"call_list", ids}}));
+        // The JSON keeps the order of the dialog.
+        QVERIFY(run.out.indexOf("\"side_tone\"") < run.out.indexOf("\"call_list\""));
+
+        const Run table = runCli({"--config", config, "show", file, "--lang", lang});
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY2(table.out.contains("[fsk]\nid_code: 12E\nlocal_name: AB\ncall_list: 1F2F, , "),
+                 table.out.constData());
+        QVERIFY(table.out.contains("call_list: 5" + QByteArray(", ").repeated(15) + "A\n"));
+        QCOMPARE(fileBytes(file), before);
+    }
+
     void refusals_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");

@@ -75,6 +75,44 @@ private slots:
         QVERIFY(!table().find("nothing"));
     }
 
+    // A list stored with an offset, and one whose first entry has a stored value of its own:
+    // positions map to stored values both ways, anything else shows the fallback.
+    void offsetLists_data() {
+        QTest::addColumn<unsigned>("stored");
+        QTest::addColumn<unsigned>("shown");
+        QTest::addColumn<unsigned>("written");
+        QTest::newRow("below the offset") << 0x03u << 0u << 0x05u;
+        QTest::newRow("first") << 0x05u << 0u << 0x05u;
+        QTest::newRow("last") << 0x07u << 2u << 0x07u;
+        QTest::newRow("past the last") << 0x40u << 0u << 0x05u;
+    }
+    void offsetLists() {
+        QFETCH(unsigned, stored);
+        QFETCH(unsigned, shown);
+        QFETCH(unsigned, written);
+        using K = Binding::Kind;
+        const std::vector<Caption> abc{Caption::both("A"), Caption::both("B"), Caption::both("C")};
+        BindingTable t;
+        t.rows = {{.kind = K::List, .field = wholeByte(0x20), .entries = abc, .offset = 5},
+                  {.kind = K::List,
+                   .field = wholeByte(0x21),
+                   .entries = abc,
+                   .offset = 9,
+                   .firstStored = 0xFFu}};
+        RadioImage image;
+        image.set(0x20, static_cast<std::uint8_t>(stored));
+        image.set(0x21, 0xFF);
+        const BoundValues values = loadBound(t, image);
+        QCOMPARE(values, (BoundValues{shown, 0}));
+        saveBound(t, values, image);
+        QCOMPARE(unsigned(image.at(0x20)), written);
+        QCOMPARE(image.at(0x21), std::uint8_t(0xFF)); // the first entry keeps its own value
+        saveBound(t, {2, 1}, image);
+        QCOMPARE(image.at(0x21), std::uint8_t(0x0A));
+        image.set(0x21, 0x02);
+        QCOMPARE(loadBound(t, image)[1], 0u); // below the offset: the fallback
+    }
+
     void numberEntries() {
         const auto two = radio::numberEntries(0, 20, 1, 2);
         QCOMPARE(two.front().in(0), std::string("00"));

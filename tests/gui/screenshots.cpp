@@ -1,7 +1,7 @@
 // Writes screenshots of the main window and the channel grid's editors in both languages, the
 // transfer window, the About box, the batch channel edit, the optional features and the FM and
-// AM tables into the folder given as the first argument, for looking at the look without a
-// display.
+// AM tables, the DTMF and FSK dialogs into the folder given as the first argument, for looking at
+// the look without a display.
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "core/prompt.h"
@@ -19,6 +19,8 @@
 #include "gui/link/frm_port.h"
 #include "gui/main_form.h"
 #include "qtlink/qt_serial_port.h"
+#include "gui/signalling/frm_dtmf.h"
+#include "gui/signalling/frm_msk.h"
 #include "sim/pty_radio.h"
 
 #include <QAbstractItemView>
@@ -146,29 +148,41 @@ void saveLinkDialogs(MainForm& window, AppState& state, Prompter& prompter,
     port.run();
 }
 
-// The FM and AM table dialogs as they open, and their grids with the in-place field open on
-// channel 02.
-void saveSlotTables(MainForm& window, const QString& folder, const QString& language) {
-    for (const char* key : {"miRadio", "miAM"}) {
-        const QString name = QString(key == std::string("miRadio") ? "radio-" : "am-") + language;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<FrmSlotTable*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                return;
-            }
-            QApplication::processEvents();
-            save(*dialog, folder, name);
-            Grid& grid = dialog->grid();
-            grid.setFocus();
-            grid.setCurrent(4, 1);
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(&grid, &enter);
-            QApplication::processEvents();
+// A table dialog as it opens, and with its in-place field opened by Enter on a row of the value
+// column: the whole dialog, or the top of the grid twice the size (zoomed).
+template <class Dialog>
+void saveGridDialog(MainForm& window, const char* key, int row, bool zoomed, const QString& folder,
+                    const QString& name) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        QApplication::processEvents();
+        save(*dialog, folder, name);
+        Grid& grid = dialog->grid();
+        grid.setFocus();
+        grid.setCurrent(row, 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &enter);
+        QApplication::processEvents();
+        if (zoomed) {
             saveGridTop(grid, folder, name + "-edit");
-            dialog->reject();
-        });
-        window.toolClick(key);
-    }
+        } else {
+            save(*dialog, folder, name + "-edit");
+        }
+        dialog->reject();
+    });
+    window.toolClick(key);
+}
+
+// The FM and AM tables with the field on channel 02; the DTMF and FSK call lists with the
+// editor on entry 2.
+void saveTableDialogs(MainForm& window, const QString& folder, const QString& language) {
+    saveGridDialog<FrmSlotTable>(window, "miRadio", 4, true, folder, "radio-" + language);
+    saveGridDialog<FrmSlotTable>(window, "miAM", 4, true, folder, "am-" + language);
+    saveGridDialog<FrmDTMF>(window, "miDTMF", 1, false, folder, "dtmf-" + language);
+    saveGridDialog<FrmMSK>(window, "miMSK", 2, false, folder, "fsk-" + language);
 }
 
 } // namespace
@@ -251,7 +265,7 @@ int main(int argc, char** argv) {
             }
         });
         window.toolClick("miCommonSet");
-        saveSlotTables(window, folder, lang == 0 ? "en" : "zh");
+        saveTableDialogs(window, folder, lang == 0 ? "en" : "zh");
         saveLinkDialogs(window, state, prompter, radio.path(), busyRadio.path(), folder,
                         lang == 0 ? "en" : "zh");
     }

@@ -305,6 +305,47 @@ private slots:
         QVERIFY(!w.field->isVisible());
     }
 
+    // An owner that refuses a committed text keeps the edit open on the cell's former text.
+    void refusedCommitKeepsTheEditOpen() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(3, 1);
+        QSignalSpy closed(&w.grid->editor(), &InPlaceEditor::closed);
+        QStringList refused;
+        QObject::connect(&w.grid->editor(), &InPlaceEditor::textCommitted,
+                         [&](int, int, const QString& text) {
+                             if (text.size() < 3) {
+                                 refused << text;
+                                 w.grid->editor().refuse();
+                             }
+                         });
+        w.grid->editor().openTyped(w.field, QStringLiteral("1"));
+        QTest::keyClick(w.field, Qt::Key_Return);
+        QCOMPARE(refused, QStringList{"1"});
+        QVERIFY(w.grid->editor().isOpen());
+        QVERIFY(w.field->isVisible());
+        QVERIFY(w.field->hasFocus());
+        QCOMPARE(w.field->text(), QStringLiteral("r3"));
+        QCOMPARE(closed.count(), 0);
+        QTest::keyClicks(w.field, "123");
+        QTest::keyClick(w.field, Qt::Key_Return);
+        QVERIFY(!w.grid->editor().isOpen());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    // Escape may put the cell's former text back and leave the field open.
+    void escapeCanRestoreTheFormerText() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(5, 1);
+        w.grid->editor().setEscapeRestores(true);
+        w.grid->editor().openTyped(w.field, QStringLiteral("5"));
+        QTest::keyClick(w.field, Qt::Key_Escape);
+        QVERIFY(w.grid->editor().isOpen());
+        QCOMPARE(w.field->text(), QStringLiteral("r5"));
+        QCOMPARE(w.field->selectedText(), QStringLiteral("r5"));
+    }
+
     void listReportsEveryChoiceAndHidesOnEnter() {
         GridWindow w;
         QVERIFY(QTest::qWaitForWindowActive(&w.window));

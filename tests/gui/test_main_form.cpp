@@ -541,9 +541,9 @@ private slots:
         clickNode("Item6");
         QCOMPARE(form.statusBar()->currentMessage(),
                  QStringLiteral("5-Tone: this editor is not available yet."));
+        form.editors().add("miMSK", [&](EditorContext&) { opened << "miMSK"; });
         s.tool("miMSK")->trigger();
-        QCOMPARE(form.statusBar()->currentMessage(),
-                 QStringLiteral("FSK: this editor is not available yet."));
+        QCOMPARE(opened.back(), QStringLiteral("miMSK"));
         s.tool("miChinese")->trigger();
         s.tool("mi2Tone")->trigger();
         QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("两音：此编辑器尚未提供。"));

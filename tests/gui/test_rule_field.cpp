@@ -109,6 +109,27 @@ private slots:
         QCOMPARE(w.field->text(), QStringLiteral("9"));
         QCOMPARE(w.committed.size(), 1);
     }
+
+    // Escape and a refused commit bring back the text the field had when it gained the focus;
+    // Escape then goes no further (it would close a dialog).
+    void restoresTheTextItGainedTheFocusWith() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.field->setRestoresFocusText(true);
+        w.field->setText("12");
+        w.other->setFocus(Qt::TabFocusReason);
+        w.field->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(w.field, "3");
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w.field, &escape);
+        QVERIFY(escape.isAccepted());
+        QCOMPARE(w.field->text(), QStringLiteral("12"));
+        w.field->setText("9");
+        w.other->setFocus(Qt::TabFocusReason); // the rule refuses a lone 9
+        QCOMPARE(w.field->text(), QStringLiteral("12"));
+        QCOMPARE(w.committed, QStringList{"12"}); // only on first leaving it
+    }
 };
 
 QTEST_MAIN(TestRuleField)

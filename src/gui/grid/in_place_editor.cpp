@@ -117,7 +117,16 @@ void InPlaceEditor::end(EditEnd how, bool commit) {
     QWidget* editor = open_;
     if (commit) {
         if (auto* field = qobject_cast<QLineEdit*>(editor)) {
+            refused_ = false;
             emit textCommitted(row_, col_, field->text(), formerText_);
+            if (refused_) {
+                refused_ = false;
+                field->setText(formerText_);
+                field->selectAll();
+                field->setFocus(Qt::OtherFocusReason);
+                ending_ = false;
+                return;
+            }
         }
     }
     open_ = nullptr;
@@ -136,7 +145,13 @@ bool InPlaceEditor::filterKey(QKeyEvent* key) {
         return true;
     }
     if (key->key() == Qt::Key_Escape) {
-        end(EditEnd::Escape, false);
+        auto* field = qobject_cast<QLineEdit*>(open_.data());
+        if (escapeRestores_ && field) {
+            field->setText(formerText_);
+            field->selectAll();
+        } else {
+            end(EditEnd::Escape, false);
+        }
         return true;
     }
     if (!filter_) {

@@ -71,10 +71,16 @@ public:
     void finish();
     // Drops an open edit: nothing is committed.
     void cancel();
+    // Called while textCommitted is handled: the text is refused, the edit stays open on the
+    // cell's former text and nothing closes.
+    void refuse() { refused_ = true; }
 
     // What a scroll of the grid does to an open editor (the editor would no longer cover its
     // cell): finish it (the default) or cancel it.
     void setCancelOnScroll(bool cancel) { cancelOnScroll_ = cancel; }
+    // Escape in a text field puts the cell's former text back and leaves the field open,
+    // instead of dropping the edit.
+    void setEscapeRestores(bool restores) { escapeRestores_ = restores; }
 
 signals:
     // A text edit ends with its text going to the cell: the owner validates it, writes the
@@ -102,6 +108,8 @@ private:
     bool ending_ = false;
     bool opening_ = false;
     bool cancelOnScroll_ = false;
+    bool refused_ = false;
+    bool escapeRestores_ = false;
 };
 
 } // namespace radio::gui

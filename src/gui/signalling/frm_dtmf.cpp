@@ -1,1 +1,203 @@
-// frm_dtmf dialog.
+#include "gui/signalling/frm_dtmf.h"
+
+#include "gui/grid/grid.h"
+#include "gui/grid/grid_edit_controller.h"
+#include "gui/grid/in_place_editor.h"
+#include "gui/rule_field.h"
+#include "signalling/dtmf.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace radio::gui {
+namespace {
+
+// Grid geometry in twips: the number column, and room for the grid's border.
+constexpr int GridWidth = 3400;
+constexpr int NumberColumnWidth = 500;
+constexpr int BorderRoom = 90; // the grid's frame
+constexpr int RowHeight = 300;
+// The in-place field starts this far in from the cell's left edge.
+constexpr int FieldIndent = 50;
+constexpr int CodeColumn = 1;
+
+struct CodeField {
+    const char* control;
+    const char* label;
+    Caption caption;
+    std::size_t capacity;
+};
+
+// In the order they are laid out: the ANI code first, under the lists.
+const std::array<CodeField, 5>& codeFields() {
+    static const std::array<CodeField, 5> fields{{
+        {"txtDTMF(4)", "lblDTMF(10)", Caption::both("ANI Code", "ANI码"), DtmfAniLength},
+        {"txtDTMF(0)", "lblDTMF(6)", Caption::both("Remotely Stun", "遥晕码"), DtmfRemoteCapacity},
+        {"txtDTMF(1)", "lblDTMF(7)", Caption::both("Remotely Kill", "遥毙码"), DtmfRemoteCapacity},
+        {"txtDTMF(2)", "lblDTMF(8)", Caption::both("PTTID BOT", "PTTID起始码"), DtmfCodeCapacity},
+        {"txtDTMF(3)", "lblDTMF(9)", Caption::both("PTTID EOT", "PTTID结束码"), DtmfCodeCapacity},
+    }};
+    return fields;
+}
+
+// Where a field of codeFields() sits in fields_ (its control's index).
+constexpr std::array<int, 5> FieldIndex{4, 0, 1, 2, 3};
+
+constexpr int Ani = 4;
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+bool isDigit(const QString& typed) {
+    return typed.size() == 1 && typed.at(0) >= QChar('0') && typed.at(0) <= QChar('9');
+}
+
+} // namespace
+
+FrmDTMF::FrmDTMF(EditorContext& context)
+    : EditorDialog(context, "FrmDTMF"), controls_(dtmfLists(), this) {
+    fieldFrame_ = new QGroupBox(this);
+    fieldFrame_->setObjectName("Frame1");
+    auto* fieldGrid = new QGridLayout(fieldFrame_);
+    controls_.layOut("Frame1", *fieldGrid);
+    int gridRow = static_cast<int>(controls_.table().rows.size());
+    for (std::size_t i = 0; i < codeFields().size(); ++i) {
+        const CodeField& code = codeFields()[i];
+        const int index = FieldIndex[i];
+        const FieldRule& rule = index == Ani ? dtmfAniRule() : dtmfCodeRule(code.capacity);
+        auto* field = new RuleField(
+            rule, [this] { return lang(); }, [this](const std::vector<Notice>& n) { show(n); },
+            fieldFrame_);
+        field->setObjectName(code.control);
+        field->setRestoresFocusText(true);
+        auto* label = new QLabel(fieldFrame_);
+        label->setObjectName(code.label);
+        fieldGrid->addWidget(label, gridRow, 0);
+        fieldGrid->addWidget(field, gridRow, 1);
+        ++gridRow;
+        fields_[static_cast<std::size_t>(index)] = field;
+        fieldLabels_[static_cast<std::size_t>(index)] = label;
+    }
+    fieldGrid->setColumnStretch(1, 1);
+    fieldGrid->setRowStretch(gridRow, 1);
+
+    listFrame_ = new QGroupBox(this);
+    listFrame_->setObjectName("Frame2");
+    grid_ = new Grid(listFrame_);
+    grid_->setObjectName("GridDTMF(0)");
+    grid_->setFixedRows(0);
+    grid_->setRows(DtmfCallCount);
+    grid_->setCols(2);
+    grid_->setRowHeightMin(RowHeight);
+    grid_->setColWidth(0, NumberColumnWidth);
+    grid_->setColWidth(CodeColumn, GridWidth - NumberColumnWidth - BorderRoom);
+    grid_->setColAlignment(0, Qt::AlignCenter);
+    grid_->setColAlignment(CodeColumn, Qt::AlignCenter);
+    const QColor greyed = palette().color(QPalette::Disabled, QPalette::Window);
+    for (int row = 0; row < DtmfCallCount; ++row) {
+        grid_->setTextMatrix(row, 0, QString::number(row + 1));
+        if (dtmfCallEntryShared(row + 1)) {
+            grid_->setCellBackColor(row, CodeColumn, greyed);
+        }
+    }
+    // Exactly as large as its cells: the list never scrolls.
+    grid_->setFixedSize(grid_->verticalHeader()->width() + grid_->columnWidth(0) +
+                            2 * grid_->frameWidth(),
+                        grid_->rowHeight(0) * DtmfCallCount + 2 * grid_->frameWidth());
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setCurrent(0, CodeColumn);
+
+    txtInput_ = grid_->editor().addField("TxtInput");
+    txtInput_->setMaxLength(static_cast<int>(DtmfCodeCapacity));
+    GridEditController::Client client;
+    // A digit opens the editor holding it; no other character opens it. The shared entries
+    // open nothing.
+    client.target = [](int row, int col, EditCause cause,
+                       const QString& typed) -> std::optional<GridCell> {
+        if ((cause == EditCause::Typed && !isDigit(typed)) || dtmfCallEntryShared(row + 1)) {
+            return std::nullopt;
+        }
+        return GridCell{row, col};
+    };
+    client.describe = [this](int row, int col) {
+        CellEdit how;
+        if (col == CodeColumn && !dtmfCallEntryShared(row + 1)) {
+            how.kind = CellEdit::Kind::Text;
+            how.field = txtInput_;
+            how.rule = &dtmfCodeRule(DtmfCodeCapacity);
+            how.placement = QMargins(-twipsToPixels(grid_, FieldIndent), 0, 0, 0);
+        }
+        return how;
+    };
+    client.commitText = [this](int row, int col, const QString& text, const QString&) {
+        grid_->setTextMatrix(row, col, text);
+    };
+    editing_ = new GridEditController(*grid_, std::move(client));
+    grid_->editor().setEscapeRestores(true);
+    auto* listLayout = new QVBoxLayout(listFrame_);
+    listLayout->addWidget(grid_);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(fieldFrame_);
+    columns->addWidget(listFrame_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(buttonRow("Command1(0)", "Command1(1)"));
+}
+
+void FrmDTMF::retranslate() {
+    setWindowTitle("DTMF");
+    okButton().setText(lang() == 1 ? "确定(&O)" : "&Ok");
+    listFrame_->setTitle(qs(Caption::both("Call List", "呼叫列表").in(lang())));
+    controls_.retranslate(lang());
+    for (std::size_t i = 0; i < codeFields().size(); ++i) {
+        fieldLabels_[static_cast<std::size_t>(FieldIndex[i])]->setText(
+            qs(codeFields()[i].caption.in(lang())));
+    }
+}
+
+void FrmDTMF::loadFromImage(const RadioImage& image) {
+    const DtmfSettings settings = loadDtmf(image);
+    controls_.load(image);
+    const std::array<const std::string*, 5> texts{&settings.stun, &settings.kill, &settings.bot,
+                                                  &settings.eot, &settings.ani};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        fields_[i]->setText(qs(*texts[i]));
+    }
+    for (int row = 0; row < DtmfCallCount; ++row) {
+        grid_->setTextMatrix(row, CodeColumn,
+                             qs(settings.calls[static_cast<std::size_t>(row)].value_or("")));
+    }
+}
+
+bool FrmDTMF::okToSave() {
+    // OK by its shortcut leaves an open editor without taking the focus: commit it first.
+    editing_->finish();
+    return true;
+}
+
+void FrmDTMF::saveToImage(RadioImage& image) {
+    DtmfSettings settings;
+    settings.lists = controls_.values();
+    const std::array<std::string*, 5> texts{&settings.stun, &settings.kill, &settings.bot,
+                                            &settings.eot, &settings.ani};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        *texts[i] = fields_[i]->text().toStdString();
+    }
+    for (int row = 0; row < DtmfCallCount; ++row) {
+        if (!dtmfCallEntryShared(row + 1)) {
+            settings.calls[static_cast<std::size_t>(row)] =
+                grid_->textMatrix(row, CodeColumn).toStdString();
+        }
+    }
+    saveDtmf(settings, image);
+}
+
+} // namespace radio::gui

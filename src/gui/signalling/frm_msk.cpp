@@ -1,1 +1,164 @@
-// frm_msk dialog.
+#include "gui/signalling/frm_msk.h"
+
+#include "core/bindings.h"
+#include "gui/grid/grid.h"
+#include "gui/grid/grid_edit_controller.h"
+#include "gui/grid/in_place_editor.h"
+#include "gui/rule_field.h"
+#include "signalling/fsk.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace radio::gui {
+namespace {
+
+// Grid geometry in twips. The ID column leaves room for the vertical scroll bar.
+constexpr int GridWidth = 2800;
+constexpr int GridHeight = 3600;
+constexpr int NumberColumnWidth = 600;
+constexpr int ScrollBarRoom = 300;
+constexpr int IdColumn = 1;
+// The in-place field is this much narrower than its cell.
+constexpr int FieldTrim = 20;
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
+    const auto makeField = [this](const FieldRule& rule, const char* name) {
+        auto* field = new RuleField(
+            rule, [this] { return lang(); }, [this](const std::vector<Notice>& n) { show(n); },
+            this);
+        field->setObjectName(name);
+        field->setRestoresFocusText(true);
+        return field;
+    };
+    idCode_ = makeField(fskIdRule(), "TxtMSK(0)");
+    localName_ = makeField(fskNameRule(), "TxtMSK(2)");
+    auto* fields = new QVBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        labels_[static_cast<std::size_t>(i)] = new QLabel(this);
+        labels_[static_cast<std::size_t>(i)]->setObjectName(QString("LblMSK(%1)").arg(i));
+        fields->addWidget(labels_[static_cast<std::size_t>(i)]);
+        fields->addWidget(i == 0 ? idCode_ : localName_);
+    }
+    fields->addStretch(1);
+
+    frame_ = new QGroupBox(this);
+    frame_->setObjectName("FraMSK");
+    grid_ = new Grid(frame_);
+    grid_->setObjectName("GridMSK");
+    grid_->setRows(1 + FskCallCount);
+    grid_->setCols(2);
+    grid_->setFixedSize(twipsToPixels(grid_, GridWidth), twipsToPixels(grid_, GridHeight));
+    grid_->setColWidth(0, NumberColumnWidth);
+    grid_->setColWidth(IdColumn, GridWidth - NumberColumnWidth - ScrollBarRoom);
+    grid_->setColAlignment(0, Qt::AlignCenter);
+    grid_->setColAlignment(IdColumn, Qt::AlignCenter);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int entry = 1; entry <= FskCallCount; ++entry) {
+        grid_->setTextMatrix(entry, 0, QString::number(entry));
+    }
+    grid_->setCurrent(1, IdColumn);
+
+    input_ = grid_->editor().addField("TxtMSK(1)");
+    input_->setMaxLength(static_cast<int>(FskIdLength));
+    GridEditController::Client client;
+    // A digit opens the editor holding it; no other character opens it ("*" is taken first).
+    client.target = [](int row, int col, EditCause cause,
+                       const QString& typed) -> std::optional<GridCell> {
+        if (cause == EditCause::Typed &&
+            !(typed.size() == 1 && typed.at(0) >= QChar('0') && typed.at(0) <= QChar('9'))) {
+            return std::nullopt;
+        }
+        return GridCell{row, col};
+    };
+    client.describe = [this](int, int col) {
+        CellEdit how;
+        if (col == IdColumn) {
+            how.kind = CellEdit::Kind::Text;
+            how.field = input_;
+            how.rule = &fskIdRule();
+            how.placement = QMargins(0, 0, -twipsToPixels(grid_, FieldTrim), 0);
+        }
+        return how;
+    };
+    client.commitText = [this](int row, int col, const QString& text, const QString&) {
+        commitCell(row, col, text);
+    };
+    editing_ = new GridEditController(*grid_, std::move(client));
+    grid_->editor().setEscapeRestores(true);
+    // "*" opens the editor on the cell's text without typing itself.
+    grid_->setKeyHook([this](const QKeyEvent& key) {
+        if (key.text() == "*") {
+            editing_->edit(EditCause::Enter);
+            return true;
+        }
+        return false;
+    });
+    auto* frameLayout = new QVBoxLayout(frame_);
+    frameLayout->addWidget(grid_);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(fields);
+    columns->addWidget(frame_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(buttonRow("Command1(0)", "Command1(1)"));
+}
+
+void FrmMSK::retranslate() {
+    setWindowTitle("FSK");
+    labels_[0]->setText(qs(Caption::both("ID Code", "ID 码").in(lang())));
+    labels_[1]->setText(qs(Caption::both("Local Name", "本机名称").in(lang())));
+    frame_->setTitle(qs(Caption::both("Call Group", "呼叫列表").in(lang())));
+    grid_->setTextMatrix(0, IdColumn, qs(Caption::both("Call ID", "呼叫ID").in(lang())));
+}
+
+void FrmMSK::loadFromImage(const RadioImage& image) {
+    const FskSettings settings = loadFsk(image);
+    idCode_->setText(qs(settings.id));
+    localName_->setText(qs(settings.name));
+    for (int entry = 1; entry <= FskCallCount; ++entry) {
+        grid_->setTextMatrix(entry, IdColumn,
+                             qs(settings.calls[static_cast<std::size_t>(entry - 1)]));
+    }
+}
+
+void FrmMSK::commitCell(int row, int col, const QString& text) {
+    const RuleOutcome outcome = fskIdRule().committed(text.toStdString(), lang());
+    show(outcome.notices);
+    if (outcome.refused) {
+        grid_->editor().refuse();
+        return;
+    }
+    grid_->setTextMatrix(row, col, qs(outcome.text));
+}
+
+bool FrmMSK::okToSave() {
+    // OK by its shortcut leaves the fields without taking the focus: check them first.
+    editing_->finish();
+    return !grid_->editor().isOpen() && idCode_->commit();
+}
+
+void FrmMSK::saveToImage(RadioImage& image) {
+    FskSettings settings;
+    settings.id = idCode_->text().toStdString();
+    settings.name = localName_->text().toStdString();
+    for (int entry = 1; entry <= FskCallCount; ++entry) {
+        settings.calls[static_cast<std::size_t>(entry - 1)] =
+            grid_->textMatrix(entry, IdColumn).toStdString();
+    }
+    saveFsk(settings, image);
+}
+
+} // namespace radio::gui

@@ -1,9 +1,14 @@
 #include "gui/signalling/signalling_editors.h"
 
 #include "gui/editor_registry.h"
+#include "gui/signalling/frm_dtmf.h"
+#include "gui/signalling/frm_msk.h"
 
 namespace radio::gui {
 
-void registerSignallingEditors(EditorRegistry&) {}
+void registerSignallingEditors(EditorRegistry& registry) {
+    registry.add("miDTMF", [](EditorContext& context) { FrmDTMF(context).run(); });
+    registry.add("miMSK", [](EditorContext& context) { FrmMSK(context).run(); });
+}
 
 } // namespace radio::gui

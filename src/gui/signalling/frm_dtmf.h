@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gui/bound_controls.h"
+#include "gui/editor_dialog.h"
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace radio::gui {
+
+class Grid;
+class GridEditController;
+class RuleField;
+
+// The DTMF settings: the six lists of the DTMF table, the ANI, stun, kill and PTT ID codes typed
+// by their rules, and the call list GridDTMF(0) edited in place in TxtInput. Call entries 9-12
+// share their bytes with the channel maps: they are shown greyed and cannot be edited.
+class FrmDTMF : public EditorDialog {
+    Q_OBJECT
+public:
+    explicit FrmDTMF(EditorContext& context);
+
+    const BoundControls& controls() const { return controls_; }
+    Grid& grid() const { return *grid_; }
+    QLineEdit& input() const { return *txtInput_; }
+    // txtDTMF(0)-txtDTMF(4): stun, kill, BOT, EOT, ANI.
+    RuleField& field(int index) const { return *fields_[static_cast<std::size_t>(index)]; }
+
+protected:
+    void retranslate() override;
+    void loadFromImage(const RadioImage& image) override;
+    void saveToImage(RadioImage& image) override;
+    bool okToSave() override;
+
+private:
+    BoundControls controls_;
+    QGroupBox* fieldFrame_ = nullptr;
+    QGroupBox* listFrame_ = nullptr;
+    std::array<RuleField*, 5> fields_{};
+    std::array<QLabel*, 5> fieldLabels_{};
+    Grid* grid_ = nullptr;
+    QLineEdit* txtInput_ = nullptr;
+    GridEditController* editing_ = nullptr;
+};
+
+} // namespace radio::gui

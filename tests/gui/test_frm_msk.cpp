@@ -1,0 +1,195 @@
+#include "dialog_session.h"
+
+#include "gui/grid/grid.h"
+#include "gui/grid/in_place_editor.h"
+#include "gui/rule_field.h"
+#include "gui/signalling/frm_msk.h"
+#include "signalling/fsk.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace radio;
+using namespace radio::gui;
+using namespace radio::gui::test;
+
+namespace {
+
+QByteArray bytes(const RadioImage& image, std::size_t address, int count) {
+    return imageBytes(image).mid(static_cast<qsizetype>(address), count);
+}
+
+struct Session : MainSession {
+    explicit Session(int lang = 0) : MainSession(lang) {
+        start();
+        form->show();
+        // Known FSK data: ID 12E, name AB, call entry 1 stored as 1F2F, entry 2 as 905.
+        for (std::size_t a = 0x1500; a < 0x1550; ++a) {
+            state.image.set(a, 0xFF);
+        }
+        writeFskId(state.image, 0x1506, "12*");
+        writeFskName(state.image, "AB");
+        state.image.set(fskCallAddress(1), 0x1F);
+        state.image.set(fskCallAddress(1) + 1, 0x2F);
+        writeFskId(state.image, fskCallAddress(2), "905");
+    }
+    bool open(const std::function<void(FrmMSK&)>& drive) {
+        return driveDialog<FrmMSK>(*this, "miMSK", drive);
+    }
+};
+
+const char* const InvalidFormat[] = {"Invalid format!", "请输入3个字符！"};
+
+} // namespace
+
+class TestFrmMSK : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheImageInBothLanguages_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("idLabel");
+        QTest::addColumn<QString>("nameLabel");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("English") << 0 << "ID Code"
+                                 << "Local Name"
+                                 << "Call Group"
+                                 << "Call ID";
+        QTest::newRow("Chinese") << 1 << "ID 码"
+                                 << "本机名称"
+                                 << "呼叫列表"
+                                 << "呼叫ID";
+    }
+    void showsTheImageInBothLanguages() {
+        QFETCH(int, lang);
+        QFETCH(QString, idLabel);
+        QFETCH(QString, nameLabel);
+        QFETCH(QString, frame);
+        QFETCH(QString, header);
+        Session s(lang);
+        const bool opened = s.open([&](FrmMSK& dialog) {
+            QCOMPARE(dialog.objectName(), QString("FrmMSK"));
+            QCOMPARE(dialog.windowTitle(), QString("FSK"));
+            QCOMPARE(dialog.okButton().objectName(), QString("Command1(0)"));
+            QCOMPARE(dialog.okButton().text(), lang == 0 ? QString("&OK") : QString("确定(&O)"));
+            QCOMPARE(child<QLabel>(&dialog, "LblMSK(0)")->text(), idLabel);
+            QCOMPARE(child<QLabel>(&dialog, "LblMSK(1)")->text(), nameLabel);
+            QCOMPARE(child<QGroupBox>(&dialog, "FraMSK")->title(), frame);
+            QCOMPARE(child<RuleField>(&dialog, "TxtMSK(0)")->text(), QString("12E"));
+            QCOMPARE(child<RuleField>(&dialog, "TxtMSK(0)")->maxLength(), 3);
+            QCOMPARE(child<RuleField>(&dialog, "TxtMSK(2)")->text(), QString("AB"));
+            QCOMPARE(child<RuleField>(&dialog, "TxtMSK(2)")->maxLength(), 6);
+            Grid& grid = *child<Grid>(&dialog, "GridMSK");
+            QCOMPARE(grid.rows(), 17);
+            QCOMPARE(grid.textMatrix(0, 1), header);
+            QCOMPARE(grid.textMatrix(0, 0), QString());
+            QCOMPARE(grid.textMatrix(16, 0), QString("16"));
+            QCOMPARE(grid.textMatrix(1, 1), QString("1F2F"));
+            QCOMPARE(grid.textMatrix(2, 1), QString("905"));
+            QCOMPARE(grid.cellRect(1, 0).width(), twipsToPixels(&grid, 600));
+            QVERIFY(child<QLineEdit>(&dialog, "TxtMSK(1)")->isHidden());
+        });
+        QVERIFY(opened);
+    }
+
+    void opensFromTheSectionTree() {
+        Session s;
+        QCOMPARE(openFromTree(s, "Item4"), QString("FrmMSK"));
+    }
+
+    // The ID code, the name and a call entry edited as a user would, then OK; an entry of two
+    // characters is refused with its message and the editor stays open on the former text.
+    void editAndOk() {
+        Session s(1);
+        const QByteArray reserved = bytes(s.state.image, 0x150A, 6);
+        const bool opened = s.open([&](FrmMSK& dialog) {
+            RuleField& id = dialog.idCode();
+            id.setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(&id, "4#a*5");
+            QCOMPARE(id.text(), QString("4*5"));
+            RuleField& name = dialog.localName();
+            name.setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(&name, "Rx{ 1");
+            QCOMPARE(name.text(), QString("Rx 1"));
+
+            Grid& grid = dialog.grid();
+            grid.setFocus();
+            grid.setCurrent(3, 1);
+            QTest::keyClick(&grid, Qt::Key_7);
+            QLineEdit& input = dialog.input();
+            QVERIFY(input.isVisible());
+            QCOMPARE(input.text(), QString("7"));
+            QTest::keyClicks(&input, "*");
+            QTest::keyClick(&input, Qt::Key_Return);
+            QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+            QCOMPARE(QString::fromStdString(s.prompter.asked[0].text), QString(InvalidFormat[1]));
+            QCOMPARE(s.prompter.asked[0].icon, PromptIcon::None);
+            QVERIFY(input.isVisible());
+            QCOMPARE(input.text(), QString());
+            QCOMPARE(grid.textMatrix(3, 1), QString());
+            QTest::keyClicks(&input, "7*0");
+            QTest::keyClick(&input, Qt::Key_Return);
+            QVERIFY(!input.isVisible());
+            QCOMPARE(grid.textMatrix(3, 1), QString("7*0"));
+            // "*" opens the editor on the cell's text without typing itself.
+            grid.setCurrent(2, 1);
+            QTest::keyClick(&grid, '*');
+            QVERIFY(input.isVisible());
+            QCOMPARE(input.text(), QString("905"));
+            QTest::keyClicks(&input, "1");
+            QTest::keyClick(&input, Qt::Key_Escape);
+            QCOMPARE(input.text(), QString("905"));
+            QVERIFY(input.isVisible());
+            QTest::keyClick(&input, Qt::Key_Return);
+            QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
+        });
+        QVERIFY(opened);
+        const RadioImage& image = s.state.image;
+        QCOMPARE(bytes(image, 0x1506, 4), QByteArray("\x04\x0E\x05\xFF", 4));
+        QCOMPARE(bytes(image, 0x1500, 6), QByteArray("Rx 1\xFF\xFF", 6));
+        QCOMPARE(bytes(image, fskCallAddress(3), 4), QByteArray("\x07\x0E\x00\xFF", 4));
+        QCOMPARE(bytes(image, fskCallAddress(1), 4), QByteArray("\x01\x0F\x02\x0F", 4));
+        QCOMPARE(bytes(image, fskCallAddress(4), 4), QByteArray("\xFF\xFF\xFF\xFF", 4));
+        QCOMPARE(bytes(image, 0x150A, 6), reserved);
+    }
+
+    // Leaving the ID field with two characters shows the message and brings back the text it
+    // had on gaining the focus; the message has no icon and the application's own title.
+    void shortIdIsRefused() {
+        Session s;
+        const bool opened = s.open([&](FrmMSK& dialog) {
+            RuleField& id = dialog.idCode();
+            id.setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(&id, "12");
+            dialog.localName().setFocus();
+            QCOMPARE(id.text(), QString("12E"));
+            QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+            QCOMPARE(QString::fromStdString(s.prompter.asked[0].text), QString(InvalidFormat[0]));
+            QVERIFY(s.prompter.asked[0].title != "TestSoft");
+        });
+        QVERIFY(opened);
+    }
+
+    void cancelLeavesTheImage() {
+        Session s;
+        const QByteArray before = imageBytes(s.state.image);
+        const bool opened = s.open([&](FrmMSK& dialog) {
+            dialog.localName().setFocus();
+            QTest::keyClicks(&dialog.localName(), "ZZ");
+            dialog.grid().setFocus();
+            QTest::keyClick(&dialog.grid(), Qt::Key_Return);
+            QTest::keyClicks(&dialog.input(), "000");
+            QTest::keyClick(&dialog.input(), Qt::Key_Return);
+            QTest::mouseClick(&dialog.cancelButton(), Qt::LeftButton);
+        });
+        QVERIFY(opened);
+        QCOMPARE(imageBytes(s.state.image), before);
+    }
+};
+
+QTEST_MAIN(TestFrmMSK)
+#include "test_frm_msk.moc"
