@@ -15,6 +15,8 @@
 #include "gui/frm_clone.h"
 #include "gui/grid/grid.h"
 #include "gui/main_form.h"
+#include "gui/rule_field.h"
+#include "gui/tools/frm_memory_map.h"
 #include "sim/pty_radio.h"
 
 #include <QAbstractItemView>
@@ -119,6 +121,26 @@ void saveSlotTables(MainForm& window, const QString& folder, const QString& lang
     }
 }
 
+// The memory map as it opens, and after a jump to 0F80 with the editor open there.
+void saveMemoryMap(MainForm& window, const QString& folder, const QString& language) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FrmMemoryMap*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        QApplication::processEvents();
+        save(*dialog, folder, "memory-map-" + language);
+        RuleField& address = dialog->addressField();
+        address.setFocus();
+        address.setText("0F80");
+        address.commit();
+        QApplication::processEvents();
+        save(*dialog, folder, "memory-map-jump-" + language);
+        dialog->reject();
+    });
+    window.openEditor("frmMemoryMap");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +216,7 @@ int main(int argc, char** argv) {
         });
         window.toolClick("miCommonSet");
         saveSlotTables(window, folder, lang == 0 ? "en" : "zh");
+        saveMemoryMap(window, folder, lang == 0 ? "en" : "zh");
     }
     return 0;
 }
