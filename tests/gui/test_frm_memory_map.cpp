@@ -333,6 +333,24 @@ private slots:
         QCOMPARE(imageBytes(s.state.image), before);
     }
 
+    // In the address field Escape is the dialog's Cancel: nothing typed there or in the grid
+    // reaches the image.
+    void escapeInTheAddressFieldCancels() {
+        Session s;
+        const QByteArray before = imageBytes(s.state.image);
+        s.open([&](FrmMemoryMap& dialog) {
+            QTest::keyClicks(&dialog.grid(), "1");
+            QTest::keyClick(&dialog.cellField(), Qt::Key_Return);
+            RuleField& field = dialog.addressField();
+            field.setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(&field, "0F");
+            QTest::keyClick(&field, Qt::Key_Escape);
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        });
+        QCOMPARE(imageBytes(s.state.image), before);
+    }
+
     // OK without a change writes the same 8192 bytes back.
     void okWithoutChangeKeepsEveryByte() {
         Session s;

@@ -15,7 +15,9 @@ class RuleField;
 // as 512 rows of 16 bytes, a working copy edited in place in txtMemory and written back, every
 // byte of it, only by OK. TxtAddr shows the current cell's address and jumps to one typed in;
 // LblValue shows the current byte in decimal (in hexadecimal right after a jump). Its texts
-// are the same in both languages.
+// are the same in both languages. Escape in the cell editor drops the edit (the cell keeps its
+// text), as in every grid; anywhere else, the address field included, it is Cancel. A scroll
+// drops an open edit too.
 class FrmMemoryMap : public EditorDialog {
     Q_OBJECT
 public:
