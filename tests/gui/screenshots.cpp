@@ -18,9 +18,11 @@
 #include "gui/link/frm_emb_msg.h"
 #include "gui/link/frm_port.h"
 #include "gui/main_form.h"
-#include "qtlink/qt_serial_port.h"
+#include "gui/rule_field.h"
 #include "gui/signalling/frm_dtmf.h"
 #include "gui/signalling/frm_msk.h"
+#include "gui/tools/frm_memory_map.h"
+#include "qtlink/qt_serial_port.h"
 #include "sim/pty_radio.h"
 
 #include <QAbstractItemView>
@@ -185,6 +187,26 @@ void saveTableDialogs(MainForm& window, const QString& folder, const QString& la
     saveGridDialog<FrmMSK>(window, "miMSK", 2, false, folder, "fsk-" + language);
 }
 
+// The memory map as it opens, and after a jump to 0F80 with the editor open there.
+void saveMemoryMap(MainForm& window, const QString& folder, const QString& language) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FrmMemoryMap*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        QApplication::processEvents();
+        save(*dialog, folder, "memory-map-" + language);
+        RuleField& address = dialog->addressField();
+        address.setFocus();
+        address.setText("0F80");
+        address.commit();
+        QApplication::processEvents();
+        save(*dialog, folder, "memory-map-jump-" + language);
+        dialog->reject();
+    });
+    window.openEditor("frmMemoryMap");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +290,7 @@ int main(int argc, char** argv) {
         saveTableDialogs(window, folder, lang == 0 ? "en" : "zh");
         saveLinkDialogs(window, state, prompter, radio.path(), busyRadio.path(), folder,
                         lang == 0 ? "en" : "zh");
+        saveMemoryMap(window, folder, lang == 0 ? "en" : "zh");
     }
     return 0;
 }

@@ -67,8 +67,8 @@ private slots:
         QCOMPARE(w.grid->cols(), 4);
         QCOMPARE(w.grid->rowCount(), 39);
         QCOMPARE(w.grid->textMatrix(0, 0), QStringLiteral("H0"));
-        QCOMPARE(w.grid->horizontalHeaderItem(1)->text(), QStringLiteral("H2"));
-        QCOMPARE(w.grid->verticalHeaderItem(4)->text(), QStringLiteral("4"));
+        QCOMPARE(w.grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("H2"));
+        QCOMPARE(w.grid->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("4"));
         QCOMPARE(w.grid->textMatrix(5, 1), QStringLiteral("r5"));
         QCOMPARE(w.grid->textMatrix(5, 3), QString());
 
@@ -80,6 +80,45 @@ private slots:
         w.grid->setColWidth(2, 0);
         QCOMPARE(w.grid->colWidth(2), 0);
         QVERIFY(w.grid->isColumnHidden(1));
+    }
+
+    // The cells are a model of texts: a new size keeps the texts, colours, widths and the
+    // current cell that remain, and each column's alignment shows in its cells and header.
+    void resizingKeepsWhatRemains() {
+        GridWindow w;
+        Grid& grid = *w.grid;
+        grid.setCurrent(5, 2);
+        grid.setCellBackColor(5, 2, QColor(Qt::gray));
+        grid.setColWidth(2, 900);
+        grid.setColAlignment(3, Qt::AlignRight);
+        grid.setTextMatrix(5, 3, "x");
+        grid.setRows(60);
+        grid.setCols(6);
+        QCOMPARE(grid.textMatrix(5, 1), QStringLiteral("r5"));
+        QCOMPARE(grid.textMatrix(39, 1), QStringLiteral("r39"));
+        QCOMPARE(grid.textMatrix(5, 3), QStringLiteral("x"));
+        QCOMPARE(grid.textMatrix(59, 5), QString());
+        QCOMPARE(grid.cellBackColor(5, 2), QColor(Qt::gray));
+        QCOMPARE(grid.colWidth(2), radio::gui::pixelsToTwips(&grid, twipsToPixels(&grid, 900)));
+        QCOMPARE(grid.row(), 5);
+        QCOMPARE(grid.col(), 2);
+        grid.setTextMatrix(0, 5, "H5");
+        QCOMPARE(grid.textMatrix(0, 5), QStringLiteral("H5"));
+        const QModelIndex right = grid.model()->index(4, 2);
+        QCOMPARE(grid.model()->data(right, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(grid.model()
+                     ->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole)
+                     .value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        grid.setRows(10);
+        grid.setCols(3);
+        QCOMPARE(grid.rows(), 10);
+        QCOMPARE(grid.textMatrix(5, 1), QStringLiteral("r5"));
+        QCOMPARE(grid.textMatrix(5, 3), QString()); // no longer there
+        QCOMPARE(grid.cellBackColor(5, 2), QColor(Qt::gray));
+        grid.setCols(4);
+        QCOMPARE(grid.textMatrix(5, 3), QString()); // a new column starts empty
     }
 
     void currentCellAndGeometry() {

@@ -548,10 +548,8 @@ private slots:
         s.tool("mi2Tone")->trigger();
         QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("两音：此编辑器尚未提供。"));
 
-        // The hidden memory map says nothing while it is missing.
-        form.statusBar()->clearMessage();
-        emit form.channelEditor().memoryMapRequested();
-        QCOMPARE(form.statusBar()->currentMessage(), QString());
+        // The hidden memory map is opened through the registry like every editor.
+        QVERIFY(form.editors().has("frmMemoryMap"));
         form.editors().add("frmMemoryMap", [&](EditorContext&) { opened << "map"; });
         emit form.channelEditor().memoryMapRequested();
         QCOMPARE(opened.back(), QStringLiteral("map"));

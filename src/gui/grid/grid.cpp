@@ -3,6 +3,7 @@
 #include "gui/grid/in_place_editor.h"
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,7 +11,9 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace radio::gui {
 
@@ -24,7 +27,163 @@ int pixelsToTwips(const QWidget* widget, int pixels) {
     return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
 }
 
-Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+// The texts of a grid: the scrollable cells row by row, the header row and the label column,
+// the alignments of the columns and the few cells with a background of their own.
+class GridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : cols_;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) {
+            return {};
+        }
+        switch (role) {
+        case Qt::DisplayRole:
+            return texts_[offset(index.row(), index.column())];
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(alignment(index.column()));
+        case Qt::BackgroundRole:
+            if (const auto c = backColors_.find(offset(index.row(), index.column()));
+                c != backColors_.end()) {
+                return QBrush(c->second);
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        const std::vector<QString>& labels = orientation == Qt::Horizontal ? top_ : side_;
+        if (role == Qt::DisplayRole && section >= 0 &&
+            static_cast<std::size_t>(section) < labels.size()) {
+            return labels[static_cast<std::size_t>(section)];
+        }
+        if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal) {
+            return QVariant::fromValue(alignment(section));
+        }
+        return {};
+    }
+
+    // New sizes keep the texts of the cells that stay, and the view its column widths.
+    void setRowCount(int rows) {
+        if (rows > rows_) {
+            beginInsertRows(QModelIndex(), rows_, rows - 1);
+            resizeTo(rows, cols_);
+            endInsertRows();
+        } else if (rows < rows_) {
+            beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+            resizeTo(rows, cols_);
+            endRemoveRows();
+        }
+    }
+    void setColumnCount(int cols) {
+        if (cols > cols_) {
+            beginInsertColumns(QModelIndex(), cols_, cols - 1);
+            resizeTo(rows_, cols);
+            endInsertColumns();
+        } else if (cols < cols_) {
+            beginRemoveColumns(QModelIndex(), cols, cols_ - 1);
+            resizeTo(rows_, cols);
+            endRemoveColumns();
+        }
+    }
+
+    QString text(int r, int c) const { return texts_[offset(r, c)]; }
+    void setText(int r, int c, const QString& text) {
+        QString& cell = texts_[offset(r, c)];
+        if (cell != text) {
+            cell = text;
+            const QModelIndex at = index(r, c);
+            emit dataChanged(at, at, {Qt::DisplayRole});
+        }
+    }
+    QString label(Qt::Orientation orientation, int section) const {
+        return (orientation == Qt::Horizontal ? top_ : side_)[static_cast<std::size_t>(section)];
+    }
+    void setLabel(Qt::Orientation orientation, int section, const QString& text) {
+        QString& label =
+            (orientation == Qt::Horizontal ? top_ : side_)[static_cast<std::size_t>(section)];
+        if (label != text) {
+            label = text;
+            emit headerDataChanged(orientation, section, section);
+        }
+    }
+
+    void setBackColor(int r, int c, const QColor& color) {
+        backColors_[offset(r, c)] = color;
+        const QModelIndex at = index(r, c);
+        emit dataChanged(at, at, {Qt::BackgroundRole});
+    }
+    QColor backColor(int r, int c) const {
+        const auto found = backColors_.find(offset(r, c));
+        return found == backColors_.end() ? QColor() : found->second;
+    }
+
+    // Alignment of a scrollable column.
+    Qt::Alignment alignment(int col) const {
+        return static_cast<std::size_t>(col) < alignments_.size()
+                   ? alignments_[static_cast<std::size_t>(col)]
+                   : Qt::Alignment(Qt::AlignCenter);
+    }
+    void setAlignment(int col, Qt::Alignment alignment) {
+        if (static_cast<std::size_t>(col) >= alignments_.size()) {
+            alignments_.resize(static_cast<std::size_t>(col) + 1, Qt::AlignCenter);
+        }
+        alignments_[static_cast<std::size_t>(col)] = alignment;
+        if (col < cols_ && rows_ > 0) {
+            emit dataChanged(index(0, col), index(rows_ - 1, col), {Qt::TextAlignmentRole});
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        }
+    }
+
+private:
+    void resizeTo(int rows, int cols) {
+        std::vector<QString> texts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+        std::map<std::size_t, QColor> colors;
+        for (int r = 0; r < std::min(rows, rows_); ++r) {
+            for (int c = 0; c < std::min(cols, cols_); ++c) {
+                const std::size_t to =
+                    static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
+                    static_cast<std::size_t>(c);
+                texts[to] = std::move(texts_[offset(r, c)]);
+                if (const auto color = backColors_.find(offset(r, c)); color != backColors_.end()) {
+                    colors[to] = color->second;
+                }
+            }
+        }
+        texts_ = std::move(texts);
+        backColors_ = std::move(colors);
+        rows_ = rows;
+        cols_ = cols;
+        top_.resize(static_cast<std::size_t>(cols));
+        side_.resize(static_cast<std::size_t>(rows));
+    }
+
+    std::size_t offset(int r, int c) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) +
+               static_cast<std::size_t>(c);
+    }
+
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<QString> texts_;
+    std::vector<QString> top_;
+    std::vector<QString> side_;
+    std::map<std::size_t, QColor> backColors_;
+    std::vector<Qt::Alignment> alignments_;
+};
+
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
+    setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -50,9 +209,9 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
 
-    connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col, int oldRow, int oldCol) {
-                if (row >= 0 && col >= 0 && (row != oldRow || col != oldCol)) {
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && current != previous) {
                     emit cellEntered();
                 }
             });
@@ -64,18 +223,30 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
 
 Grid::~Grid() = default;
 
+int Grid::rowCount() const {
+    return model_->rowCount();
+}
+int Grid::columnCount() const {
+    return model_->columnCount();
+}
+int Grid::currentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+int Grid::currentColumn() const {
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
 void Grid::setRows(int rows) {
-    setRowCount(std::max(0, rows - fixedRows_));
+    model_->setRowCount(std::max(0, rows - fixedRows_));
     if (currentRow() < 0 && rowCount() > 0 && columnCount() > 0) {
-        setCurrentCell(0, 0);
+        setCurrent(fixedRows_, fixedCols_);
     }
 }
 
 void Grid::setCols(int cols) {
-    setColumnCount(std::max(0, cols - fixedCols_));
-    alignments_.resize(static_cast<std::size_t>(std::max(0, cols)), Qt::AlignCenter);
+    model_->setColumnCount(std::max(0, cols - fixedCols_));
     if (currentRow() < 0 && rowCount() > 0 && columnCount() > 0) {
-        setCurrentCell(0, 0);
+        setCurrent(fixedRows_, fixedCols_);
     }
 }
 
@@ -93,51 +264,22 @@ void Grid::setFixedCols(int fixed) {
     setCols(total);
 }
 
-QTableWidgetItem* Grid::cell(int row, int col) const {
-    const int r = row - fixedRows_;
-    const int c = col - fixedCols_;
-    if (r < 0 && c < 0) {
-        return nullptr;
-    }
-    if (r < 0) {
-        return horizontalHeaderItem(c);
-    }
-    if (c < 0) {
-        return verticalHeaderItem(r);
-    }
-    return item(r, c);
-}
-
-QTableWidgetItem* Grid::ensureCell(int row, int col) {
-    if (QTableWidgetItem* existing = cell(row, col)) {
-        return existing;
-    }
-    const int r = row - fixedRows_;
-    const int c = col - fixedCols_;
-    if (r >= rowCount() || c >= columnCount()) {
-        return nullptr;
-    }
-    auto* created = new QTableWidgetItem;
-    const std::size_t alignIndex = static_cast<std::size_t>(col);
-    created->setTextAlignment(alignIndex < alignments_.size() ? alignments_[alignIndex]
-                                                              : Qt::AlignCenter);
-    if (r < 0) {
-        setHorizontalHeaderItem(c, created);
-    } else if (c < 0) {
-        setVerticalHeaderItem(r, created);
-    } else {
-        created->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        setItem(r, c, created);
-    }
-    return created;
-}
-
 QString Grid::textMatrix(int row, int col) const {
     if (row < fixedRows_ && col < fixedCols_) {
         return cornerText_;
     }
-    const QTableWidgetItem* it = cell(row, col);
-    return it ? it->text() : QString();
+    const int r = row - fixedRows_;
+    const int c = col - fixedCols_;
+    if (r >= rowCount() || c >= columnCount() || (r < 0 && c < 0)) {
+        return QString();
+    }
+    if (r < 0) {
+        return model_->label(Qt::Horizontal, c);
+    }
+    if (c < 0) {
+        return model_->label(Qt::Vertical, r);
+    }
+    return model_->text(r, c);
 }
 
 void Grid::setTextMatrix(int row, int col, const QString& text) {
@@ -148,17 +290,17 @@ void Grid::setTextMatrix(int row, int col, const QString& text) {
         }
         return;
     }
-    if (QTableWidgetItem* existing = cell(row, col)) {
-        if (existing->text() != text) {
-            existing->setText(text);
-        }
+    const int r = row - fixedRows_;
+    const int c = col - fixedCols_;
+    if (r >= rowCount() || c >= columnCount()) {
         return;
     }
-    if (text.isEmpty()) {
-        return; // an absent cell already reads as empty
-    }
-    if (QTableWidgetItem* created = ensureCell(row, col)) {
-        created->setText(text);
+    if (r < 0) {
+        model_->setLabel(Qt::Horizontal, c, text);
+    } else if (c < 0) {
+        model_->setLabel(Qt::Vertical, r, text);
+    } else {
+        model_->setText(r, c, text);
     }
 }
 
@@ -181,7 +323,7 @@ void Grid::setCurrent(int row, int col) {
     if (r < 0 || c < 0 || r >= rowCount() || c >= columnCount()) {
         return;
     }
-    setCurrentCell(r, c);
+    selectionModel()->setCurrentIndex(model_->index(r, c), QItemSelectionModel::ClearAndSelect);
 }
 
 void Grid::setColWidth(int col, int twips) {
@@ -210,21 +352,12 @@ void Grid::setColAlignment(int col, Qt::Alignment alignment) {
     if (col < 0) {
         return;
     }
-    if (static_cast<std::size_t>(col) >= alignments_.size()) {
-        alignments_.resize(static_cast<std::size_t>(col) + 1, Qt::AlignCenter);
-    }
-    alignments_[static_cast<std::size_t>(col)] = alignment | Qt::AlignVCenter;
     if (col < fixedCols_) {
         verticalHeader()->setDefaultAlignment(alignment | Qt::AlignVCenter);
         cornerAlignment_ = alignment | Qt::AlignVCenter;
         return;
     }
-    const int c = col - fixedCols_;
-    for (int r = 0; r < rowCount(); ++r) {
-        if (QTableWidgetItem* it = item(r, c)) {
-            it->setTextAlignment(alignment | Qt::AlignVCenter);
-        }
-    }
+    model_->setAlignment(col - fixedCols_, alignment | Qt::AlignVCenter);
 }
 
 void Grid::setRowHeightMin(int twips) {
@@ -287,17 +420,20 @@ void Grid::setCellBackColor(const QColor& color) {
 }
 
 void Grid::setCellBackColor(int row, int col, const QColor& color) {
-    if (QTableWidgetItem* it = ensureCell(row, col)) {
-        it->setBackground(color);
+    const int r = row - fixedRows_;
+    const int c = col - fixedCols_;
+    if (r >= 0 && c >= 0 && r < rowCount() && c < columnCount()) {
+        model_->setBackColor(r, c, color);
     }
 }
 
 QColor Grid::cellBackColor(int row, int col) const {
-    const QTableWidgetItem* it = cell(row, col);
-    if (!it || it->background().style() == Qt::NoBrush) {
+    const int r = row - fixedRows_;
+    const int c = col - fixedCols_;
+    if (r < 0 || c < 0 || r >= rowCount() || c >= columnCount()) {
         return QColor();
     }
-    return it->background().color();
+    return model_->backColor(r, c);
 }
 
 void Grid::setTopRow(int row) {
@@ -330,18 +466,18 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         emit editRequested(EditCause::Typed, typed);
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 bool Grid::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) {
-        return QTableWidget::viewportEvent(event);
+        return QTableView::viewportEvent(event);
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint pos = mouse->position().toPoint();
     const bool overCell = indexAt(pos).isValid();
     // The view handles the release first, so the cell under the pointer is current.
-    const bool handled = QTableWidget::viewportEvent(event);
+    const bool handled = QTableView::viewportEvent(event);
     reportRelease(viewport(), *mouse);
     if (overCell && mouse->button() == Qt::LeftButton) {
         emit clicked();
@@ -360,7 +496,7 @@ bool Grid::eventFilter(QObject* watched, QEvent* event) {
             reportRelease(widget, *static_cast<QMouseEvent*>(event));
         }
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 void Grid::reportRelease(QWidget* source, const QMouseEvent& mouse) {

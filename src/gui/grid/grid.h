@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 #include <vector>
@@ -9,6 +9,7 @@ class QMouseEvent;
 
 namespace radio::gui {
 
+class GridModel;
 class InPlaceEditor;
 
 // Screen lengths in twips (1/1440 inch), the unit every grid's geometry is given in.
@@ -25,8 +26,10 @@ enum class EditCause {
 // The grid every table of the product is shown in. Rows and columns are numbered from 0 with
 // the first row and the first column fixed (header texts and row labels that stay in view):
 // they are the table's header sections, and the top-left cell is the corner. Widths and
-// heights are in twips. Cells hold texts only; in-place editing goes through editor().
-class Grid : public QTableWidget {
+// heights are in twips. Cells hold texts only, kept in a model of plain strings (no item
+// object per cell, so that the 8192 cells of the memory map open and refresh quickly);
+// in-place editing goes through editor().
+class Grid : public QTableView {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr);
@@ -37,6 +40,9 @@ public:
     void setCols(int cols);
     int rows() const { return rowCount() + fixedRows_; }
     int cols() const { return columnCount() + fixedCols_; }
+    // The scrollable rows and columns only (the fixed ones left out).
+    int rowCount() const;
+    int columnCount() const;
     // 1 (the default) shows the header row or label column; 0 leaves it out.
     void setFixedRows(int fixed);
     void setFixedCols(int fixed);
@@ -97,8 +103,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QTableWidgetItem* cell(int row, int col) const;
-    QTableWidgetItem* ensureCell(int row, int col);
+    int currentRow() const;
+    int currentColumn() const;
     void reportRelease(QWidget* source, const QMouseEvent& mouse);
     void paintCorner(QWidget* corner);
     void placeCorner();
@@ -107,7 +113,7 @@ private:
     int fixedCols_ = 1;
     QString cornerText_;
     Qt::Alignment cornerAlignment_ = Qt::AlignCenter;
-    std::vector<Qt::Alignment> alignments_;
+    GridModel* model_ = nullptr;
     QWidget* corner_ = nullptr;
     KeyHook keyHook_;
     InPlaceEditor* editor_ = nullptr;

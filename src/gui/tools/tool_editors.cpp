@@ -1,9 +1,12 @@
 #include "gui/tools/tool_editors.h"
 
 #include "gui/editor_registry.h"
+#include "gui/tools/frm_memory_map.h"
 
 namespace radio::gui {
 
-void registerToolEditors(EditorRegistry&) {}
+void registerToolEditors(EditorRegistry& registry) {
+    registry.add("frmMemoryMap", [](EditorContext& context) { FrmMemoryMap(context).run(); });
+}
 
 } // namespace radio::gui
