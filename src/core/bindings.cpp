@@ -32,7 +32,8 @@ BoundValues loadBound(const BindingTable& table, const RadioImage& image) {
         if (row.kind == Binding::Kind::Check) {
             values.push_back(row.inverted ? !stored : stored != 0);
         } else {
-            values.push_back(stored < row.entries.size() ? stored : row.fallback);
+            const bool shown = stored >= row.offset && stored - row.offset < row.entries.size();
+            values.push_back(shown ? stored - row.offset : row.fallback);
         }
     }
     return values;
@@ -47,6 +48,8 @@ void saveBound(const BindingTable& table, const BoundValues& values, RadioImage&
         unsigned value = row.fixed.value_or(values[i]);
         if (row.kind == Binding::Kind::Check && row.inverted) {
             value = value ? 0 : 1;
+        } else if (row.kind == Binding::Kind::List) {
+            value += row.offset;
         }
         row.field.write(image, value);
     }
@@ -71,6 +74,14 @@ std::vector<Caption> numberEntries(int first, int count, int step, int digits) {
             number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
         }
         entries.push_back(Caption::both(number));
+    }
+    return entries;
+}
+
+std::vector<Caption> tenthsEntries(int first, int last) {
+    std::vector<Caption> entries;
+    for (int i = first; i <= last; ++i) {
+        entries.push_back(Caption::both(std::to_string(i / 10) + "." + std::to_string(i % 10)));
     }
     return entries;
 }

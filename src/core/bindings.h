@@ -36,7 +36,8 @@ struct Binding {
     Caption caption;     // the label beside a list, the caption of a box
     BitField field;
     std::vector<Caption> entries;  // a list's entries, first at position 0
-    unsigned fallback = 0;         // the position shown for a stored value past the last entry
+    unsigned fallback = 0;         // the position shown for a stored value outside the entries
+    unsigned offset = 0;           // a list stores its position plus this (times from 0.5 s: 5)
     bool inverted = false;         // a box that is checked while its bit is clear
     std::optional<unsigned> fixed; // a control that is disabled, always shows and stores this
     std::string group;             // the frame the control sits in
@@ -62,5 +63,7 @@ std::string shownText(const Binding& binding, unsigned value, int lang);
 // Entry lists that recur: Off/On, and numbers ("00" ... "19", "30" ... "270").
 std::vector<Caption> offOnEntries();
 std::vector<Caption> numberEntries(int first, int count, int step = 1, int digits = 1);
+// Tenths written with one decimal, first/10 to last/10: "0.5", "0.6" ... "5.0".
+std::vector<Caption> tenthsEntries(int first, int last);
 
 } // namespace radio
