@@ -8,6 +8,7 @@
 
 #include <iostream>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 namespace radio::cli {
@@ -72,12 +73,39 @@ nlohmann::ordered_json rowJson(const RowTexts& row, bool isChannel) {
     return j;
 }
 
-nlohmann::ordered_json sectionJson(const ShownSection& section) {
+nlohmann::ordered_json fieldsJson(const ShownFields& fields) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : section.fields) {
-        std::visit([&j, &key](const auto& v) { j[key] = v; }, value);
+    for (const auto& [key, value] : fields) {
+        if (const auto* records = std::get_if<std::vector<ShownRecord>>(&value)) {
+            j[key] = nlohmann::ordered_json::array();
+            for (const ShownRecord& record : *records) {
+                j[key].push_back(fieldsJson(record.fields));
+            }
+            continue;
+        }
+        std::visit(
+            [&j, &key](const auto& v) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>,
+                                              std::vector<ShownRecord>>) {
+                    j[key] = v;
+                }
+            },
+            value);
     }
     return j;
+}
+
+std::string sectionLine(const ShownValue& value);
+
+// A record on one line: "key: value" pairs separated by ", ".
+std::string recordLine(const ShownRecord& record) {
+    std::string line;
+    bool first = true;
+    for (const auto& [key, value] : record.fields) {
+        line += (first ? "" : ", ") + key + ": " + sectionLine(value);
+        first = false;
+    }
+    return line;
 }
 
 std::string sectionLine(const ShownValue& value) {
@@ -86,6 +114,14 @@ std::string sectionLine(const ShownValue& value) {
     }
     if (const auto* yes = std::get_if<bool>(&value)) {
         return *yes ? "yes" : "no";
+    }
+    if (const auto* records = std::get_if<std::vector<ShownRecord>>(&value)) {
+        // A table prints one numbered row per line under its key.
+        std::string lines;
+        for (std::size_t i = 0; i < records->size(); ++i) {
+            lines += "\n  " + std::to_string(i + 1) + ". " + recordLine((*records)[i]);
+        }
+        return lines;
     }
     // Empty items keep their places (an empty FM channel), so the separator does not depend
     // on what was joined so far.
@@ -116,7 +152,7 @@ void printJson(std::ostream& out, const BandState& band, const ChannelRows& rows
         }
     }
     for (const ShownSection& section : sections) {
-        j[section.name] = sectionJson(section);
+        j[section.name] = fieldsJson(section.fields);
     }
     out << j.dump(2) << "\n";
 }
@@ -164,7 +200,9 @@ void printTable(std::ostream& out, const AppState& state, const std::string& fil
     for (const ShownSection& section : sections) {
         out << "\n[" << section.name << "]\n";
         for (const auto& [key, value] : section.fields) {
-            out << key << ": " << sectionLine(value) << "\n";
+            const std::string line = sectionLine(value);
+            // A table's rows follow on their own lines.
+            out << key << ":" << (line.starts_with('\n') ? "" : " ") << line << "\n";
         }
     }
 }
