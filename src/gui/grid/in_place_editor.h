@@ -3,13 +3,14 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
-class QString;
 class QWidget;
 
 namespace radio::gui {
@@ -72,6 +73,13 @@ public:
     // Drops an open edit: nothing is committed.
     void cancel();
 
+    // Called while textCommitted is handled: the owner refuses the text, and the field stays
+    // open over its cell holding text, all of it selected, with the focus.
+    void keepOpen(const QString& text);
+    // Escape in a text field puts the cell's former text back and leaves the field open,
+    // instead of dropping the edit.
+    void setEscapeRestores(bool restores) { escapeRestores_ = restores; }
+
     // What a scroll of the grid does to an open editor (the editor would no longer cover its
     // cell): finish it (the default) or cancel it.
     void setCancelOnScroll(bool cancel) { cancelOnScroll_ = cancel; }
@@ -90,7 +98,8 @@ protected:
 
 private:
     void begin(QWidget* editor, KeyFilter filter, Placement placement);
-    void end(EditEnd how, bool commit);
+    // False when the edit did not end (none open, already ending, or kept open).
+    bool end(EditEnd how, bool commit);
     bool filterKey(QKeyEvent* key);
 
     Grid& grid_;
@@ -102,6 +111,8 @@ private:
     bool ending_ = false;
     bool opening_ = false;
     bool cancelOnScroll_ = false;
+    bool escapeRestores_ = false;
+    std::optional<QString> kept_;
 };
 
 } // namespace radio::gui
