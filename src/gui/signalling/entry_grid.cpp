@@ -1,0 +1,45 @@
+#include "gui/signalling/entry_grid.h"
+
+#include "gui/grid/grid.h"
+
+#include <QScrollBar>
+#include <QStyle>
+
+namespace radio::gui {
+namespace {
+
+constexpr int RowHeight = 300;
+constexpr int VisibleRows = 11; // the header and ten entries
+constexpr int EditorShortfall = 20;
+
+} // namespace
+
+Grid* makeEntryGrid(QWidget* parent, const QString& name, const std::array<int, 4>& widths,
+                    int entries) {
+    auto* grid = new Grid(parent);
+    grid->setObjectName(name);
+    grid->setRows(entries + 1);
+    grid->setCols(4);
+    grid->setRowHeightMin(RowHeight);
+    int width = 0;
+    for (int col = 0; col < 4; ++col) {
+        grid->setColWidth(col, widths[static_cast<std::size_t>(col)]);
+        grid->setColAlignment(col, Qt::AlignCenter);
+        width += widths[static_cast<std::size_t>(col)];
+    }
+    for (int n = 1; n <= entries; ++n) {
+        grid->setTextMatrix(n, 0, QString::number(n));
+    }
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    grid->setFixedSize(twipsToPixels(grid, width) + scrollBar + 2 * grid->frameWidth(),
+                       twipsToPixels(grid, VisibleRows * RowHeight) + 2 * grid->frameWidth());
+    grid->setCurrent(1, 1);
+    return grid;
+}
+
+QMargins entryEditorPlacement(const QWidget* grid) {
+    return QMargins(0, 0, -twipsToPixels(grid, EditorShortfall), 0);
+}
+
+} // namespace radio::gui
