@@ -1,6 +1,7 @@
 #include "drive_dialog.h"
 #include "main_session.h"
 
+#include "gui/frm_tree_view.h"
 #include "gui/grid/grid.h"
 #include "gui/signalling/frm_2tone.h"
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace radio;
 using namespace radio::gui;
@@ -218,6 +220,26 @@ private slots:
             QCOMPARE(prompt.title, std::string());
         }
         QCOMPARE(bytes(s.state.image, 0x1562, 2), QByteArray("\x2E\xE0", 2));
+    }
+
+    // The section tree opens the 2-Tone and 5-Tone dialogs as their commands do.
+    void opensFromTheSectionTree() {
+        Session s(1);
+        QStringList opened;
+        QTreeWidget& tree = s.form->treeView().tree();
+        for (const char* node : {"Item5", "Item6"}) {
+            QTimer::singleShot(0, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    opened << modal->objectName() + " " + modal->windowTitle();
+                    modal->close();
+                }
+            });
+            QTreeWidgetItem* item = s.form->treeView().node(node);
+            tree.scrollToItem(item);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                              tree.visualItemRect(item).center());
+        }
+        QCOMPARE(opened, (QStringList{"Frm2Tone 两音", "Frm5Tone 五音"}));
     }
 
     void cancelLeavesTheImageAlone() {

@@ -31,9 +31,14 @@ Grid* makeEntryGrid(QWidget* parent, const QString& name, const std::array<int, 
         grid->setTextMatrix(n, 0, QString::number(n));
     }
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Whole rows in view; the columns rounded one by one may take a pixel more than their sum.
     const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    grid->setFixedSize(twipsToPixels(grid, width) + scrollBar + 2 * grid->frameWidth(),
-                       twipsToPixels(grid, VisibleRows * RowHeight) + 2 * grid->frameWidth());
+    const int frame = 2 * grid->frameWidth();
+    grid->setFixedSize(
+        twipsToPixels(grid, width) + scrollBar + frame + widths.size(),
+        twipsToPixels(grid, grid->rowHeightTwips(0) + (VisibleRows - 1) * grid->rowHeightTwips(1)) +
+            frame);
     grid->setCurrent(1, 1);
     return grid;
 }

@@ -37,7 +37,8 @@ Frm5Tone::Frm5Tone(EditorContext& context)
 
     auto* listGrid = new QGridLayout;
     controls_.layOut("", *listGrid);
-    listGrid->setColumnStretch(1, 1);
+    // The lists as wide as their entries need, not the whole dialog.
+    listGrid->setColumnStretch(2, 1);
 
     frame_ = new QGroupBox(this);
     frame_->setObjectName("Frame1");
