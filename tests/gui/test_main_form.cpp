@@ -538,15 +538,15 @@ private slots:
         s.tool("miAM")->trigger();
         QCOMPARE(opened, (QStringList{"miDTMF", "miDTMF", "miAM", "miAM"}));
 
+        form.editors().add("mi5Tone", [&](EditorContext&) { opened << "mi5Tone"; });
         clickNode("Item6");
-        QCOMPARE(form.statusBar()->currentMessage(),
-                 QStringLiteral("5-Tone: this editor is not available yet."));
+        QCOMPARE(opened.back(), QStringLiteral("mi5Tone"));
         s.tool("miMSK")->trigger();
         QCOMPARE(form.statusBar()->currentMessage(),
                  QStringLiteral("FSK: this editor is not available yet."));
         s.tool("miChinese")->trigger();
-        s.tool("mi2Tone")->trigger();
-        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("两音：此编辑器尚未提供。"));
+        s.tool("miMSK")->trigger();
+        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("FSK：此编辑器尚未提供。"));
 
         // The hidden memory map says nothing while it is missing.
         form.statusBar()->clearMessage();
