@@ -43,6 +43,10 @@ Grid* makeEntryGrid(QWidget* parent, const QString& name, const std::array<int, 
     return grid;
 }
 
+bool opensEntryEditor(const QString& typed) {
+    return typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9');
+}
+
 QMargins entryEditorPlacement(const QWidget* grid) {
     return QMargins(0, 0, -twipsToPixels(grid, EditorShortfall), 0);
 }

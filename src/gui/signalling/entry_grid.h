@@ -17,6 +17,9 @@ class Grid;
 Grid* makeEntryGrid(QWidget* parent, const QString& name, const std::array<int, 4>& widths,
                     int entries);
 
+// Whether a character typed in such a grid opens the editor of its current cell: a digit.
+bool opensEntryEditor(const QString& typed);
+
 // Where their in-place editors lie: over the cell, 20 twips short of its right edge.
 QMargins entryEditorPlacement(const QWidget* grid);
 

@@ -25,10 +25,6 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-bool isDigit(const QString& typed) {
-    return typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9');
-}
-
 } // namespace
 
 Frm2Tone::Frm2Tone(EditorContext& context)
@@ -90,7 +86,7 @@ void Frm2Tone::setUpEditing(Page& page) {
     GridEditController::Client client;
     client.target = [this, &page](int row, int col, EditCause cause,
                                   const QString& typed) -> std::optional<GridCell> {
-        if (cause == EditCause::Typed && !isDigit(typed)) {
+        if (cause == EditCause::Typed && !opensEntryEditor(typed)) {
             return std::nullopt;
         }
         return GridCell{row, FirstDataColumn + two_tone::editedColumn(this->row(page, row),

@@ -23,10 +23,6 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-bool isDigit(const QString& typed) {
-    return typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9');
-}
-
 } // namespace
 
 Frm5Tone::Frm5Tone(EditorContext& context)
@@ -58,7 +54,7 @@ Frm5Tone::Frm5Tone(EditorContext& context)
     GridEditController::Client client;
     client.target = [this](int row, int col, EditCause cause,
                            const QString& typed) -> std::optional<GridCell> {
-        if (cause == EditCause::Typed && !isDigit(typed)) {
+        if (cause == EditCause::Typed && !opensEntryEditor(typed)) {
             return std::nullopt;
         }
         return GridCell{row, five_tone::editedColumn(entry(row), col)};
