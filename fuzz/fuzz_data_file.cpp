@@ -3,6 +3,8 @@
 #include "channels/channel_rows.h"
 #include "core/frequency.h"
 #include "features/slot_tables.h"
+#include "signalling/five_tone.h"
+#include "signalling/two_tone.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -45,6 +47,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!text.empty() &&
             (text.size() < 5 || text[text.size() - 4] != '.' || kHz < table.lowestKHz ||
              kHz > table.highestKHz || kHz % table.stepKHz != 0)) {
+            std::abort();
+        }
+    }
+    // The 2-Tone and 5-Tone dialogs store what they show, which then shows the same; a second
+    // OK changes nothing.
+    {
+        RadioImage saved = image;
+        const two_tone::Data shown = two_tone::load(image);
+        two_tone::save(shown, saved);
+        const two_tone::Data again = two_tone::load(saved);
+        RadioImage twice = saved;
+        two_tone::save(again, twice);
+        if (again.lists != shown.lists || again.encode != shown.encode ||
+            again.decode != shown.decode || twice.bytes() != saved.bytes()) {
+            std::abort();
+        }
+    }
+    {
+        RadioImage saved = image;
+        const five_tone::Data shown = five_tone::load(image);
+        five_tone::save(shown, saved);
+        const five_tone::Data again = five_tone::load(saved);
+        RadioImage twice = saved;
+        five_tone::save(again, twice);
+        if (again.lists != shown.lists || again.entries != shown.entries ||
+            twice.bytes() != saved.bytes()) {
             std::abort();
         }
     }

@@ -8,6 +8,7 @@
 
 #include <iostream>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 namespace radio::cli {
@@ -72,7 +73,9 @@ nlohmann::ordered_json rowJson(const RowTexts& row, bool isChannel) {
     return j;
 }
 
-// A shown value as JSON: a gap in a list is null.
+nlohmann::ordered_json fieldsJson(const ShownFields& fields);
+
+// A shown value as JSON: a gap in a list is null, a record an object.
 struct JsonValue {
     nlohmann::ordered_json operator()(const std::vector<std::optional<std::string>>& items) const {
         nlohmann::ordered_json j = nlohmann::ordered_json::array();
@@ -81,15 +84,35 @@ struct JsonValue {
         }
         return j;
     }
+    nlohmann::ordered_json operator()(const std::vector<ShownRecord>& records) const {
+        nlohmann::ordered_json j = nlohmann::ordered_json::array();
+        for (const ShownRecord& record : records) {
+            j.push_back(fieldsJson(record.fields));
+        }
+        return j;
+    }
     template <class T> nlohmann::ordered_json operator()(const T& value) const { return value; }
 };
 
-nlohmann::ordered_json sectionJson(const ShownSection& section) {
+nlohmann::ordered_json fieldsJson(const ShownFields& fields) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : section.fields) {
+    for (const auto& [key, value] : fields) {
         j[key] = std::visit(JsonValue{}, value);
     }
     return j;
+}
+
+std::string sectionLine(const ShownValue& value);
+
+// A record on one line: "key: value" pairs separated by ", ".
+std::string recordLine(const ShownRecord& record) {
+    std::string line;
+    bool first = true;
+    for (const auto& [key, value] : record.fields) {
+        line += (first ? "" : ", ") + key + ": " + sectionLine(value);
+        first = false;
+    }
+    return line;
 }
 
 std::string sectionLine(const ShownValue& value) {
@@ -98,6 +121,14 @@ std::string sectionLine(const ShownValue& value) {
     }
     if (const auto* yes = std::get_if<bool>(&value)) {
         return *yes ? "yes" : "no";
+    }
+    if (const auto* records = std::get_if<std::vector<ShownRecord>>(&value)) {
+        // A table prints one numbered row per line under its key.
+        std::string lines;
+        for (std::size_t i = 0; i < records->size(); ++i) {
+            lines += "\n  " + std::to_string(i + 1) + ". " + recordLine((*records)[i]);
+        }
+        return lines;
     }
     // Empty items keep their places (an empty FM channel), so the separator does not depend
     // on what was joined so far.
@@ -137,7 +168,7 @@ void printJson(std::ostream& out, const BandState& band, const ChannelRows& rows
         }
     }
     for (const ShownSection& section : sections) {
-        j[section.name] = sectionJson(section);
+        j[section.name] = fieldsJson(section.fields);
     }
     out << j.dump(2) << "\n";
 }
@@ -185,7 +216,9 @@ void printTable(std::ostream& out, const AppState& state, const std::string& fil
     for (const ShownSection& section : sections) {
         out << "\n[" << section.name << "]\n";
         for (const auto& [key, value] : section.fields) {
-            out << key << ": " << sectionLine(value) << "\n";
+            const std::string line = sectionLine(value);
+            // A table's rows follow on their own lines.
+            out << key << ":" << (line.starts_with('\n') ? "" : " ") << line << "\n";
         }
     }
 }

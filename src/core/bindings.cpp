@@ -82,4 +82,12 @@ std::vector<Caption> numberEntries(int first, int count, int step, int digits) {
     return entries;
 }
 
+std::vector<Caption> tenthsEntries(int first, int last) {
+    std::vector<Caption> entries;
+    for (int i = first; i <= last; ++i) {
+        entries.push_back(Caption::both(std::to_string(i / 10) + "." + std::to_string(i % 10)));
+    }
+    return entries;
+}
+
 } // namespace radio

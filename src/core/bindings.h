@@ -65,5 +65,7 @@ std::string shownText(const Binding& binding, unsigned value, int lang);
 // Entry lists that recur: Off/On, and numbers ("00" ... "19", "30" ... "270").
 std::vector<Caption> offOnEntries();
 std::vector<Caption> numberEntries(int first, int count, int step = 1, int digits = 1);
+// Tenths written with one decimal, first/10 to last/10: "0.5", "0.6" ... "5.0".
+std::vector<Caption> tenthsEntries(int first, int last);
 
 } // namespace radio

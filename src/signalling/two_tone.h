@@ -1,9 +1,63 @@
 #pragma once
 
+#include "core/bindings.h"
+#include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace radio {
+namespace two_tone {
+
+inline constexpr int EntryCount = 16;
+
+// The six lists Cbo2Tone(0)..(5): tone times, side tone, auto reset time.
+const BindingTable& lists();
+
+// A tone frequency word: 16 bits, high byte first, in 0.1 Hz. Only 400.0-2550.0 Hz is a tone;
+// any other word shows as "" and an empty text is written as 0.
+std::string toneText(std::uint16_t word);
+std::uint16_t toneWord(const std::string& text);
+
+// The tone fields: digits and ".", six characters. A committed text outside 400-2550 Hz is
+// refused with "Invalid value!"; an accepted one shows with one decimal ("400.0").
+const FieldRule& toneRule();
+
+// The two lists of the dialog; each row's cells are columns 1-3 of its grid: tone A, tone B
+// and the name (Encode) or the group-call tone (Decode).
+enum class ListKind { Encode, Decode };
+using Row = std::array<std::string, 3>;
+inline constexpr int ToneA = 0;
+inline constexpr int ToneB = 1;
+inline constexpr int Third = 2; // the name, or the group-call tone
+
+struct Data {
+    BoundValues lists;
+    std::array<Row, EntryCount> encode;
+    std::array<Row, EntryCount> decode;
+};
+
+Data load(const RadioImage& image);
+// Writes every field, bit 0 of 0x1556 alone of its byte.
+void save(const Data& data, RadioImage& image);
+
+// The cell an edit of column opens on: tone B of a row without tone A edits tone A.
+int editedColumn(const Row& row, int column);
+// A committed cell text and what it does to its row: a refused text leaves the row as it was.
+struct RowCommit {
+    Row row;
+    std::vector<Notice> notices;
+    bool refused = false;
+};
+RowCommit commitCell(ListKind list, const Row& row, int column, const std::string& text, int lang);
+// The rule a cell is typed by.
+const FieldRule& cellRule(ListKind list, int column);
+
+} // namespace two_tone
 
 // The "two_tone" section of radioprog-cli show.
 ShownSection twoToneSection(const RadioImage& image, int lang);

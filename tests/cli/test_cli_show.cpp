@@ -199,6 +199,82 @@ private slots:
         QCOMPARE(fileBytes(file), before);
     }
 
+    // The 2-Tone and 5-Tone sections: the lists' texts, and every entry of their lists as an
+    // object of the cells the dialogs show, "" for an empty cell.
+    void toneSections() {
+        RadioImage image = sampleImage();
+        const std::pair<std::size_t, std::vector<std::uint8_t>> bytes[] = {
+            {0x1550, {10, 5, 50, 21, 0xFF, 3, 0xF1}},
+            {0x1560, {0x27, 0x10, 0x00, 0x00}},
+            {0x1600, {'A', 'B', 0, 0, 0, 0}},
+            {0x15A6, {0x0F, 0xA0, 0x0F, 0xA0, 0x63, 0x9C}},
+            {0x1660, {4, 0, 0xFE}},
+            {0x1676, {0x01, 0x02, 0x0A, 0x0D, 0x00, 0x06}},
+            {0x16D6, {'A', 'l', ' ', '1', 0, 0}},
+        };
+        for (const auto& [address, values] : bytes) {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                image.set(address + i, values[i]);
+            }
+        }
+        const QString file = dir.filePath("tones.dat");
+        QVERIFY(saveImageFile(file.toStdString(), image).ok());
+        const Run run = runCli({"--config", config, "show", file, "--json"});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(run.out).object();
+
+        const QJsonObject twoTone = root["two_tone"].toObject();
+        QCOMPARE(twoTone.keys().size(), 8);
+        QCOMPARE(twoTone["first_tone_time"].toString(), QString("1.0"));
+        QCOMPARE(twoTone["second_tone_time"].toString(), QString("0.5"));
+        QCOMPARE(twoTone["long_tone_time"].toString(), QString("5.0"));
+        QCOMPARE(twoTone["interval_tone_time"].toString(), QString("0.1"));
+        QCOMPARE(twoTone["side_tone"].toString(), QString("On"));
+        QCOMPARE(twoTone["auto_reset_time"].toString(), QString("0.3"));
+        const QJsonArray encode = twoTone["encode"].toArray();
+        const QJsonArray decode = twoTone["decode"].toArray();
+        QCOMPARE(encode.size(), 16);
+        QCOMPARE(decode.size(), 16);
+        QCOMPARE(encode[0].toObject(),
+                 (QJsonObject{{"tone_a", "1000.0"}, {"tone_b", ""}, {"name", "AB"}}));
+        QCOMPARE(decode[1].toObject(),
+                 (QJsonObject{{"tone_a", "400.0"}, {"tone_b", "400.0"}, {"group_call", "2550.0"}}));
+        QCOMPARE(decode[0].toObject(),
+                 (QJsonObject{{"tone_a", ""}, {"tone_b", ""}, {"group_call", ""}}));
+
+        const QJsonObject fiveTone = root["five_tone"].toObject();
+        QCOMPARE(fiveTone.keys().size(), 4);
+        QCOMPARE(fiveTone["fixed_digits"].toString(), QString("4"));
+        QCOMPARE(fiveTone["side_tone"].toString(), QString("Off"));
+        QCOMPARE(fiveTone["auto_reset_time"].toString(), QString("Off"));
+        const QJsonArray entries = fiveTone["entries"].toArray();
+        QCOMPARE(entries.size(), 16);
+        QCOMPARE(entries[1].toObject(),
+                 (QJsonObject{{"id", "12AD0"}, {"standard", "ZVEI1"}, {"name", "Al 1"}}));
+        QCOMPARE(entries[0].toObject(), (QJsonObject{{"id", ""}, {"standard", ""}, {"name", ""}}));
+        // Keys in the dialogs' order.
+        const QByteArray out = run.out;
+        const qsizetype twoTone = out.indexOf("\"two_tone\"");
+        QVERIFY(out.indexOf("\"first_tone_time\"", twoTone) <
+                out.indexOf("\"auto_reset_time\"", twoTone));
+        QVERIFY(out.indexOf("\"tone_a\"", twoTone) < out.indexOf("\"group_call\"", twoTone));
+
+        const Run table = runCli({"--config", config, "show", file, "--lang", "zh"});
+        QCOMPARE(table.exitCode, 0);
+        const QString text = QString::fromUtf8(table.out);
+        const QStringList lines{"[two_tone]",
+                                "side_tone: 开",
+                                "encode:",
+                                "  1. tone_a: 1000.0, tone_b: , name: AB",
+                                "  2. tone_a: 400.0, tone_b: 400.0, group_call: 2550.0",
+                                "[five_tone]",
+                                "entries:",
+                                "  2. id: 12AD0, standard: ZVEI1, name: Al 1"};
+        for (const QString& line : lines) {
+            QVERIFY2(text.contains("\n" + line + "\n"), qPrintable(text));
+        }
+    }
+
     void chineseTable() {
         const Run run = runCli({"--config", config, "show", data, "--lang", "zh"});
         QCOMPARE(run.exitCode, 0);

@@ -113,6 +113,36 @@ private slots:
         QCOMPARE(loadBound(t, image)[1], 0u); // below the offset: the fallback
     }
 
+    // A list stored with an offset (times from 0.5 s stored as 5 up): a stored value below
+    // the offset or past the last entry shows the fallback, and saving adds the offset back.
+    void offsetListRoundTrips_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("first entry") << 5 << 0 << 5;
+        QTest::newRow("last entry") << 50 << 45 << 50;
+        QTest::newRow("below the offset") << 0 << 2 << 7;
+        QTest::newRow("just below") << 4 << 2 << 7;
+        QTest::newRow("past the last") << 51 << 2 << 7;
+    }
+    void offsetListRoundTrips() {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        QFETCH(int, saved);
+        BindingTable t;
+        t.rows = {{.control = "cboTime",
+                   .field = wholeByte(0x20),
+                   .entries = radio::numberEntries(5, 46),
+                   .fallback = 2,
+                   .offset = 5}};
+        RadioImage image;
+        image.set(0x20, std::uint8_t(stored));
+        const BoundValues values = loadBound(t, image);
+        QCOMPARE(values, (BoundValues{unsigned(shown)}));
+        saveBound(t, values, image);
+        QCOMPARE(int(image.at(0x20)), saved);
+    }
+
     void numberEntries() {
         const auto two = radio::numberEntries(0, 20, 1, 2);
         QCOMPARE(two.front().in(0), std::string("00"));

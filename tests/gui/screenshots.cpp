@@ -19,6 +19,8 @@
 #include "gui/link/frm_port.h"
 #include "gui/main_form.h"
 #include "gui/rule_field.h"
+#include "gui/signalling/frm_2tone.h"
+#include "gui/signalling/frm_5tone.h"
 #include "gui/signalling/frm_dtmf.h"
 #include "gui/signalling/frm_msk.h"
 #include "gui/tools/frm_memory_map.h"
@@ -207,6 +209,49 @@ void saveMemoryMap(MainForm& window, const QString& folder, const QString& langu
     window.openEditor("frmMemoryMap");
 }
 
+// The 2-Tone and 5-Tone dialogs as they open, then with an in-place editor open: the Decode
+// list's field on entry 2, and the 5-Tone standard list on entry 1.
+void saveToneDialogs(MainForm& window, const QString& folder, const QString& language) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Frm2Tone*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        QApplication::processEvents();
+        save(*dialog, folder, "2tone-" + language);
+        dialog->tabs().setCurrentIndex(1);
+        Grid& grid = dialog->grid(two_tone::ListKind::Decode);
+        grid.setFocus();
+        grid.setCurrent(2, 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &enter);
+        QApplication::processEvents();
+        save(*dialog, folder, "2tone-" + language + "-decode");
+        dialog->reject();
+    });
+    window.toolClick("mi2Tone");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Frm5Tone*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        QApplication::processEvents();
+        save(*dialog, folder, "5tone-" + language);
+        Grid& grid = dialog->grid();
+        // The standard list opens only on an entry that has an ID.
+        grid.setTextMatrix(1, 1, "12345");
+        grid.setTextMatrix(1, 2, "CCIR1");
+        grid.setFocus();
+        grid.setCurrent(1, 2);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &enter);
+        QApplication::processEvents();
+        save(*dialog, folder, "5tone-" + language + "-standard");
+        dialog->reject();
+    });
+    window.toolClick("mi5Tone");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +336,7 @@ int main(int argc, char** argv) {
         saveLinkDialogs(window, state, prompter, radio.path(), busyRadio.path(), folder,
                         lang == 0 ? "en" : "zh");
         saveMemoryMap(window, folder, lang == 0 ? "en" : "zh");
+        saveToneDialogs(window, folder, lang == 0 ? "en" : "zh");
     }
     return 0;
 }

@@ -372,17 +372,52 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    // Escape may put the cell's former text back and leave the field open.
-    void escapeCanRestoreTheFormerText() {
+    // An owner that refuses a committed text keeps the field open on the text it gives back,
+    // however the commit came (Enter, leaving the field); a later accepted text closes it.
+    void refusedTextKeepsTheFieldOpen() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(3, 1);
+        QStringList committed;
+        QObject::connect(&w.grid->editor(), &InPlaceEditor::textCommitted,
+                         [&](int, int, const QString& text, const QString& former) {
+                             committed << text;
+                             if (text.size() < 3) {
+                                 w.grid->editor().keepOpen(former);
+                             }
+                         });
+        QSignalSpy closed(&w.grid->editor(), &InPlaceEditor::closed);
+        w.grid->editor().openTyped(w.field, QStringLiteral("1"));
+        QTest::keyClick(w.field, Qt::Key_Return);
+        QVERIFY(w.field->isVisible());
+        QVERIFY(w.field->hasFocus());
+        QCOMPARE(w.field->text(), QStringLiteral("r3"));
+        QCOMPARE(w.field->selectedText(), QStringLiteral("r3"));
+        w.elsewhere->setFocus();
+        QVERIFY(w.field->isVisible());
+        QCOMPARE(closed.count(), 0);
+        QTest::keyClicks(w.field, "123");
+        QTest::keyClick(w.field, Qt::Key_Return);
+        QCOMPARE(committed, QStringList({"1", "r3", "123"}));
+        QVERIFY(!w.field->isVisible());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void escapeCanRestoreAndStayOpen() {
         GridWindow w;
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         w.grid->setCurrent(5, 1);
         w.grid->editor().setEscapeRestores(true);
-        w.grid->editor().openTyped(w.field, QStringLiteral("5"));
+        QSignalSpy committed(&w.grid->editor(), &InPlaceEditor::textCommitted);
+        w.grid->editor().openTyped(w.field, QStringLiteral("7"));
         QTest::keyClick(w.field, Qt::Key_Escape);
-        QVERIFY(w.grid->editor().isOpen());
+        QVERIFY(w.field->isVisible());
         QCOMPARE(w.field->text(), QStringLiteral("r5"));
         QCOMPARE(w.field->selectedText(), QStringLiteral("r5"));
+        QCOMPARE(committed.count(), 0);
+        QTest::keyClick(w.field, Qt::Key_Return);
+        QCOMPARE(committed.count(), 1);
+        QVERIFY(!w.field->isVisible());
     }
 
     void listReportsEveryChoiceAndHidesOnEnter() {

@@ -538,15 +538,17 @@ private slots:
         s.tool("miAM")->trigger();
         QCOMPARE(opened, (QStringList{"miDTMF", "miDTMF", "miAM", "miAM"}));
 
+        form.editors().add("mi5Tone", [&](EditorContext&) { opened << "mi5Tone"; });
         clickNode("Item6");
-        QCOMPARE(form.statusBar()->currentMessage(),
-                 QStringLiteral("5-Tone: this editor is not available yet."));
+        QCOMPARE(opened.back(), QStringLiteral("mi5Tone"));
         form.editors().add("miMSK", [&](EditorContext&) { opened << "miMSK"; });
         s.tool("miMSK")->trigger();
         QCOMPARE(opened.back(), QStringLiteral("miMSK"));
+        // An editor the registry does not hold says so in the status bar, in the language.
         s.tool("miChinese")->trigger();
-        s.tool("mi2Tone")->trigger();
-        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("两音：此编辑器尚未提供。"));
+        form.openEditor("miKeySet");
+        QCOMPARE(form.statusBar()->currentMessage(),
+                 QStringLiteral("按键设置：此编辑器尚未提供。"));
 
         // The hidden memory map is opened through the registry like every editor.
         QVERIFY(form.editors().has("frmMemoryMap"));

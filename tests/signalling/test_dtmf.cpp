@@ -2,7 +2,6 @@
 
 #include "channels/channel_record.h"
 
-#include "../support/image_bytes.h"
 #include "../support/images.h"
 
 #include <QtTest>

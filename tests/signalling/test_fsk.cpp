@@ -1,6 +1,5 @@
 #include "signalling/fsk.h"
 
-#include "../support/image_bytes.h"
 #include "../support/images.h"
 
 #include <QtTest>

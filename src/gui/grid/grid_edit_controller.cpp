@@ -66,7 +66,7 @@ void GridEditController::edit(EditCause cause, const QString& typed) {
             return !openRule_ || !typeByRule(*field, *openRule_, key);
         };
     }
-    if (cause == EditCause::Typed && !typed.isEmpty()) {
+    if (cause == EditCause::Typed && !typed.isEmpty() && !how.typedKeepsText) {
         editor.openTyped(field, typed, filter, how.placement);
     } else {
         editor.openText(field, grid_.text(), filter, how.placement);

@@ -30,6 +30,9 @@ struct CellEdit {
     QComboBox* list = nullptr;
     int entry = 0;
     QMargins placement; // added to the cell's rectangle
+    // A typed character opens the field on the cell's text, all selected, instead of holding
+    // just that character (a name column that a digit only opens).
+    bool typedKeepsText = false;
 };
 
 // The in-place editing of any grid: it opens the editor a cell's description names when the

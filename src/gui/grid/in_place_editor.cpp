@@ -101,6 +101,12 @@ void InPlaceEditor::openList(QComboBox* list, int index, KeyFilter filter, Place
     list->setFocus(Qt::OtherFocusReason);
 }
 
+void InPlaceEditor::keepOpen(const QString& text) {
+    if (ending_) {
+        kept_ = text;
+    }
+}
+
 void InPlaceEditor::finish() {
     end(EditEnd::Finished, qobject_cast<QLineEdit*>(open_.data()) != nullptr);
 }
@@ -109,23 +115,23 @@ void InPlaceEditor::cancel() {
     end(EditEnd::Escape, false);
 }
 
-void InPlaceEditor::end(EditEnd how, bool commit) {
+bool InPlaceEditor::end(EditEnd how, bool commit) {
     if (ending_ || !open_) {
-        return;
+        return false;
     }
     ending_ = true;
     QWidget* editor = open_;
     if (commit) {
         if (auto* field = qobject_cast<QLineEdit*>(editor)) {
-            refused_ = false;
+            kept_.reset();
             emit textCommitted(row_, col_, field->text(), formerText_);
-            if (refused_) {
-                refused_ = false;
-                field->setText(formerText_);
+            if (kept_) {
+                field->setText(*kept_);
                 field->selectAll();
                 field->setFocus(Qt::OtherFocusReason);
+                kept_.reset();
                 ending_ = false;
-                return;
+                return false;
             }
         }
     }
@@ -137,6 +143,7 @@ void InPlaceEditor::end(EditEnd how, bool commit) {
     editor->hide();
     ending_ = false;
     emit closed(row_, col_, how);
+    return true;
 }
 
 bool InPlaceEditor::filterKey(QKeyEvent* key) {
@@ -149,9 +156,9 @@ bool InPlaceEditor::filterKey(QKeyEvent* key) {
         if (escapeRestores_ && field) {
             field->setText(formerText_);
             field->selectAll();
-        } else {
-            end(EditEnd::Escape, false);
+            return true;
         }
+        end(EditEnd::Escape, false);
         return true;
     }
     if (!filter_) {
@@ -188,8 +195,10 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // A list's own popup and a switch to another application do not end the edit.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            end(EditEnd::FocusOut, qobject_cast<QLineEdit*>(open_.data()) != nullptr);
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !end(EditEnd::FocusOut, qobject_cast<QLineEdit*>(open_.data()) != nullptr) && open_) {
+            // Kept open: the field has the focus back and keeps its selection.
+            return true;
         }
         break;
     }

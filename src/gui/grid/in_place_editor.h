@@ -3,13 +3,14 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
-class QString;
 class QWidget;
 
 namespace radio::gui {
@@ -73,14 +74,18 @@ public:
     void cancel();
     // Called while textCommitted is handled: the text is refused, the edit stays open on the
     // cell's former text and nothing closes.
-    void refuse() { refused_ = true; }
+    void refuse() { keepOpen(formerText_); }
+
+    // Called while textCommitted is handled: the owner refuses the text, and the field stays
+    // open over its cell holding text, all of it selected, with the focus.
+    void keepOpen(const QString& text);
+    // Escape in a text field puts the cell's former text back and leaves the field open,
+    // instead of dropping the edit.
+    void setEscapeRestores(bool restores) { escapeRestores_ = restores; }
 
     // What a scroll of the grid does to an open editor (the editor would no longer cover its
     // cell): finish it (the default) or cancel it.
     void setCancelOnScroll(bool cancel) { cancelOnScroll_ = cancel; }
-    // Escape in a text field puts the cell's former text back and leaves the field open,
-    // instead of dropping the edit.
-    void setEscapeRestores(bool restores) { escapeRestores_ = restores; }
 
 signals:
     // A text edit ends with its text going to the cell: the owner validates it, writes the
@@ -96,7 +101,8 @@ protected:
 
 private:
     void begin(QWidget* editor, KeyFilter filter, Placement placement);
-    void end(EditEnd how, bool commit);
+    // False when the edit did not end (none open, already ending, or kept open).
+    bool end(EditEnd how, bool commit);
     bool filterKey(QKeyEvent* key);
 
     Grid& grid_;
@@ -108,8 +114,8 @@ private:
     bool ending_ = false;
     bool opening_ = false;
     bool cancelOnScroll_ = false;
-    bool refused_ = false;
     bool escapeRestores_ = false;
+    std::optional<QString> kept_;
 };
 
 } // namespace radio::gui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gui/bound_controls.h"
+#include "gui/editor_dialog.h"
+#include "signalling/two_tone.h"
+
+class QLineEdit;
+class QTabWidget;
+
+namespace radio::gui {
+
+class Grid;
+class GridEditController;
+
+// The 2-Tone dialog (Frm2Tone): the six lists Cbo2Tone(0)..(5) and the tab pane Tab2T with the
+// Encode list GridData(0) and the Decode list GridData(1), each edited in place in its
+// TxtInput. A tone outside 400-2550 Hz is refused and its field stays open.
+class Frm2Tone : public EditorDialog {
+    Q_OBJECT
+public:
+    explicit Frm2Tone(EditorContext& context);
+
+    Grid& grid(two_tone::ListKind list) const;
+    QLineEdit& field(two_tone::ListKind list) const;
+    QTabWidget& tabs() const { return *tabs_; }
+
+protected:
+    void retranslate() override;
+    void loadFromImage(const RadioImage& image) override;
+    void saveToImage(RadioImage& image) override;
+    bool okToSave() override;
+
+private:
+    struct Page {
+        two_tone::ListKind kind;
+        Grid* grid = nullptr;
+        QLineEdit* field = nullptr;
+        GridEditController* editing = nullptr;
+    };
+    void setUpEditing(Page& page);
+    two_tone::Row row(const Page& page, int gridRow) const;
+    void finishEdits();
+
+    BoundControls controls_;
+    QTabWidget* tabs_ = nullptr;
+    std::array<Page, 2> pages_;
+};
+
+} // namespace radio::gui
