@@ -254,10 +254,10 @@ private slots:
         QCOMPARE(entries[0].toObject(), (QJsonObject{{"id", ""}, {"standard", ""}, {"name", ""}}));
         // Keys in the dialogs' order.
         const QByteArray out = run.out;
-        const qsizetype twoTone = out.indexOf("\"two_tone\"");
-        QVERIFY(out.indexOf("\"first_tone_time\"", twoTone) <
-                out.indexOf("\"auto_reset_time\"", twoTone));
-        QVERIFY(out.indexOf("\"tone_a\"", twoTone) < out.indexOf("\"group_call\"", twoTone));
+        const qsizetype twoToneAt = out.indexOf("\"two_tone\"");
+        QVERIFY(out.indexOf("\"first_tone_time\"", twoToneAt) <
+                out.indexOf("\"auto_reset_time\"", twoToneAt));
+        QVERIFY(out.indexOf("\"tone_a\"", twoToneAt) < out.indexOf("\"group_call\"", twoToneAt));
 
         const Run table = runCli({"--config", config, "show", file, "--lang", "zh"});
         QCOMPARE(table.exitCode, 0);
