@@ -38,7 +38,7 @@ public:
                                         const QString& filter) override {
         return next(saveAnswers, initialPath, filter);
     }
-    QString proposedDocName;    // what the printer dialog was given to propose
+    QString proposedDocName; // what the printer dialog was given to propose
     QString proposedOutputFile;
     bool setUpPrinter(QWidget*, QPrinter& printer) override {
         proposedDocName = printer.docName();
@@ -112,6 +112,11 @@ template <class T> T* child(QWidget* parent, const char* name) {
 inline QByteArray imageBytes(const RadioImage& image) {
     return QByteArray(reinterpret_cast<const char*>(image.bytes().data()),
                       static_cast<qsizetype>(image.bytes().size()));
+}
+
+// count bytes of the image from address up.
+inline QByteArray bytes(const RadioImage& image, std::size_t address, int count) {
+    return imageBytes(image).mid(static_cast<qsizetype>(address), count);
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes) {

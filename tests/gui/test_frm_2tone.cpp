@@ -20,10 +20,6 @@ using two_tone::ListKind;
 
 namespace {
 
-QByteArray bytes(const RadioImage& image, std::size_t address, int count) {
-    return imageBytes(image).mid(static_cast<qsizetype>(address), count);
-}
-
 struct Session : MainSession {
     explicit Session(int lang = 0) : MainSession(lang) {
         start();

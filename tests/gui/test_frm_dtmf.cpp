@@ -18,10 +18,6 @@ using namespace radio::gui::test;
 
 namespace {
 
-QByteArray bytes(const RadioImage& image, std::size_t address, int count) {
-    return imageBytes(image).mid(static_cast<qsizetype>(address), count);
-}
-
 QByteArray padded(QByteArray b, int count) {
     return b + QByteArray(count - b.size(), char(0xFF));
 }

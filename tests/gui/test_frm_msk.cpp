@@ -16,10 +16,6 @@ using namespace radio::gui::test;
 
 namespace {
 
-QByteArray bytes(const RadioImage& image, std::size_t address, int count) {
-    return imageBytes(image).mid(static_cast<qsizetype>(address), count);
-}
-
 struct Session : MainSession {
     explicit Session(int lang = 0) : MainSession(lang) {
         start();
