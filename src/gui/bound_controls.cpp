@@ -1,4 +1,5 @@
 #include "gui/bound_controls.h"
+#include "gui/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,14 +8,6 @@
 #include <QSignalBlocker>
 
 namespace radio::gui {
-namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-} // namespace
-
 BoundControls::BoundControls(BindingTable table, QWidget* parent) : table_(std::move(table)) {
     for (const Binding& row : table_.rows) {
         QWidget* control = nullptr;

@@ -3,6 +3,7 @@
 #include "channels/default_image.h"
 #include "gui/channels/channel_print.h"
 #include "gui/dialogs.h"
+#include "gui/qt_text.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,14 +14,6 @@
 #include <optional>
 
 namespace radio::gui {
-namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-} // namespace
-
 QString fileNamePart(const std::string& path) {
     const auto cut = path.find_last_of("/\\");
     return qs(cut == std::string::npos ? path : path.substr(cut + 1));

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "gui/modal_window.h"
+#include "gui/qt_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,9 +13,6 @@
 namespace radio::gui {
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }

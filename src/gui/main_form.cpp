@@ -8,6 +8,7 @@
 #include "gui/file_commands.h"
 #include "gui/frm_about.h"
 #include "gui/frm_tree_view.h"
+#include "gui/qt_text.h"
 #include "gui/radio_commands.h"
 #include "qtlink/clone_link.h"
 
@@ -24,10 +25,6 @@
 
 namespace radio::gui {
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The tree pane: closing it by its own close button clears the view flag that shows it.
 class TreeDock : public QDockWidget {

@@ -5,6 +5,7 @@
 #include "core/texts.h"
 #include "gui/editor_registry.h"
 #include "gui/modal_window.h"
+#include "gui/qt_text.h"
 #include "gui/rule_field.h"
 
 #include <QButtonGroup>
@@ -26,10 +27,6 @@
 
 namespace radio::gui {
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Grid columns: group label, option or caption, field, second caption, second field,
 // the two direction options and the Random box.

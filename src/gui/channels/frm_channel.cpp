@@ -5,6 +5,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
+#include "gui/qt_text.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,10 +31,6 @@ constexpr int ColumnWidth = 1000;
 constexpr int GestureLeft = 4100;
 constexpr int GestureRight = 4900;
 constexpr int GestureBottom = 240;
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The in-place editors use a slightly larger font than the window.
 QFont editorFont() {

@@ -4,6 +4,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
+#include "gui/qt_text.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -24,10 +25,6 @@ constexpr int FieldIndent = 50;
 
 constexpr int FirstSlotRow = 1; // row 1 the VFO, rows 2-21 the channels
 constexpr int ValueColumn = 1;
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
+#include "gui/qt_text.h"
 #include "gui/signalling/entry_grid.h"
 
 #include <QComboBox>
@@ -20,10 +21,6 @@ using two_tone::ListKind;
 
 // Column 1 of a grid is cell 0 of its row.
 constexpr int FirstDataColumn = 1;
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
+#include "gui/qt_text.h"
 #include "gui/signalling/entry_grid.h"
 #include "signalling/ascii_name.h"
 
@@ -18,10 +19,6 @@ namespace {
 constexpr int IdColumn = 1;
 constexpr int StandardColumn = 2;
 constexpr int NameColumn = 3;
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 } // namespace
 

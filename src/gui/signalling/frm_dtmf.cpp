@@ -3,6 +3,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
+#include "gui/qt_text.h"
 #include "gui/rule_field.h"
 #include "signalling/dtmf.h"
 
@@ -50,10 +51,6 @@ const std::array<CodeField, 5>& codeFields() {
 constexpr std::array<int, 5> FieldIndex{4, 0, 1, 2, 3};
 
 constexpr int Ani = 4;
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 bool isDigit(const QString& typed) {
     return typed.size() == 1 && typed.at(0) >= QChar('0') && typed.at(0) <= QChar('9');

@@ -4,6 +4,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
+#include "gui/qt_text.h"
 #include "gui/rule_field.h"
 #include "signalling/fsk.h"
 
@@ -25,10 +26,6 @@ constexpr int ScrollBarRoom = 300;
 constexpr int IdColumn = 1;
 // The in-place field is this much narrower than its cell.
 constexpr int FieldTrim = 20;
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
+#include "gui/qt_text.h"
 #include "gui/rule_field.h"
 
 #include <QHBoxLayout>
@@ -27,10 +28,6 @@ constexpr int RowsInView = 16;       // below the header row
 
 // The text field sits inside the cell's grid lines.
 const QMargins CellFieldPlacement(-2, -2, -1, -1);
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The hexadecimal digit a key of the grid types (upper case), or nothing.
 QChar typedHexDigit(const QKeyEvent& key) {
