@@ -1,7 +1,8 @@
 // Batch Apply over all 199 channels in the real dialog, followed by RefreshData of the real
 // channel editor: prints the median time and its ratio to the 20 ms goal. Every run changes
 // every filled cell (the start frequency and the name alternate), with random receive tones
-// copied to the transmit side. Headless (offscreen) unless a display is set.
+// copied to the transmit side. Then Undo and Redo of those steps with the same refresh, against
+// a 10 ms goal. Headless (offscreen) unless a display is set.
 #include "channels/default_image.h"
 #include "core/prompt.h"
 #include "gui/channels/frm_batch.h"
@@ -33,6 +34,14 @@ template <class T> T* child(QWidget* parent, const char* name) {
     return found;
 }
 
+void report(const char* what, std::vector<double> ms, double goal) {
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("%s: median %.3f ms, best %.3f ms, worst %.3f ms over %zu runs; goal %.0f ms, "
+                "ratio %.3f\n",
+                what, median, ms.front(), ms.back(), ms.size(), goal, median / goal);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +56,7 @@ int main(int argc, char** argv) {
     state.band.setCode(2);
     writeBandLimits(state.image, state.band.limits);
     state.readBandLimits();
+    state.startHistory();
     ScriptedPrompter prompter;
 
     FrmChannel window(state, prompter);
@@ -56,7 +66,14 @@ int main(int argc, char** argv) {
     window.refreshData();
 
     FrmBatch batch(state, prompter);
-    batch.setRefreshData([&window] { window.refreshData(); });
+    batch.setEdit(
+        [&](const StepLabel& label, const std::function<void()>& change) {
+            state.edit(label, [&] {
+                change();
+                window.refreshData();
+            });
+        },
+        {"Batch Edit", "信道批量编辑"});
     batch.randomGenerator().seed(1);
     QLineEdit* start = child<QLineEdit>(&batch, "TxtBatch1(1)");
     QLineEdit* name = child<QLineEdit>(&batch, "TxtBatch7");
@@ -77,10 +94,31 @@ int main(int argc, char** argv) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         QApplication::processEvents(); // the repaint the refresh causes, outside the figure
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("batch Apply (199 channels) + channel grid RefreshData: median %.3f ms, "
-                "best %.3f ms, worst %.3f ms over %zu runs; goal 20 ms, ratio %.3f\n",
-                median, ms.front(), ms.back(), ms.size(), median / 20.0);
+    report("batch Apply (199 channels) + channel grid RefreshData", ms, 20.0);
+
+    // Undo and Redo of those Apply steps, each with the refresh the main window makes.
+    std::vector<double> undoMs;
+    std::vector<double> redoMs;
+    const auto timed = [&](std::vector<double>& into, bool (AppState::*step)()) {
+        const auto begin = Clock::now();
+        if (!(state.*step)()) {
+            std::fprintf(stderr, "nothing to undo or redo\n");
+            std::exit(1);
+        }
+        state.readBandLimits();
+        window.refreshData();
+        into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        QApplication::processEvents();
+    };
+    for (int run = 0; run < 100; ++run) {
+        timed(undoMs, &AppState::undo);
+    }
+    for (int run = 0; run < 100; ++run) {
+        timed(redoMs, &AppState::redo);
+    }
+    report("Undo of a batch Apply + channel grid RefreshData", undoMs, 10.0);
+    report("Redo of a batch Apply + channel grid RefreshData", redoMs, 10.0);
+    std::printf("history after %zu steps: %zu bytes\n", state.history.stepCount(),
+                state.history.bytesUsed());
     return 0;
 }

@@ -14,7 +14,8 @@
 namespace radio::gui {
 
 EditorDialog::EditorDialog(EditorContext& context, const char* name)
-    : QDialog(context.owner), state_(context.state), prompter_(context.prompter) {
+    : QDialog(context.owner), state_(context.state), prompter_(context.prompter),
+      label_(context.label) {
     setObjectName(name);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
@@ -33,7 +34,7 @@ QBoxLayout* EditorDialog::buttonRow(const char* okName, const char* cancelName) 
     }
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (okToSave()) {
-            saveToImage(state_.image);
+            editImage([this] { saveToImage(state_.image); });
             accept();
         }
     });
@@ -61,6 +62,11 @@ int EditorDialog::run() {
         move(s->availableGeometry().center() - rect().center());
     }
     return exec();
+}
+
+void EditorDialog::editImage(const std::function<void()>& change) {
+    // A dialog's data is not in the channel grid: no view is refilled, as before the history.
+    state_.edit(label_, change);
 }
 
 void EditorDialog::show(const std::vector<Notice>& notices) {

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/field_rule.h"
 #include "core/prompt.h"
+#include "gui/editor_registry.h"
 
 #include <QDialog>
 
@@ -10,8 +11,6 @@ class QBoxLayout;
 class QPushButton;
 
 namespace radio::gui {
-
-struct EditorContext;
 
 // The modal editor every dialog of the image is: a title bar with a close box only, the
 // program's icon, centred on the screen, OK and Cancel (Escape and the close box are Cancel,
@@ -43,12 +42,15 @@ protected:
     // Whether OK may close the dialog (a last check that shows its own messages).
     virtual bool okToSave() { return true; }
     void show(const std::vector<Notice>& notices);
+    // Changes the image as one undoable step under the dialog's own name.
+    void editImage(const std::function<void()>& change);
 
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     AppState& state_;
     Prompter& prompter_;
+    StepLabel label_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

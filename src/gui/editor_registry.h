@@ -13,15 +13,31 @@ class QWidget;
 
 namespace radio::gui {
 
+// Runs change as one step of the history called label, with the views refilled within it.
+using EditRunner = std::function<void(const StepLabel& label, const std::function<void()>& change)>;
+
+// Runs change through runner, or as a step of state's history alone when there is no runner
+// (a dialog opened without the main window).
+inline void runEdit(const EditRunner& runner, AppState& state, const StepLabel& label,
+                    const std::function<void()>& change) {
+    if (runner) {
+        runner(label, change);
+    } else {
+        state.edit(label, change);
+    }
+}
+
 // What an editor dialog gets when it opens: the state it edits, where to ask, its owner, the
-// clone engine (the ESN dialog runs its own transfers on it) and a way to have the channel
-// grid refilled after it changed channels.
+// clone engine (the ESN dialog runs its own transfers on it), the main window's way of
+// changing the image (the channel grid refilled within the step) and what the dialog's
+// changes are called in the history.
 struct EditorContext {
     AppState& state;
     Prompter& prompter;
     QWidget* owner;
     CloneEngine& engine;
-    std::function<void()> refreshData;
+    EditRunner edit;
+    StepLabel label;
 };
 
 // The one place every editor dialog is opened through, keyed by command key ("miCommonSet",

@@ -58,6 +58,7 @@ void FileCommands::newImage() {
     }
     state_.readBandLimits();
     window_.refreshData();
+    state_.startHistory();
 }
 
 void FileCommands::open() {
@@ -79,6 +80,7 @@ void FileCommands::open() {
     window_.refreshData();
     // The repairs the grid made while filling do not count as changes.
     state_.takeSnapshot();
+    state_.startHistory();
     window_.updateCaption();
     state_.radioReadActive = false;
 }

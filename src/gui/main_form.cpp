@@ -107,14 +107,23 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
         RadioCommands::Window{this, [this] { refreshData(); },
                               [this] { channel_->setCurrentCH(); }});
     buildCommands();
+    state_.historyChanged = [this] { updateUndoCommands(); };
+    if (QAction* redo = bar_->tool("miRedo")) {
+        redo->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    }
 
     flagView = 1;
     flagView2 = 255;
     refreshAll();
+    state_.startHistory();
     resize(1024, 720);
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+    // The state outlives the window.
+    state_.historyChanged = nullptr;
+}
 
 CloneEngine& MainForm::cloneEngine() {
     return frm1_->engine();
@@ -150,11 +159,62 @@ void MainForm::refreshDisplay() {
     if (flagView & 1) {
         channel_->refreshDisplay();
     }
+    updateUndoCommands();
 }
 
 void MainForm::refreshData() {
     channel_->refreshData();
     setCaption(modifyCaption());
+}
+
+void MainForm::edit(const StepLabel& label, const std::function<void()>& change) {
+    state_.edit(label, [&] {
+        change();
+        channel_->refreshData();
+    });
+    setCaption(modifyCaption());
+}
+
+void MainForm::undo() {
+    saveData();
+    if (state_.undo()) {
+        state_.readBandLimits();
+        refreshData();
+    }
+}
+
+void MainForm::redo() {
+    saveData();
+    if (state_.redo()) {
+        state_.readBandLimits();
+        refreshData();
+    }
+}
+
+void MainForm::updateUndoCommands() {
+    const int lang = state_.lang();
+    const auto show = [&](const char* key, const StepLabel* step, const char* english,
+                          const char* chinese) {
+        QAction* action = bar_->tool(key);
+        if (!action) {
+            return;
+        }
+        std::string text(pick(lang, english, chinese));
+        if (step) {
+            text += (lang == 1 ? "" : " ") + step->in(lang);
+        }
+        action->setText(qs(text));
+        action->setEnabled(step != nullptr);
+    };
+    show("miUndo", state_.history.undoLabel(), "Undo", "撤销");
+    show("miRedo", state_.history.redoLabel(), "Redo", "重做");
+}
+
+StepLabel MainForm::stepLabelOf(const QString& key) const {
+    if (const ToolDef* tool = findTool(key.toStdString())) {
+        return {plainCaption(toolCaption(*tool, 0)), plainCaption(toolCaption(*tool, 1))};
+    }
+    return {"Memory Map", "内存映射"};
 }
 
 void MainForm::setCaption(const QString& caption) {
@@ -213,6 +273,8 @@ void MainForm::buildCommands() {
         {"miPrint", committed([this] { files_->print(); })},
         {"miPrintPreview", committed([this] { files_->printPreview(); })},
         {"miExit", [this] { close(); }},
+        {"miUndo", [this] { undo(); }},
+        {"miRedo", [this] { redo(); }},
         {"miChannel", [this] { showChannelEditor(); }},
         {"miBatch", committed([this] { openEditor("miBatch"); })},
         {"miRead", [this] { radio_->read(); }},
@@ -250,7 +312,14 @@ void MainForm::openEditor(const QString& key) {
         showChannelEditor();
         return;
     }
-    EditorContext context{state_, prompter_, this, frm1_->engine(), [this] { refreshData(); }};
+    EditorContext context{state_,
+                          prompter_,
+                          this,
+                          frm1_->engine(),
+                          [this](const StepLabel& label, const std::function<void()>& change) {
+                              edit(label, change);
+                          },
+                          stepLabelOf(key)};
     if (editors_.open(key, context)) {
         return;
     }

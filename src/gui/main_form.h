@@ -51,6 +51,12 @@ public:
     void refreshData();
     // Commits the channel editor's pending edit.
     void saveData();
+    // Changes the image as one step of the history: change, then the channel grid refilled
+    // (its repairs belong to the same step).
+    void edit(const StepLabel& label, const std::function<void()>& change);
+    // Takes back (does again) the latest step; the grid and the band follow the image.
+    void undo();
+    void redo();
     QString modifyCaption() const;
 
     // Runs the command of a tool key, as a click on it does.
@@ -73,6 +79,10 @@ protected:
 private:
     void buildCommands();
     void switchLanguage(int lang);
+    // Undo and Redo name the step they act on and are greyed without one.
+    void updateUndoCommands();
+    // What a dialog's OK is called in the history: its command's caption.
+    StepLabel stepLabelOf(const QString& key) const;
     void applyViewFlags();
     void showChannelEditor();
     void say(PromptIcon icon, const std::string& text, bool withTitle = true);

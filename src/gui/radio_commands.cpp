@@ -56,7 +56,9 @@ void RadioCommands::cloneExit(int mode) {
     if (mode == CloneRead) {
         state_.readBandLimits();
         window_.refreshData();
-        // After the refresh, so that its repairs do not count as changes.
+        // One step with the refresh's repairs, which do not count as changes against the
+        // snapshot either.
+        state_.recordStep({"Read from Radio", "从对讲机读取"});
         state_.takeSnapshot();
         say(std::string(pick(state_.lang(), "Reading Complete!", "读取完成!")));
     } else if (mode == CloneWrite) {

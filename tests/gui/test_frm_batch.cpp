@@ -51,7 +51,12 @@ struct Batch {
         writeBandLimits(state.image, state.band.limits);
         state.readBandLimits();
         dialog = std::make_unique<FrmBatch>(state, prompter);
-        dialog->setRefreshData([this] { ++refreshes; });
+        dialog->setEdit(
+            [this](const StepLabel& label, const std::function<void()>& change) {
+                state.edit(label, change);
+                ++refreshes;
+            },
+            {"Batch Edit", "信道批量编辑"});
     }
     bool shown() {
         dialog->show();

@@ -466,7 +466,7 @@ void FrmBatch::open(QPointer<FrmBatch>& loaded, EditorContext& context) {
     if (!loaded) {
         loaded = new FrmBatch(context.state, context.prompter, context.owner);
     }
-    loaded->setRefreshData(context.refreshData);
+    loaded->setEdit(context.edit, context.label);
     loaded->exec();
     if (loaded && loaded->isDiscarded()) {
         delete loaded.data();
@@ -687,10 +687,10 @@ void FrmBatch::rangeCommitted(bool first) {
 }
 
 void FrmBatch::apply() {
-    applyBatch(state_.image, settings(), state_.band, state_.tones, random_);
-    if (refreshData_) {
-        refreshData_();
-    }
+    const auto change = [this] {
+        applyBatch(state_.image, settings(), state_.band, state_.tones, random_);
+    };
+    runEdit(edit_, state_, label_, change);
 }
 
 void FrmBatch::closeKeepingFields() {

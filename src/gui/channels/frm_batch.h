@@ -4,6 +4,7 @@
 #include "channels/batch_fill.h"
 #include "core/app_state.h"
 #include "core/prompt.h"
+#include "gui/editor_registry.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -31,9 +32,11 @@ public:
 
     // Every text in the language of the moment; only called while loading.
     void refreshFace();
-    // Run after Apply wrote the channels: the channel grid reloads from the image.
-    void setRefreshData(std::function<void()> refreshData) {
-        refreshData_ = std::move(refreshData);
+    // How Apply changes the image: one undoable step called label, the channel grid reloaded
+    // within it (without a runner the step is recorded alone).
+    void setEdit(EditRunner edit, StepLabel label) {
+        edit_ = std::move(edit);
+        label_ = std::move(label);
     }
 
     // What Apply would fill, as the fields stand.
@@ -66,7 +69,8 @@ private:
     AppState& state_;
     Prompter& prompter_;
     batch::FieldRules rules_;
-    std::function<void()> refreshData_;
+    EditRunner edit_;
+    StepLabel label_;
     std::mt19937 random_;
     bool discarded_ = false;
     bool linking_ = false;

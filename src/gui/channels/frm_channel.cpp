@@ -210,6 +210,15 @@ RowTexts FrmChannel::rowTexts(int row) const {
     return texts;
 }
 
+StepLabel FrmChannel::cellStepLabel(int row) const {
+    // Rows are named as their label cell shows them: VFO0, VFO1, channels from 0.
+    const std::string name = grid_->textMatrix(row, ColumnLabel).toStdString();
+    if (row < FirstChannelRow) {
+        return {"Edit " + name, "编辑" + name};
+    }
+    return {"Edit Channel " + name, "编辑信道" + name};
+}
+
 Messenger FrmChannel::messenger() const {
     return Messenger{prompter_, state_.settings.softName, state_.lang()};
 }
@@ -232,7 +241,9 @@ void FrmChannel::refreshData() {
 void FrmChannel::setCurrentCH() {
     for (int n = 0; n < ChannelCount; ++n) {
         if (!grid_->textMatrix(FirstChannelRow + n, ColumnRx).isEmpty()) {
-            state_.image.set(CurrentChannelAddress, static_cast<std::uint8_t>(n));
+            state_.edit({"Set Current Channel", "设置当前信道"}, [&] {
+                state_.image.set(CurrentChannelAddress, static_cast<std::uint8_t>(n));
+            });
             return;
         }
     }
@@ -297,23 +308,28 @@ template <typename Edit> void FrmChannel::guarded(Edit&& edit) {
 
 void FrmChannel::commitText(int row, int col, const QString& text, const QString& formerText) {
     RowTexts texts = rowTexts(row);
-    guarded([&] {
-        const Messenger shown = messenger();
-        ChannelEditContext context{state_.image, state_.band, state_.tones, shown};
-        commitTextEdit(context, texts, row, col, formerText.toStdString(), text.toStdString());
+    state_.edit(cellStepLabel(row), [&] {
+        guarded([&] {
+            const Messenger shown = messenger();
+            ChannelEditContext context{state_.image, state_.band, state_.tones, shown};
+            commitTextEdit(context, texts, row, col, formerText.toStdString(), text.toStdString());
+        });
+        // After a failure too: what was written before it stays written, and the row shows
+        // it.
+        putRow(row, texts, false);
     });
-    // After a failure too: what was written before it stays written, and the row shows it.
-    putRow(row, texts, false);
 }
 
 void FrmChannel::chooseEntry(int row, int col, int index, const QString& text) {
     QComboBox* list = col == ColumnDecode || col == ColumnEncode ? cboTone_ : cboOption_;
     const unsigned value = list->itemData(index).toUInt();
     RowTexts texts = rowTexts(row);
-    guarded([&] {
-        const Messenger shown = messenger();
-        ChannelEditContext context{state_.image, state_.band, state_.tones, shown};
-        chooseListEntry(context, texts, row, col, text.toStdString(), value);
+    state_.edit(cellStepLabel(row), [&] {
+        guarded([&] {
+            const Messenger shown = messenger();
+            ChannelEditContext context{state_.image, state_.band, state_.tones, shown};
+            chooseListEntry(context, texts, row, col, text.toStdString(), value);
+        });
     });
     grid_->setTextMatrix(row, col, qs(texts[static_cast<std::size_t>(col)]));
 }
@@ -336,10 +352,13 @@ void FrmChannel::bandChosen(int index) {
         cboGenFreq_->setCurrentIndex(old);
         return;
     }
-    state_.band.setCode(index);
-    writeBandLimits(state_.image, state_.band.limits);
-    writeBandDefaultChannels(state_.image, index);
-    emit dataRefreshRequested();
+    // The band's channels and the grid refilled with them are one step.
+    state_.edit({"Change Band", "更改频段"}, [&] {
+        state_.band.setCode(index);
+        writeBandLimits(state_.image, state_.band.limits);
+        writeBandDefaultChannels(state_.image, index);
+        emit dataRefreshRequested();
+    });
 }
 
 void FrmChannel::closeEvent(QCloseEvent* event) {

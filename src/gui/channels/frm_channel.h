@@ -61,6 +61,8 @@ private:
     void putRow(int row, const RowTexts& texts, bool withLabel);
     RowTexts rowTexts(int row) const;
     Messenger messenger() const;
+    // What a committed cell of the row is called in the history.
+    StepLabel cellStepLabel(int row) const;
 
     // Editing in the grid, through its edit controller.
     bool gridKey(const QKeyEvent& key);

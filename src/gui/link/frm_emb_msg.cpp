@@ -179,8 +179,10 @@ void FrmEmbMsg::writeToRadio() {
     };
     const QString hardware = txtMsg_[HardwareField]->text();
     state().hardwareVersion = hardware.toStdString();
-    writeIdentityText(state().image, EsnAddress, wide(txtMsg_[EsnField]->text()));
-    writeIdentityText(state().image, HardwareTextAddress, wide(hardware));
+    editImage([&] {
+        writeIdentityText(state().image, EsnAddress, wide(txtMsg_[EsnField]->text()));
+        writeIdentityText(state().image, HardwareTextAddress, wide(hardware));
+    });
     transfer(CloneWrite);
 }
 
