@@ -450,6 +450,9 @@ std::vector<int> channelsOfRows(const std::vector<int>& gridRows) {
 std::vector<std::uint8_t> encodeChannels(const RadioImage& image,
                                          const std::vector<int>& channels) {
     const std::vector<int> list = sortedChannels(channels);
+    if (list.empty()) {
+        return {};
+    }
     std::vector<std::uint8_t> bytes(std::begin(Magic), std::end(Magic));
     bytes.push_back(FormVersion);
     bytes.push_back(0);

@@ -40,7 +40,9 @@ std::vector<int> channelsOfRows(const std::vector<int>& gridRows);
 inline constexpr const char* ChannelsMimeType = "application/x-radioprog-channels";
 
 // Layout: "RPCH", version 1, a zero byte, the count (16 bits, little-endian, 1-200), then per
-// channel 16 record bytes, 6 name bytes and a flag byte (bit 0 used, bit 1 scan).
+// channel 16 record bytes, 6 name bytes and a flag byte (bit 0 used, bit 1 scan). Only memory
+// channels (numbers outside 0-199 are left out); without any the result is empty, and a copy
+// of VFO rows alone puts no exact form on the clipboard.
 std::vector<std::uint8_t> encodeChannels(const RadioImage& image, const std::vector<int>& channels);
 
 struct DecodedChannels {

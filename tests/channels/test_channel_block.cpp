@@ -266,6 +266,7 @@ private slots:
             QVERIFY(readChannelBytes(other.image, 197 + i) == readChannelBytes(source, 5 + i));
         }
         QCOMPARE(pasteChannels(other.image, 198, three.channels), 2);
+        QVERIFY(encodeChannels(source, {-1, 249, 200}).empty()); // no memory channel
         QVERIFY(readChannelBytes(other.image, 199) == readChannelBytes(source, 6));
     }
 
