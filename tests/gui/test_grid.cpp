@@ -57,9 +57,12 @@ struct GridWindow {
                           QPoint(labels->width() / 2, labels->sectionViewportPosition(section) +
                                                           labels->sectionSize(section) / 2));
     }
+    // Whether the row shows in the selection colour on screen, in an empty cell off the
+    // current one.
     bool painted(int row) const {
-        const QModelIndex cell = grid->model()->index(row - grid->fixedRows(), 2);
-        return grid->model()->data(cell, Qt::BackgroundRole).value<QBrush>().color() ==
+        const QImage shown = grid->viewport()->grab().toImage();
+        const QPoint inside = cellCentre(row, 3) * grid->viewport()->devicePixelRatio();
+        return shown.pixelColor(inside) ==
                grid->palette().color(QPalette::Active, QPalette::Highlight);
     }
 };
