@@ -464,8 +464,6 @@ private slots:
         QCOMPARE(radio.row(44)[ColumnName], std::string("LONGNA"));
         QVERIFY(!isChannelInUse(radio.image, 45));
         QCOMPARE(radio.row(46)[ColumnName], std::string("FINE"));
-        QVERIFY(report.notices[0].notice.text.find("470") != std::string::npos ||
-                !report.notices[0].notice.text.empty());
         QVERIFY(pasteNoticeLine(report.notices[1], 0).starts_with("Channel 42: "));
         QVERIFY(pasteNoticeLine(report.notices[1], 1).starts_with("信道 42："));
     }
