@@ -96,3 +96,16 @@ seed('fuzz_clone_engine', 'write_then_silence', ops)
 seed('fuzz_clone_engine', 'run_of_blocks',
      bytes([0x1A, 0, 5, 0x80 | 5, 3, 2]) + SEND + ACK + SEND + chunk(model, True) + SEND +
      bytes([6 | 8]) + POLL + bytes([6]) + SEND + POLL)
+
+
+# Copied channels (the exact form of the channel grid's copy): three channels of the default
+# image, and one with every flag set.
+def channel_form(channels):
+    out = b'RPCH' + bytes([1, 0, len(channels) & 0xFF, len(channels) >> 8])
+    for n, flags in channels:
+        out += img[n * 16:n * 16 + 16] + img[0x1000 + 6 * n:0x1000 + 6 * n + 6] + bytes([flags])
+    return out
+
+
+seed('fuzz_channel_form', 'three_channels', channel_form([(0, 3), (1, 1), (2, 0)]))
+seed('fuzz_channel_form', 'one_scanned', channel_form([(199, 3)]))

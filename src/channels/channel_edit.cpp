@@ -1,19 +1,12 @@
 #include "channels/channel_edit.h"
 
+#include "channels/channel_block.h"
 #include "core/texts.h"
 
 namespace radio {
 namespace {
 
 constexpr int NoneText = 1104;
-
-ChannelField fieldOfColumn(int column) {
-    static constexpr ChannelField fields[] = {
-        ChannelField::WideNarrow, ChannelField::BusyLock,  ChannelField::Scan,
-        ChannelField::TxPower,    ChannelField::MuteType,  ChannelField::PttId,
-        ChannelField::OptSignal,  ChannelField::CallGroup, ChannelField::ScrambleGroup};
-    return fields[column - ColumnWideNarrow];
-}
 
 bool isVfoRow(int gridRow) {
     return gridRow == 1 || gridRow == 2;
@@ -48,6 +41,14 @@ void startChannel(ChannelEditContext& context, RowTexts& row, int n, const std::
 }
 
 } // namespace
+
+ChannelField fieldOfColumn(int column) {
+    static constexpr ChannelField fields[] = {
+        ChannelField::WideNarrow, ChannelField::BusyLock,  ChannelField::Scan,
+        ChannelField::TxPower,    ChannelField::MuteType,  ChannelField::PttId,
+        ChannelField::OptSignal,  ChannelField::CallGroup, ChannelField::ScrambleGroup};
+    return fields[column - ColumnWideNarrow];
+}
 
 int recordOfRow(int gridRow) {
     if (gridRow == 1) {
@@ -147,9 +148,7 @@ void commitTextEdit(ChannelEditContext& context, RowTexts& row, int gridRow, int
             for (int c = ColumnRx; c <= ColumnName; ++c) {
                 row[c].clear();
             }
-            eraseChannel(image, r);
-            setMapBit(image, ChannelMap::Used, r, false);
-            setMapBit(image, ChannelMap::Scan, r, false);
+            clearChannel(image, r);
         } else if (column == ColumnTx) {
             row[ColumnTx].clear();
             row[ColumnEncode].clear();

@@ -27,6 +27,9 @@ inline constexpr int FirstChannelRow = 3;
 inline constexpr int GridRowCount = FirstChannelRow + ChannelCount;
 int recordOfRow(int gridRow);
 
+// The option a list column 5-13 edits.
+ChannelField fieldOfColumn(int column);
+
 enum class EditorKind { None, Text, ToneList, OptionList };
 EditorKind editorOfColumn(int column);
 

@@ -49,6 +49,22 @@ struct GridWindow {
     QPoint cellCentre(int row, int col) const {
         return grid->viewport()->mapFrom(grid, grid->cellRect(row, col).center());
     }
+    // A click on a row's label in the fixed column, as the user makes it.
+    void clickLabel(int row, Qt::KeyboardModifiers modifiers = {}) const {
+        QHeaderView* labels = grid->verticalHeader();
+        const int section = row - grid->fixedRows();
+        QTest::mouseClick(labels->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(labels->width() / 2, labels->sectionViewportPosition(section) +
+                                                          labels->sectionSize(section) / 2));
+    }
+    // Whether the row shows in the selection colour on screen, in an empty cell off the
+    // current one.
+    bool painted(int row) const {
+        const QImage shown = grid->viewport()->grab().toImage();
+        const QPoint inside = cellCentre(row, 3) * grid->viewport()->devicePixelRatio();
+        return shown.pixelColor(inside) ==
+               grid->palette().color(QPalette::Active, QPalette::Highlight);
+    }
 };
 
 } // namespace
@@ -174,6 +190,75 @@ private slots:
                 radio::gui::pixelsToTwips(w.grid, w.grid->horizontalHeader()->height()));
         QCOMPARE(requests.count(), 1);
         QCOMPARE(w.grid->row(), 6);
+    }
+
+    void rowsAreSelectedByTheirLabels() {
+        using Rows = std::vector<int>;
+        GridWindow w;
+        QSignalSpy changed(w.grid, &Grid::rowSelectionChanged);
+        // Every other table keeps a label click doing nothing.
+        w.clickLabel(3);
+        QVERIFY(w.grid->selectedRows().empty());
+        QCOMPARE(changed.count(), 0);
+
+        w.grid->setRowSelection(true);
+        w.grid->setCurrent(2, 2);
+        const struct {
+            int row;
+            Qt::KeyboardModifiers modifiers;
+            Rows selected;
+        } clicks[] = {
+            {3, {}, {3}},
+            {6, Qt::ShiftModifier, {3, 4, 5, 6}},
+            {1, Qt::ShiftModifier, {1, 2, 3}}, // still from the row first clicked
+            {8, Qt::ControlModifier, {1, 2, 3, 8}},
+            {2, Qt::ControlModifier, {1, 3, 8}},
+            {5, Qt::ShiftModifier, {2, 3, 4, 5}}, // from the row last toggled
+            {4, {}, {4}},
+        };
+        int changes = 0;
+        for (const auto& click : clicks) {
+            w.clickLabel(click.row, click.modifiers);
+            QCOMPARE(w.grid->selectedRows(), click.selected);
+            QCOMPARE(changed.count(), ++changes);
+        }
+        QCOMPARE(w.grid->row(), 2); // the current cell stays
+        QCOMPARE(w.grid->col(), 2);
+        w.clickLabel(4);
+        QCOMPARE(changed.count(), changes); // no change, no signal
+
+        // Shift+Down twice, then Shift+Up three times, from the last row clicked.
+        QCOMPARE(w.grid->extendRowSelection(1), 5);
+        QCOMPARE(w.grid->extendRowSelection(1), 6);
+        QCOMPARE(w.grid->selectedRows(), (Rows{4, 5, 6}));
+        for (int i = 0; i < 3; ++i) {
+            w.grid->extendRowSelection(-1);
+        }
+        QCOMPARE(w.grid->selectedRows(), (Rows{3, 4}));
+        QVERIFY(w.painted(3) && w.painted(4) && !w.painted(5) && !w.painted(2));
+        // Never onto the header row.
+        for (int i = 0; i < 5; ++i) {
+            w.grid->extendRowSelection(-1);
+        }
+        QCOMPARE(w.grid->selectedRows(), (Rows{1, 2, 3, 4}));
+
+        w.grid->setSelectedRows({9, 7, 7, 0, 40});
+        QCOMPARE(w.grid->selectedRows(), (Rows{7, 9}));
+        QVERIFY(w.painted(7) && !w.painted(8) && !w.painted(4));
+        // With nothing selected, the keyboard starts from the current row.
+        w.grid->clearRowSelection();
+        QVERIFY(w.grid->selectedRows().empty() && !w.painted(7));
+        QCOMPARE(w.grid->extendRowSelection(1), 3);
+        QCOMPARE(w.grid->selectedRows(), (Rows{2, 3}));
+
+        // A click on a cell drops the row selection and makes the cell current.
+        QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.cellCentre(6, 1));
+        QVERIFY(w.grid->selectedRows().empty());
+        QCOMPARE(w.grid->row(), 6);
+        // Shrinking the grid drops selected rows that no longer exist.
+        w.grid->setSelectedRows({5, 30});
+        w.grid->setRows(20);
+        QCOMPARE(w.grid->selectedRows(), (Rows{5}));
     }
 
     void keysAskForEditsAndTheHookSeesThemFirst() {

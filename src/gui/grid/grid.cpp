@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace radio::gui {
 
@@ -52,9 +53,17 @@ public:
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignment(index.column()));
         case Qt::BackgroundRole:
+            if (selected_.contains(index.row())) {
+                return QBrush(selectionBack_);
+            }
             if (const auto c = backColors_.find(offset(index.row(), index.column()));
                 c != backColors_.end()) {
                 return QBrush(c->second);
+            }
+            return {};
+        case Qt::ForegroundRole:
+            if (selected_.contains(index.row())) {
+                return QBrush(selectionText_);
             }
             return {};
         default:
@@ -128,6 +137,29 @@ public:
         return found == backColors_.end() ? QColor() : found->second;
     }
 
+    // Rows selected as a whole, painted in the selection colours.
+    const std::set<int>& selectedRows() const { return selected_; }
+    void setSelectedRows(std::set<int> rows) {
+        std::swap(selected_, rows);
+        if (cols_ == 0) {
+            return;
+        }
+        // Repaint the rows that changed: those in one of the old and new selections only.
+        for (const std::set<int>* from : {&rows, &selected_}) {
+            const std::set<int>& other = from == &rows ? selected_ : rows;
+            for (int r : *from) {
+                if (!other.contains(r)) {
+                    emit dataChanged(index(r, 0), index(r, cols_ - 1),
+                                     {Qt::BackgroundRole, Qt::ForegroundRole});
+                }
+            }
+        }
+    }
+    void setSelectionColors(const QColor& back, const QColor& text) {
+        selectionBack_ = back;
+        selectionText_ = text;
+    }
+
     // Alignment of a scrollable column.
     Qt::Alignment alignment(int col) const {
         return static_cast<std::size_t>(col) < alignments_.size()
@@ -164,6 +196,7 @@ private:
         backColors_ = std::move(colors);
         rows_ = rows;
         cols_ = cols;
+        selected_.erase(selected_.lower_bound(rows), selected_.end());
         top_.resize(static_cast<std::size_t>(cols));
         side_.resize(static_cast<std::size_t>(rows));
     }
@@ -180,6 +213,9 @@ private:
     std::vector<QString> side_;
     std::map<std::size_t, QColor> backColors_;
     std::vector<Qt::Alignment> alignments_;
+    std::set<int> selected_;
+    QColor selectionBack_;
+    QColor selectionText_;
 };
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
@@ -470,6 +506,10 @@ void Grid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool Grid::viewportEvent(QEvent* event) {
+    if (rowSelection_ && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        clearRowSelection();
+    }
     if (event->type() != QEvent::MouseButtonRelease) {
         return QTableView::viewportEvent(event);
     }
@@ -490,6 +530,14 @@ bool Grid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == corner_ && event->type() == QEvent::Paint) {
         paintCorner(corner_);
         return true;
+    }
+    if (rowSelection_ && watched == verticalHeader()->viewport() &&
+        event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            clickRowLabel(*mouse);
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonRelease && watched != viewport()) {
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
@@ -518,6 +566,100 @@ void Grid::paintCorner(QWidget* corner) {
     option.palette.setCurrentColorGroup(QPalette::Active);
     option.state &= ~QStyle::State_MouseOver;
     style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+}
+
+void Grid::setRowSelection(bool on) {
+    rowSelection_ = on;
+    model_->setSelectionColors(palette().color(QPalette::Active, QPalette::Highlight),
+                               palette().color(QPalette::Active, QPalette::HighlightedText));
+    if (!on) {
+        clearRowSelection();
+    }
+}
+
+std::vector<int> Grid::selectedRows() const {
+    std::vector<int> rows;
+    for (int r : model_->selectedRows()) {
+        rows.push_back(r + fixedRows_);
+    }
+    return rows;
+}
+
+void Grid::setSelectedRows(const std::vector<int>& rows) {
+    std::set<int> chosen(rows.begin(), rows.end());
+    rowAnchor_ = chosen.empty() ? -1 : *chosen.begin();
+    rowEnd_ = chosen.empty() ? -1 : *chosen.rbegin();
+    selectRows(std::move(chosen));
+}
+
+void Grid::clearRowSelection() {
+    rowAnchor_ = -1;
+    rowEnd_ = -1;
+    selectRows({});
+}
+
+void Grid::selectRows(std::set<int> rows) {
+    std::set<int> modelRows;
+    for (int r : rows) {
+        if (r >= fixedRows_ && r - fixedRows_ < rowCount()) {
+            modelRows.insert(r - fixedRows_);
+        }
+    }
+    if (modelRows != model_->selectedRows()) {
+        model_->setSelectedRows(std::move(modelRows));
+        emit rowSelectionChanged();
+    }
+}
+
+namespace {
+std::set<int> rowRange(int from, int to) {
+    std::set<int> rows;
+    for (int r = std::min(from, to); r <= std::max(from, to); ++r) {
+        rows.insert(r);
+    }
+    return rows;
+}
+} // namespace
+
+int Grid::extendRowSelection(int step) {
+    if (rowCount() == 0) {
+        return -1;
+    }
+    if (model_->selectedRows().empty() || rowAnchor_ < 0) {
+        rowAnchor_ = row();
+        rowEnd_ = row();
+    }
+    rowEnd_ = std::clamp(rowEnd_ + step, fixedRows_, rows() - 1);
+    selectRows(rowRange(rowAnchor_, rowEnd_));
+    scrollTo(model_->index(rowEnd_ - fixedRows_, std::max(0, currentColumn())));
+    return rowEnd_;
+}
+
+void Grid::clickRowLabel(const QMouseEvent& mouse) {
+    const int section = verticalHeader()->logicalIndexAt(mouse.position().toPoint().y());
+    if (section < 0) {
+        return;
+    }
+    const int r = section + fixedRows_;
+    if (mouse.modifiers() & Qt::ShiftModifier && rowAnchor_ >= 0) {
+        rowEnd_ = r;
+        selectRows(rowRange(rowAnchor_, r));
+        return;
+    }
+    rowAnchor_ = r;
+    rowEnd_ = r;
+    if (mouse.modifiers() & Qt::ControlModifier) {
+        std::set<int> chosen;
+        for (int m : model_->selectedRows()) {
+            chosen.insert(m + fixedRows_);
+        }
+        if (!chosen.erase(r)) {
+            chosen.insert(r);
+        }
+        selectRows(std::move(chosen));
+        return;
+    }
+    selectRows({r});
 }
 
 void Grid::placeCorner() {

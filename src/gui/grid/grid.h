@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 class QMouseEvent;
@@ -88,6 +89,19 @@ public:
 
     InPlaceEditor& editor() { return *editor_; }
 
+    // Whole-row selection, off unless asked for. A click on a row's label (the fixed column)
+    // selects that row, Shift+click extends from the last row clicked, Ctrl+click adds or
+    // removes one row; the current cell stays where it is. A left click on a cell drops the
+    // row selection. Rows are numbered as row() numbers them (the header row is 0).
+    void setRowSelection(bool on);
+    bool rowSelection() const { return rowSelection_; }
+    std::vector<int> selectedRows() const; // ascending
+    void setSelectedRows(const std::vector<int>& rows);
+    void clearRowSelection();
+    // Shift+Up / Shift+Down: moves the far end of the selection by step rows (from the current
+    // row when nothing is selected) and selects from the anchor to it. Returns the far end.
+    int extendRowSelection(int step);
+
 signals:
     void clicked();
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -95,6 +109,7 @@ signals:
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint twips);
     void scrolled();
     void cellEntered();
+    void rowSelectionChanged();
     void editRequested(radio::gui::EditCause cause, const QString& typed);
 
 protected:
@@ -108,6 +123,9 @@ private:
     void reportRelease(QWidget* source, const QMouseEvent& mouse);
     void paintCorner(QWidget* corner);
     void placeCorner();
+    void clickRowLabel(const QMouseEvent& mouse);
+    // Replaces the selection (grid rows), keeping rows that exist only; signals a change.
+    void selectRows(std::set<int> rows);
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
@@ -117,6 +135,9 @@ private:
     QWidget* corner_ = nullptr;
     KeyHook keyHook_;
     InPlaceEditor* editor_ = nullptr;
+    bool rowSelection_ = false;
+    int rowAnchor_ = -1; // where Shift extends from
+    int rowEnd_ = -1;    // the far end of a Shift extension
 };
 
 } // namespace radio::gui
