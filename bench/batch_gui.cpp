@@ -2,7 +2,10 @@
 // channel editor: prints the median time and its ratio to the 20 ms goal. Every run changes
 // every filled cell (the start frequency and the name alternate), with random receive tones
 // copied to the transmit side. Then Undo and Redo of those steps with the same refresh, against
-// a 10 ms goal. Headless (offscreen) unless a display is set.
+// a 10 ms goal, and a paste of 200 channels from spreadsheet text against 50 ms. Headless
+// (offscreen) unless a display is set.
+#include "channels/channel_block.h"
+#include "channels/channel_edit.h"
 #include "channels/default_image.h"
 #include "core/prompt.h"
 #include "gui/channels/frm_batch.h"
@@ -118,6 +121,23 @@ int main(int argc, char** argv) {
     }
     report("Undo of a batch Apply + channel grid RefreshData", undoMs, 10.0);
     report("Redo of a batch Apply + channel grid RefreshData", redoMs, 10.0);
+    // Paste of 200 channels from spreadsheet text at channel 0, with the refresh.
+    std::vector<int> allRows;
+    for (int n = 0; n < ChannelCount; ++n) {
+        allRows.push_back(FirstChannelRow + n);
+    }
+    const std::string table = channelsAsTable(state.image, allRows, state.band, state.tones, 0);
+    std::vector<double> pasteMs;
+    for (int run = 0; run < 50; ++run) {
+        const auto begin = Clock::now();
+        state.edit({"Paste 200 Channels", "粘贴200个信道"}, [&] {
+            pasteTable(state.image, 0, table, state.band, state.tones, 0);
+            window.refreshData();
+        });
+        pasteMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        QApplication::processEvents();
+    }
+    report("Paste of 200 channels from text + channel grid RefreshData", pasteMs, 50.0);
     std::printf("history after %zu steps: %zu bytes\n", state.history.stepCount(),
                 state.history.bytesUsed());
     return 0;

@@ -1,6 +1,7 @@
 #include "gui/main_form.h"
 
 #include "channels/default_image.h"
+#include "gui/channels/channel_row_commands.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/command_bar.h"
 #include "gui/command_table.h"
@@ -8,15 +9,18 @@
 #include "gui/file_commands.h"
 #include "gui/frm_about.h"
 #include "gui/frm_tree_view.h"
+#include "gui/grid/grid.h"
 #include "gui/qt_text.h"
 #include "gui/radio_commands.h"
 #include "qtlink/clone_link.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -106,7 +110,13 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
         state_, prompter_, frm1_->engine(),
         RadioCommands::Window{this, [this] { refreshData(); },
                               [this] { channel_->setCurrentCH(); }});
+    rows_ = std::make_unique<ChannelRowCommands>(
+        state_, prompter_, channel_->grid(),
+        [this](const StepLabel& label, const std::function<void()>& change) {
+            edit(label, change);
+        });
     buildCommands();
+    setUpRowCommands();
     state_.historyChanged = [this] { updateUndoCommands(); };
     if (QAction* redo = bar_->tool("miRedo")) {
         redo->setShortcuts(
@@ -275,6 +285,16 @@ void MainForm::buildCommands() {
         {"miExit", [this] { close(); }},
         {"miUndo", [this] { undo(); }},
         {"miRedo", [this] { redo(); }},
+        {"miCopy", committed([this] { rows_->copy(); })},
+        {"miCut", committed([this] { rows_->cut(); })},
+        {"miPaste", committed([this] { rows_->paste(); })},
+        {"miDelete", committed([this] { rows_->remove(); })},
+        {"miInsertChannel", committed([this] { rows_->insert(); })},
+        {"miMoveUp", committed([this] { rows_->move(-1); })},
+        {"miMoveDown", committed([this] { rows_->move(1); })},
+        {"miSortRx", committed([this] { rows_->sort(SortKey::RxFrequency); })},
+        {"miSortName", committed([this] { rows_->sort(SortKey::Name); })},
+        {"miSortNumber", committed([this] { rows_->sort(SortKey::ChannelNumber); })},
         {"miChannel", [this] { showChannelEditor(); }},
         {"miBatch", committed([this] { openEditor("miBatch"); })},
         {"miRead", [this] { radio_->read(); }},
@@ -299,6 +319,46 @@ void MainForm::buildCommands() {
                             "miAM", "miMessage", "miComPort"}) {
         commands_.emplace(key, [this, key] { openEditor(key); });
     }
+}
+
+void MainForm::setUpRowCommands() {
+    // In menu order; "-" separates groups in the context menu.
+    static const char* const keys[] = {"miCopy",  "miCut",           "miPaste",    "miDelete",
+                                       Separator, "miInsertChannel", "miMoveUp",   "miMoveDown",
+                                       Separator, "miSortRx",        "miSortName", "miSortNumber"};
+    std::vector<QAction*> menuItems{bar_->tool("miUndo"), bar_->tool("miRedo"), nullptr};
+    for (const char* key : keys) {
+        QAction* action = key == std::string_view(Separator) ? nullptr : bar_->tool(key);
+        if (action) {
+            // Only while the channel window has the focus: Delete in the tree pane is not
+            // about channels.
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            channel_->addAction(action);
+        }
+        menuItems.push_back(action);
+    }
+    bar_->tool("miMoveUp")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    bar_->tool("miMoveDown")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+
+    Grid& grid = channel_->grid();
+    grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&grid, &QWidget::customContextMenuRequested, this, [this, menuItems](QPoint at) {
+        // Alt with the right button is the memory map's gesture, not a menu.
+        if (QApplication::keyboardModifiers() & Qt::AltModifier) {
+            return;
+        }
+        saveData();
+        QMenu menu(this);
+        menu.setObjectName("ChannelRowMenu");
+        for (QAction* action : menuItems) {
+            if (action) {
+                menu.addAction(action);
+            } else {
+                menu.addSeparator();
+            }
+        }
+        menu.exec(channel_->grid().viewport()->mapToGlobal(at));
+    });
 }
 
 void MainForm::toolClick(const QString& key) {

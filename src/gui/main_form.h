@@ -24,6 +24,7 @@ class QtCloneLink;
 
 namespace radio::gui {
 
+class ChannelRowCommands;
 class CommandBar;
 class FileCommands;
 class RadioCommands;
@@ -81,6 +82,9 @@ private:
     void switchLanguage(int lang);
     // Undo and Redo name the step they act on and are greyed without one.
     void updateUndoCommands();
+    // The row commands: keys that work while the channel window has the focus, and the grid's
+    // context menu.
+    void setUpRowCommands();
     // What a dialog's OK is called in the history: its command's caption.
     StepLabel stepLabelOf(const QString& key) const;
     void applyViewFlags();
@@ -105,6 +109,7 @@ private:
     std::unique_ptr<QtCloneLink> frm1_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<RadioCommands> radio_;
+    std::unique_ptr<ChannelRowCommands> rows_;
     // Every command of the command bar by its key.
     std::map<std::string, std::function<void()>> commands_;
     QString caption_;

@@ -125,6 +125,7 @@ FrmChannel::FrmChannel(AppState& state, Prompter& prompter, QWidget* parent)
     cboOption_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     editor.attach(cboTone_);
     editor.attach(cboOption_);
+    grid_->setRowSelection(true);
     grid_->setKeyHook([this](const QKeyEvent& key) { return gridKey(key); });
     GridEditController::Client client;
     client.target = [this](int row, int col, EditCause cause,
@@ -258,6 +259,12 @@ bool FrmChannel::gridKey(const QKeyEvent& key) {
     // the digits and the decimal point is swallowed, the cursor keys included.
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         editing_->edit(EditCause::Enter);
+        return true;
+    }
+    // Shift+Up/Down select whole rows; the current cell stays.
+    if (key.modifiers() == Qt::ShiftModifier &&
+        (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down)) {
+        grid_->extendRowSelection(key.key() == Qt::Key_Up ? -1 : 1);
         return true;
     }
     if (const QChar digit = gridDigit(key); !digit.isNull()) {

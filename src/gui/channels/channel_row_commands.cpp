@@ -1,0 +1,218 @@
+#include "gui/channels/channel_row_commands.h"
+
+#include "channels/channel_edit.h"
+#include "gui/grid/grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace radio::gui {
+namespace {
+
+// "Paste 12 Channels" / "粘贴12个信道".
+StepLabel countedLabel(const char* english, const char* chinese, std::size_t count) {
+    const std::string n = std::to_string(count);
+    return {std::string(english) + " " + n + (count == 1 ? " Channel" : " Channels"),
+            std::string(chinese) + n + "个信道"};
+}
+
+} // namespace
+
+ChannelRowCommands::ChannelRowCommands(AppState& state, Prompter& prompter, Grid& grid,
+                                       EditRunner edit)
+    : state_(state), prompter_(prompter), grid_(grid), edit_(std::move(edit)),
+      clipboard_(QApplication::clipboard()) {}
+
+std::vector<int> ChannelRowCommands::gridRows() const {
+    std::vector<int> rows = grid_.selectedRows();
+    if (rows.empty() && grid_.row() > 0) {
+        rows.push_back(grid_.row());
+    }
+    return rows;
+}
+
+std::vector<int> ChannelRowCommands::channels() const {
+    return channelsOfRows(gridRows());
+}
+
+int ChannelRowCommands::currentChannel() const {
+    return grid_.row() >= FirstChannelRow ? grid_.row() - FirstChannelRow : -1;
+}
+
+void ChannelRowCommands::selectChannels(const std::vector<int>& channels) {
+    std::vector<int> rows;
+    for (int n : channels) {
+        rows.push_back(FirstChannelRow + n);
+    }
+    grid_.setSelectedRows(rows);
+}
+
+void ChannelRowCommands::say(PromptIcon icon, const std::string& text) {
+    prompter_.ask({icon, PromptButtons::Ok, PromptAnswer::Ok, state_.settings.softName, text});
+}
+
+void ChannelRowCommands::copy() {
+    const std::vector<int> rows = gridRows();
+    if (rows.empty()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    const std::string table =
+        channelsAsTable(state_.image, rows, state_.band, state_.tones, state_.lang());
+    data->setText(QString::fromStdString(table));
+    if (const std::vector<std::uint8_t> exact = encodeChannels(state_.image, channelsOfRows(rows));
+        !exact.empty()) {
+        data->setData(ChannelsMimeType, QByteArray(reinterpret_cast<const char*>(exact.data()),
+                                                   static_cast<qsizetype>(exact.size())));
+    }
+    clipboard_->setMimeData(data);
+}
+
+void ChannelRowCommands::empty(const StepLabel& label) {
+    const std::vector<int> selected = channels();
+    if (selected.empty()) {
+        return;
+    }
+    edit_(label, [&] { emptyChannels(state_.image, selected); });
+}
+
+void ChannelRowCommands::cut() {
+    const std::vector<int> selected = channels();
+    copy();
+    empty(countedLabel("Cut", "剪切", selected.size()));
+}
+
+void ChannelRowCommands::remove() {
+    empty(countedLabel("Delete", "删除", channels().size()));
+}
+
+int ChannelRowCommands::rowsToPaste(int k, int rows) {
+    const int fit = rowsThatFit(k, rows);
+    if (fit >= rows) {
+        return rows;
+    }
+    const PromptAnswer answer =
+        prompter_.ask({PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes,
+                       state_.settings.softName, pasteWhatFitsQuestion(rows, fit, state_.lang())});
+    return answer == PromptAnswer::Yes ? fit : 0;
+}
+
+void ChannelRowCommands::paste() {
+    const int k = currentChannel();
+    if (k < 0) {
+        // The VFOs are set by hand only.
+        return;
+    }
+    const QMimeData* data = clipboard_->mimeData();
+    if (!data) {
+        return;
+    }
+    if (data->hasFormat(ChannelsMimeType)) {
+        const QByteArray raw = data->data(ChannelsMimeType);
+        const DecodedChannels decoded =
+            decodeChannels(std::span(reinterpret_cast<const std::uint8_t*>(raw.constData()),
+                                     static_cast<std::size_t>(raw.size())),
+                           state_.lang());
+        if (!decoded.ok()) {
+            say(PromptIcon::Warning, decoded.error);
+            return;
+        }
+        pasteExact(k, decoded.channels);
+        return;
+    }
+    if (data->hasText()) {
+        pasteText(k, data->text().toStdString());
+    }
+}
+
+bool ChannelRowCommands::pasteExact(int k, const std::vector<ChannelBytes>& pasted) {
+    const int count = rowsToPaste(k, static_cast<int>(pasted.size()));
+    if (count == 0) {
+        return false;
+    }
+    const std::vector<ChannelBytes> fitting(pasted.begin(), pasted.begin() + count);
+    edit_(countedLabel("Paste", "粘贴", fitting.size()),
+          [&] { pasteChannels(state_.image, k, fitting); });
+    std::vector<int> rows(fitting.size());
+    for (int i = 0; i < count; ++i) {
+        rows[static_cast<std::size_t>(i)] = k + i;
+    }
+    selectChannels(rows);
+    return true;
+}
+
+void ChannelRowCommands::pasteText(int k, const std::string& text) {
+    const int count = rowsToPaste(k, tableRowCount(text));
+    if (count == 0) {
+        return;
+    }
+    PasteReport report;
+    edit_(countedLabel("Paste", "粘贴", static_cast<std::size_t>(count)), [&] {
+        report = pasteTable(state_.image, k, text, state_.band, state_.tones, state_.lang());
+    });
+    std::vector<int> rows;
+    for (int i = 0; i < report.pasted; ++i) {
+        rows.push_back(k + i);
+    }
+    selectChannels(rows);
+    if (!report.notices.empty()) {
+        // Every message of the paste at once, not one box per cell.
+        std::string list = pasteReportHeading(report.pasted, state_.lang());
+        for (const RowNotice& notice : report.notices) {
+            list += "\n" + pasteNoticeLine(notice, state_.lang());
+        }
+        say(PromptIcon::Information, list);
+    }
+}
+
+void ChannelRowCommands::insert() {
+    const int k = currentChannel();
+    if (k < 0) {
+        return;
+    }
+    RowResult result;
+    edit_({"Insert Channel", "插入信道"},
+          [&] { result = insertChannel(state_.image, k, state_.lang()); });
+    if (!result.done) {
+        say(PromptIcon::Warning, result.message);
+    }
+}
+
+void ChannelRowCommands::move(int step) {
+    const std::vector<int> selected = channels();
+    if (selected.empty()) {
+        return;
+    }
+    std::vector<int> moved;
+    edit_(step < 0 ? StepLabel{"Move Up", "上移"} : StepLabel{"Move Down", "下移"},
+          [&] { moved = moveChannels(state_.image, selected, step); });
+    if (moved != selected) {
+        // The rows and the current cell go with the channels.
+        selectChannels(moved);
+        if (grid_.row() >= FirstChannelRow) {
+            grid_.setRow(std::clamp(grid_.row() + step, FirstChannelRow, GridRowCount - 1));
+        }
+    }
+}
+
+void ChannelRowCommands::sort(SortKey key) {
+    const std::vector<int> selected = channelsOfRows(grid_.selectedRows());
+    StepLabel label;
+    switch (key) {
+    case SortKey::RxFrequency:
+        label = {"Sort by RX Freq", "按接收频率排序"};
+        break;
+    case SortKey::Name:
+        label = {"Sort by Name", "按名称排序"};
+        break;
+    case SortKey::ChannelNumber:
+        label = {"Sort by Channel Number", "按信道号排序"};
+        break;
+    }
+    edit_(label, [&] { sortChannels(state_.image, selected, key); });
+}
+
+} // namespace radio::gui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "channels/channel_block.h"
+#include "core/app_state.h"
+#include "core/prompt.h"
+#include "gui/editor_registry.h"
+
+#include <vector>
+
+class QClipboard;
+
+namespace radio::gui {
+
+class Grid;
+
+// Whole channel rows of the channel grid: copy, cut, paste, delete, insert, move and sort.
+// Each command that changes channels is one undoable step, run through the main window's edit
+// (the grid refilled within it). The rows acted on are the rows selected by their labels, or
+// the current cell's row when none is. The VFO rows are copied, never changed.
+class ChannelRowCommands {
+public:
+    ChannelRowCommands(AppState& state, Prompter& prompter, Grid& grid, EditRunner edit);
+
+    void copy();
+    void cut();
+    void paste();
+    void remove();
+    void insert();
+    void move(int step);
+    void sort(SortKey key);
+
+    // The clipboard the commands use (the application's by default).
+    void setClipboard(QClipboard* clipboard) { clipboard_ = clipboard; }
+
+private:
+    std::vector<int> gridRows() const;
+    std::vector<int> channels() const;
+    // The channel of the current cell's row; -1 on a VFO row.
+    int currentChannel() const;
+    void selectChannels(const std::vector<int>& channels);
+    void empty(const StepLabel& label);
+    bool pasteExact(int k, const std::vector<ChannelBytes>& pasted);
+    void pasteText(int k, const std::string& text);
+    // Whether rows rows may go from channel k on: all fit, or the user agreed to paste
+    // the fit rows that fit. Returns how many to paste (0: none).
+    int rowsToPaste(int k, int rows);
+    void say(PromptIcon icon, const std::string& text);
+
+    AppState& state_;
+    Prompter& prompter_;
+    Grid& grid_;
+    EditRunner edit_;
+    QClipboard* clipboard_ = nullptr;
+};
+
+} // namespace radio::gui

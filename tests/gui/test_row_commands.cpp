@@ -1,0 +1,222 @@
+// Whole channel rows in the main window: selecting by the row labels, copy and paste (our own
+// form and spreadsheet text), cut, delete, insert, move and sort, each one undoable step.
+#include "drive_dialog.h"
+#include "main_session.h"
+
+#include "channels/channel_block.h"
+#include "channels/channel_edit.h"
+#include "gui/channels/frm_channel.h"
+#include "gui/command_bar.h"
+#include "gui/grid/grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QTest>
+
+using namespace radio;
+using namespace radio::gui;
+using namespace radio::gui::test;
+
+namespace {
+
+struct Session : MainSession {
+    explicit Session(int lang = 0) : MainSession(lang) {
+        start().show();
+        form->activateWindow();
+        active = QTest::qWaitForWindowActive(form.get());
+        grid().setFocus();
+    }
+    bool active = false;
+    Grid& grid() { return form->channelEditor().grid(); }
+    QAction& action(const char* key) { return *form->commandBar().tool(key); }
+    // A click on a row's label, as a user selects rows.
+    void clickLabel(int row, Qt::KeyboardModifiers modifiers = {}) {
+        grid().setTopRow(std::max(1, row - 3));
+        QHeaderView* labels = grid().verticalHeader();
+        const int section = row - grid().fixedRows();
+        QTest::mouseClick(labels->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(labels->width() / 2, labels->sectionViewportPosition(section) +
+                                                          labels->sectionSize(section) / 2));
+    }
+    void keys(QKeySequence sequence) {
+        grid().setFocus();
+        QTest::keySequence(QApplication::focusWidget(), sequence);
+    }
+    void putChannels(std::initializer_list<std::pair<int, const char*>> channels) {
+        state.edit({"test", "test"}, [&] {
+            for (const auto& [n, rx] : channels) {
+                writeFrequency(state.image, n, Side::Rx, rx);
+                createChannel(state.image, n);
+            }
+        });
+        form->refreshData();
+        state.startHistory();
+    }
+    QByteArray channel(int n) const {
+        return bytes(state.image, recordAddress(n), 16) +
+               bytes(state.image, ChannelNameBase + ChannelNameLength * n, 6);
+    }
+    int row(int n) const { return FirstChannelRow + n; }
+};
+
+QString header(std::initializer_list<int> columns, int lang) {
+    QStringList titles;
+    for (int c : columns) {
+        titles << QString::fromStdString(columnHeader(c, lang));
+    }
+    return titles.join('\t');
+}
+
+} // namespace
+
+class TestRowCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void copyAndPasteWithinTheProgramIsExact() {
+        Session s;
+        QVERIFY(s.active);
+        s.putChannels({{10, "145.50000"}, {11, "146.52500"}, {12, "435.00000"}});
+        s.clickLabel(s.row(10));
+        s.clickLabel(s.row(12), Qt::ShiftModifier);
+        QCOMPARE(s.grid().selectedRows(), (std::vector<int>{s.row(10), s.row(11), s.row(12)}));
+        s.keys(QKeySequence::Copy);
+
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        QVERIFY(data->hasFormat(ChannelsMimeType));
+        const QStringList lines = data->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4); // the header and three channels
+        QVERIFY2(lines[0].contains("RX Freq"), qPrintable(lines[0]));
+        QVERIFY(lines[1].contains("145.50000"));
+
+        const QByteArray copied = s.channel(10) + s.channel(11) + s.channel(12);
+        const RadioImage before = s.state.image;
+        s.grid().clearRowSelection();
+        s.grid().setCurrent(s.row(100), ColumnRx);
+        s.keys(QKeySequence::Paste);
+        QCOMPARE(s.channel(100) + s.channel(101) + s.channel(102), copied);
+        QCOMPARE(s.grid().textMatrix(s.row(101), ColumnRx), QStringLiteral("146.52500"));
+        QCOMPARE(s.action("miUndo").text(), QStringLiteral("Undo Paste 3 Channels"));
+        s.keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY(s.state.image == before);
+        QVERIFY(s.grid().textMatrix(s.row(101), ColumnRx).isEmpty());
+    }
+
+    void aSpreadsheetTableIsTypedInAndReportedOnce() {
+        Session s(1);
+        const QString table = header({ColumnRx, ColumnTx, ColumnName}, 1) + "\n" +
+                              "145.5\t145.5\tALPHA\n" + "300\t\tBAD\n" + "439.1\t480\tGAMMA\n";
+        QApplication::clipboard()->setText(table);
+        s.grid().setCurrent(s.row(50), ColumnRx);
+        s.prompter.asked.clear();
+        s.keys(QKeySequence::Paste);
+        QCOMPARE(s.grid().textMatrix(s.row(50), ColumnRx), QStringLiteral("145.50000"));
+        QCOMPARE(s.grid().textMatrix(s.row(50), ColumnName), QStringLiteral("ALPHA"));
+        // As typed: 300 MHz is limited to the nearer band edge, 480 MHz refused.
+        QCOMPARE(s.grid().textMatrix(s.row(51), ColumnRx), QStringLiteral("400.00000"));
+        QCOMPARE(s.grid().textMatrix(s.row(52), ColumnRx), QStringLiteral("439.10000"));
+        // One message for the whole paste, naming the channels it concerns.
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        const QString text = QString::fromStdString(s.prompter.asked[0].text);
+        QVERIFY2(text.contains("51") && text.contains("52"), qPrintable(text));
+        QCOMPARE(s.action("miUndo").text(), QStringLiteral("撤销粘贴3个信道"));
+        s.form->toolClick("miUndo");
+        QVERIFY(s.grid().textMatrix(s.row(50), ColumnRx).isEmpty());
+    }
+
+    void aPastePastTheLastChannelAsksFirst() {
+        Session s;
+        QApplication::clipboard()->setText("145.1\n145.2\n145.3\n");
+        s.grid().setCurrent(s.row(198), ColumnRx);
+        const RadioImage before = s.state.image;
+        s.prompter.answers = {PromptAnswer::No};
+        s.keys(QKeySequence::Paste);
+        QCOMPARE(s.prompter.asked.back().buttons, PromptButtons::YesNo);
+        QVERIFY(s.state.image == before);
+        s.prompter.answers = {PromptAnswer::Yes};
+        s.keys(QKeySequence::Paste);
+        QCOMPARE(s.grid().textMatrix(s.row(198), ColumnRx), QStringLiteral("145.10000"));
+        QCOMPARE(s.grid().textMatrix(s.row(199), ColumnRx), QStringLiteral("145.20000"));
+    }
+
+    void deleteCutAndVfoRows() {
+        Session s;
+        s.putChannels({{3, "145.00000"}, {4, "146.00000"}});
+        const RadioImage before = s.state.image;
+        s.clickLabel(s.row(3));
+        s.clickLabel(s.row(4), Qt::ShiftModifier);
+        s.keys(QKeySequence(Qt::Key_Delete));
+        QVERIFY(s.grid().textMatrix(s.row(3), ColumnRx).isEmpty());
+        QVERIFY(s.grid().textMatrix(s.row(4), ColumnRx).isEmpty());
+        QCOMPARE(s.action("miUndo").text(), QStringLiteral("Undo Delete 2 Channels"));
+        s.form->toolClick("miUndo");
+        QVERIFY(s.state.image == before);
+
+        // A VFO row is copied but never cut, deleted or pasted into.
+        s.grid().clearRowSelection();
+        s.grid().setCurrent(1, ColumnRx);
+        const QString vfo = s.grid().textMatrix(1, ColumnRx);
+        s.keys(QKeySequence::Cut);
+        QVERIFY(QApplication::clipboard()->text().contains(vfo));
+        s.keys(QKeySequence::Paste);
+        QVERIFY(s.state.image == before);
+        QVERIFY(!s.action("miUndo").isEnabled());
+    }
+
+    void insertMoveAndSortAreOneStepEach() {
+        Session s;
+        s.putChannels({{20, "146.00000"}, {21, "145.00000"}, {22, "147.00000"}});
+        const QByteArray c20 = s.channel(20);
+        const QByteArray c21 = s.channel(21);
+        s.grid().setCurrent(s.row(21), ColumnRx);
+        s.form->toolClick("miInsertChannel");
+        QVERIFY(s.grid().textMatrix(s.row(21), ColumnRx).isEmpty());
+        QCOMPARE(s.channel(22), c21);
+        s.form->toolClick("miUndo");
+        QCOMPARE(s.channel(21), c21);
+
+        s.clickLabel(s.row(21));
+        s.keys(QKeySequence(Qt::ALT | Qt::Key_Up));
+        QCOMPARE(s.channel(20), c21);
+        QCOMPARE(s.channel(21), c20);
+        QCOMPARE(s.grid().selectedRows(), std::vector<int>{s.row(20)});
+        QCOMPARE(s.action("miUndo").text(), QStringLiteral("Undo Move Up"));
+        const QByteArray c22 = s.channel(22);
+        s.clickLabel(s.row(22));
+        s.form->toolClick("miMoveUp"); // 145, 147, 146
+
+        s.clickLabel(s.row(20));
+        s.clickLabel(s.row(23), Qt::ShiftModifier);
+        s.form->toolClick("miSortRx");
+        QCOMPARE(s.grid().textMatrix(s.row(20), ColumnRx), QStringLiteral("145.00000"));
+        QCOMPARE(s.grid().textMatrix(s.row(21), ColumnRx), QStringLiteral("146.00000"));
+        QCOMPARE(s.grid().textMatrix(s.row(22), ColumnRx), QStringLiteral("147.00000"));
+        QVERIFY(s.grid().textMatrix(s.row(23), ColumnRx).isEmpty());
+        s.form->toolClick("miUndo");
+        QCOMPARE(s.channel(21), c22);
+    }
+
+    void shiftArrowsSelectRows() {
+        Session s;
+        s.grid().setCurrent(s.row(5), ColumnRx);
+        s.grid().setFocus();
+        QTest::keyClick(&s.grid(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&s.grid(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(s.grid().selectedRows(), (std::vector<int>{s.row(5), s.row(6), s.row(7)}));
+        QCOMPARE(s.grid().row(), s.row(5));
+    }
+
+    void theEditMenuSpeaksBothLanguages() {
+        Session s(1);
+        QCOMPARE(s.action("miPaste").text(), QStringLiteral("粘贴"));
+        QCOMPARE(s.action("miSortName").text(), QStringLiteral("按名称排序"));
+        s.form->toolClick("miEnglish");
+        QCOMPARE(s.action("miInsertChannel").text(), QStringLiteral("Insert Empty Channel"));
+        QCOMPARE(s.action("miMoveDown").shortcut(), QKeySequence(Qt::ALT | Qt::Key_Down));
+    }
+};
+
+QTEST_MAIN(TestRowCommands)
+#include "test_row_commands.moc"
