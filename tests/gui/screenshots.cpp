@@ -8,6 +8,7 @@
 #include "gui/application.h"
 #include "gui/channels/frm_batch.h"
 #include "gui/channels/frm_channel.h"
+#include "gui/command_bar.h"
 #include "gui/dialogs.h"
 #include "gui/editor_registry.h"
 #include "gui/features/frm_opt_features.h"
@@ -35,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -105,6 +107,20 @@ void saveChannelEditors(MainForm& window, const QString& folder, const QString& 
     save(*list.view()->window(), folder, "editor-popup-" + language);
     list.hidePopup();
     channels.transferFocus();
+}
+
+// The Edit menu with a step to undo and rows selected in the grid behind it.
+void saveEditMenu(MainForm& window, const QString& folder, const QString& language) {
+    Grid& grid = window.channelEditor().grid();
+    grid.setSelectedRows({FirstChannelRow, FirstChannelRow + 1, FirstChannelRow + 2});
+    QApplication::processEvents();
+    save(window, folder, "rows-selected-" + language);
+    QMenu* menu = window.commandBar().band("miEdit");
+    menu->popup(window.mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    save(*menu, folder, "edit-menu-" + language);
+    menu->hide();
+    grid.clearRowSelection();
 }
 
 // The ESN dialog in service mode once its read is done, and the port choice with the virtual
@@ -274,6 +290,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     save(window, folder, "main-en");
     saveChannelEditors(window, folder, "en");
+    window.edit({"Batch Edit", "信道批量编辑"},
+                [&] { writeChName(state.image, 0, "SHOT"); });
+    saveEditMenu(window, folder, "en");
 
     window.toolClick("miPrint");
     std::cout << dialogs.pdf.toStdString() << "\n";
@@ -282,6 +301,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     save(window, folder, "main-zh");
     saveChannelEditors(window, folder, "zh");
+    saveEditMenu(window, folder, "zh");
 
     // The transfer window half way through a read from a virtual radio at 9600 baud, in
     // both languages and with the trace.
