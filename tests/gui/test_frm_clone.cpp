@@ -167,6 +167,14 @@ private slots:
         QCOMPARE(s.cell(53, 14), QStringLiteral("RADIO"));
         QVERIFY(!s.state.isImageModified());
         QVERIFY(!QApplication::activeModalWidget());
+
+        // The read is one step: Undo brings back the work it replaced.
+        const RadioImage read = s.state.image;
+        s.form->toolClick("miUndo");
+        QVERIFY(s.state.image == before);
+        QVERIFY(s.cell(53, 1) != QStringLiteral("151.50000"));
+        s.form->toolClick("miRedo");
+        QVERIFY(s.state.image == read);
     }
 
     void writeToRadio() {
@@ -296,6 +304,7 @@ private slots:
         QVERIFY2(s.prompter.asked.size() == 1, s.prompter.asked.back().text.c_str());
         QVERIFY(!s.state.radioReadActive);
         QVERIFY(!s.state.isImageModified());
+        QVERIFY(!s.state.history.canUndo());
         // The radio saw the session break off, never its end frame.
         QTest::qWait(50);
         QCOMPARE(s.radio.sessionsEnded(), 0);
