@@ -23,6 +23,9 @@ struct Outcome : CloneListener {
     QEventLoop loop;
     std::vector<std::string> events;
     int handshakes = 0;
+    int readRequests = 0; // block reads the computer sent ("R" frames past the model check)
+    CloneEngine::Verify verify = CloneEngine::Verify::NotRun;
+    std::vector<int> mismatches;
     void cloneExit(int mode) override { events.push_back("exit" + std::to_string(mode)); }
     void cloneError() override { events.push_back("error"); }
     void cloneClosed() override {
@@ -31,18 +34,21 @@ struct Outcome : CloneListener {
     }
     void cloneTrace(const std::string& line) override {
         handshakes += line.starts_with("PC       : &H02 ");
+        readRequests +=
+            line.starts_with("PC       : &H52 ") && line != "PC       : &H52 &H0F &H80 &H10 ";
     }
 };
 
 // Runs one transfer to its end; false when it did not start.
 bool transfer(AppState& state, Prompter& prompter, const std::string& port, int mode, int first,
-              int last, Outcome& outcome) {
+              int last, Outcome& outcome, bool verify = false) {
     QtCloneLink link(state, prompter);
     CloneEngine& engine = link.engine();
     engine.addListener(&outcome);
     engine.cloneMode = mode;
     engine.stepData = first;
     engine.stepExit = last;
+    engine.verifyAfterWrite = verify;
     // A short budget (110 ms) keeps the failure cases quick; the rules are the same at any
     // interval.
     engine.recvInterval = 10;
@@ -58,6 +64,8 @@ bool transfer(AppState& state, Prompter& prompter, const std::string& port, int 
     });
     guard.start(30000);
     outcome.loop.exec();
+    outcome.verify = engine.verifyResult();
+    outcome.mismatches = engine.verifyMismatches();
     return true;
 }
 
@@ -126,6 +134,58 @@ private slots:
         }
         QCOMPARE(changed, 370);
         QVERIFY(prompter.asked.empty());
+    }
+
+    // A verified write reads back exactly the blocks it wrote, in a session of ordinary reads
+    // after the write's own, and leaves the image alone. A radio that stores a block wrongly
+    // is caught with that block's address; without the verify it is not noticed.
+    void verifiedWrite_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<std::vector<std::string>>("events");
+        const std::vector<std::string> completed{"exit1", "closed"};
+        QTest::newRow("good radio") << "" << true << int(CloneEngine::Verify::Passed) << completed;
+        QTest::newRow("corrupt block 100")
+            << "corrupt@100" << true << int(CloneEngine::Verify::Differs)
+            << std::vector<std::string>{"closed"};
+        QTest::newRow("corrupt block 100, no verify")
+            << "corrupt@100" << false << int(CloneEngine::Verify::NotRun) << completed;
+    }
+    void verifiedWrite() {
+        QFETCH(QString, fault);
+        QFETCH(bool, verify);
+        QFETCH(int, result);
+        QFETCH(std::vector<std::string>, events);
+        sim::RadioConfig config;
+        if (!fault.isEmpty()) {
+            QVERIFY(sim::parseFault(fault.toStdString(), config.fault).ok());
+        }
+        sim::PtyRadio radio(patterned(0x11), config, 0);
+        QVERIFY(radio.open().ok());
+        AppState writer = freshState();
+        writer.image = patterned(0x77);
+        const RadioImage sent = writer.image;
+        ScriptedPrompter prompter;
+        Outcome write;
+        QVERIFY(transfer(writer, prompter, radio.path(), CloneWrite, 0, 383, write, verify));
+        QCOMPARE(write.events, events);
+        QCOMPARE(int(write.verify), result);
+        QVERIFY(writer.image == sent);
+        QVERIFY(prompter.asked.empty()); // the caller says what went wrong
+        QCOMPARE(radio.sessionsEnded(), verify ? 2 : 1);
+        QCOMPARE(write.readRequests, verify ? 370 : 0);
+        QCOMPARE(sameBlock(radio.memory(), sent, 100), fault.isEmpty());
+        if (result == int(CloneEngine::Verify::Differs)) {
+            QCOMPARE(write.mismatches, std::vector<int>{100});
+            const auto differs = CloneEngine::Verify::Differs;
+            QVERIFY2(verifyFailedText(0, differs, write.mismatches)
+                         .starts_with("Verify failed: what the radio holds at 0x0640-0x064F "
+                                      "differs"),
+                     verifyFailedText(0, differs, write.mismatches).c_str());
+            QVERIFY(verifyFailedText(1, differs, write.mismatches)
+                        .starts_with("校验失败：对讲机中 0x0640-0x064F 的数据"));
+        }
     }
 
     // The service write of the identity area, then the ESN read the info command makes.
