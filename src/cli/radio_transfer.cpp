@@ -243,11 +243,9 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
             status = ExitPartlyWritten;
         }
         // Ctrl+C during the read-back leaves the write unverified too.
-        if (const auto verified = engine.verifyResult();
-            verified == CloneEngine::Verify::Differs ||
-            verified == CloneEngine::Verify::Unfinished) {
+        if (engine.verifyFailed()) {
             context.err << "radioprog-cli: "
-                        << verifyFailedText(context.state.lang(), verified,
+                        << verifyFailedText(context.state.lang(), engine.verifyResult(),
                                             engine.verifyMismatches())
                         << "\n";
             status = ExitNotVerified;

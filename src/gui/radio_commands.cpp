@@ -56,9 +56,8 @@ void RadioCommands::runTransfer(int cloneMode) {
     if (engine_.radioPartlyWritten()) {
         say(partlyWrittenText(state_.lang(), engine_.blocksWritten()), PromptIcon::Critical);
     }
-    if (const auto verified = engine_.verifyResult();
-        verified == CloneEngine::Verify::Differs || verified == CloneEngine::Verify::Unfinished) {
-        say(verifyFailedText(state_.lang(), verified, engine_.verifyMismatches()),
+    if (engine_.verifyFailed()) {
+        say(verifyFailedText(state_.lang(), engine_.verifyResult(), engine_.verifyMismatches()),
             PromptIcon::Critical);
     }
 }

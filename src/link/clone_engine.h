@@ -99,6 +99,10 @@ public:
     bool radioPartlyWritten() const;
     // How the verify of the last write went, and the blocks that read back differently.
     Verify verifyResult() const;
+    // The write was to be verified and did not pass (Differs or Unfinished).
+    bool verifyFailed() const {
+        return verifyResult() == Verify::Differs || verifyResult() == Verify::Unfinished;
+    }
     const std::vector<int>& verifyMismatches() const { return mismatches_; }
     // The phase of the transfer is the read-back of a write.
     bool verifying() const { return verifying_; }

@@ -42,14 +42,17 @@ public:
     QString path(const QString& name) const { return dir_.filePath(name); }
     // Where the programs keep their backups: the fixture's own data folder.
     QString backups() const { return path("data/radioprog/backups"); }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", path("data"));
+        return environment;
+    }
 
     Run run(const QStringList& args, const QString& program = RADIOPROG_BIN_DIR "/radioprog-cli",
             const QString& workingFolder = {}) const {
         QProcess process;
         process.setWorkingDirectory(workingFolder);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", path("data"));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(environment());
         process.start(program, QStringList{"--config", path("Radio.INI")} + args);
         process.waitForFinished(60000);
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -291,9 +294,7 @@ private slots:
         if (paced) {
             sim::PtyRadio pacedRadio(memory, config, 9600);
             QVERIFY(pacedRadio.open().ok());
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("XDG_DATA_HOME", cli.path("data"));
-            process.setProcessEnvironment(environment);
+            process.setProcessEnvironment(cli.environment());
             process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
                           {"--config", cli.path("Radio.INI"), "read", "--port",
                            QString::fromStdString(pacedRadio.path()), "-o", cli.path(output)});
@@ -385,36 +386,45 @@ private slots:
         QCOMPARE(radio.memory().at(200 * 16) == file.at(200 * 16), fault.isEmpty());
     }
 
-    // Ctrl+C stops a read without touching the file, and a write saying how far it got.
+    // Ctrl+C stops a read without touching the file, a write saying how far it got, and the
+    // read-back of a verified write saying that the write is unverified.
     void interrupted_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("read") << "read" << 1 << "interrupted";
-        QTest::newRow("write") << "write" << 4 << "the radio holds part of the new data";
+        QTest::addColumn<QString>("stopAt");
+        QTest::newRow("read") << "read" << 1 << "interrupted"
+                              << "5%\n";
+        QTest::newRow("write") << "write" << 4 << "the radio holds part of the new data"
+                               << "5%\n";
+        QTest::newRow("write --verify, reading back")
+            << "write --verify" << 5 << "The write completed but could not be verified"
+            << "Verifying...\n0%\n1%\n";
     }
     void interrupted() {
         QFETCH(QString, command);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
+        QFETCH(QString, stopAt);
         sim::PtyRadio radio(defaultImage(), {}, 9600);
         QVERIFY(radio.open().ok());
         CliFixture cli({}, 30, 70); // paced: room for a busy machine
         writeFile(cli.path("radio.dat"), "keep me");
         QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), defaultImage()).ok());
-        QStringList args{"--config", cli.path("Radio.INI"), command, "--port",
-                         QString::fromStdString(radio.path())};
+        QStringList args{"--config", cli.path("Radio.INI")};
+        args << command.split(' ') << "--port" << QString::fromStdString(radio.path());
         args << (command == "read" ? QStringList{"-o", cli.path("radio.dat")}
                                    : QStringList{cli.path("in.dat")});
         QProcess process;
+        process.setProcessEnvironment(cli.environment());
         process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
         QVERIFY(process.waitForStarted());
         process.setReadChannel(QProcess::StandardError);
         QString err;
-        while (!err.contains("5%\n") && process.waitForReadyRead(5000)) {
+        while (!err.contains(stopAt) && process.waitForReadyRead(5000)) {
             err += QString::fromUtf8(process.readAllStandardError());
         }
-        QVERIFY(err.contains("5%\n"));
+        QVERIFY(err.contains(stopAt));
         ::kill(static_cast<pid_t>(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(5000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
