@@ -185,6 +185,15 @@ private slots:
                      verifyFailedText(0, differs, write.mismatches).c_str());
             QVERIFY(verifyFailedText(1, differs, write.mismatches)
                         .starts_with("校验失败：对讲机中 0x0640-0x064F 的数据"));
+            // A long list names the first eight blocks and counts the rest.
+            const std::vector<int> ten{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+            QVERIFY(verifyFailedText(0, differs, ten)
+                        .starts_with("Verify failed: what the radio holds at 0x0000-0x000F, "
+                                     "0x0010-0x001F, 0x0020-0x002F, 0x0030-0x003F, 0x0040-0x004F, "
+                                     "0x0050-0x005F, 0x0060-0x006F, 0x0070-0x007F and 2 more "
+                                     "blocks differs"));
+            QVERIFY(verifyFailedText(1, differs, ten).find("0x0070-0x007F 等另外 2 个数据块") !=
+                    std::string::npos);
         }
     }
 
