@@ -432,6 +432,7 @@ private slots:
         err += QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(err.contains("interrupted") && err.contains(message), qPrintable(err));
         QCOMPARE(fileBytes(cli.path("radio.dat")), QByteArray("keep me"));
+        QVERIFY(!QDir(cli.backups()).exists());
     }
 
     void usage_data() {

@@ -412,6 +412,7 @@ private slots:
         QVERIFY2(s.prompter.asked.size() == 1, s.prompter.asked.back().text.c_str());
         QVERIFY(!s.state.radioReadActive);
         QVERIFY(!s.state.isImageModified());
+        QVERIFY(!QDir(s.backups()).exists()); // a cancelled read keeps no backup
         // The radio saw the session break off, never its end frame.
         QTest::qWait(50);
         QCOMPARE(s.radio.sessionsEnded(), 0);

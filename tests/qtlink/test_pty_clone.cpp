@@ -26,6 +26,7 @@ struct Outcome : CloneListener {
     int readRequests = 0; // block reads the computer sent ("R" frames past the model check)
     CloneEngine::Verify verify = CloneEngine::Verify::NotRun;
     std::vector<int> mismatches;
+    std::string radioEsn; // what the engine knows of the radio's ESN afterwards
     void cloneExit(int mode) override { events.push_back("exit" + std::to_string(mode)); }
     void cloneError() override { events.push_back("error"); }
     void cloneClosed() override {
@@ -66,6 +67,7 @@ bool transfer(AppState& state, Prompter& prompter, const std::string& port, int 
     outcome.loop.exec();
     outcome.verify = engine.verifyResult();
     outcome.mismatches = engine.verifyMismatches();
+    outcome.radioEsn = engine.radioEsn();
     return true;
 }
 
@@ -219,6 +221,8 @@ private slots:
             transfer(reader, prompter, radio.path(), CloneRead, EsnBlock, HardwareTextBlock, read));
         QCOMPARE(read.events.front(), std::string("exit0"));
         QCOMPARE(esnText(reader.image), esn);
+        QCOMPARE(read.radioEsn, esn);            // a backup taken later names the radio by it
+        QCOMPARE(write.radioEsn, std::string()); // a write tells nothing of the radio
         QCOMPARE(reader.firmwareVersion, std::string("3.1.4"));
         QCOMPARE(reader.hardwareVersion, std::string("2.0.9"));
     }
