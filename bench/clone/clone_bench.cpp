@@ -1,6 +1,8 @@
-// Full read and full write against the virtual radio on a pseudo-terminal at 9600 baud, with
-// the shipped poll settings (ComInterval 10 ms, ComRecvCount 50). Prints each time and its
-// ratio to the wire time: every byte of every frame and reply, both ways, at 10 bits per byte.
+// Full read, full write and full write with its verify (the read-back of every block written)
+// against the virtual radio on a pseudo-terminal at 9600 baud, with the shipped poll settings
+// (ComInterval 10 ms, ComRecvCount 50). Prints each time and its ratio to the wire time: every
+// byte of every frame and reply, both ways, at 10 bits per byte; then what the verify costs.
+// --baud 0 takes the pacing away and shows the cost of the program alone.
 //
 // Usage: bench-clone [--baud N] [--runs N]
 
@@ -44,11 +46,16 @@ struct WireCount {
     long bytes = 0;
     int frames = 0;
 };
-WireCount wireCount(int mode, int first, int last) {
+// A verify adds a session reading the blocks of the write, in the write's order.
+WireCount wireCount(int mode, int first, int last, bool verify = false) {
     const RadioImage image;
     WireCount count;
+    if (verify) {
+        count = wireCount(mode, first, last);
+    }
+    const int frameMode = verify ? CloneRead : mode;
     const auto add = [&](int step) {
-        const Frame f = frameFor(step, mode, image);
+        const Frame f = frameFor(step, frameMode, image);
         count.bytes += static_cast<long>(f.bytes.size() + f.replyLength);
         ++count.frames;
     };
@@ -62,7 +69,7 @@ WireCount wireCount(int mode, int first, int last) {
     return count;
 }
 
-double runOnce(AppState& state, const std::string& port, int mode, bool& ok) {
+double runOnce(AppState& state, const std::string& port, int mode, bool verify, bool& ok) {
     Quiet prompter;
     QtCloneLink link(state, prompter);
     CloneEngine& engine = link.engine();
@@ -72,6 +79,7 @@ double runOnce(AppState& state, const std::string& port, int mode, bool& ok) {
     engine.cloneMode = mode;
     engine.stepData = 0;
     engine.stepExit = 383;
+    engine.verifyAfterWrite = verify;
     const auto begin = std::chrono::steady_clock::now();
     if (!engine.start(port)) {
         ok = false;
@@ -113,17 +121,25 @@ int main(int argc, char** argv) {
                 baud, state.settings.recvInterval, state.settings.tickCountMax);
     // Each frame also waits for the send delay (ComSendDelay[ms]) after the reply before it
     // goes out.
-    std::printf("%-6s %10s %10s %8s   (floor: wire + %d ms per frame)\n", "", "wire s", "took s",
+    std::printf("%-13s %10s %10s %8s   (floor: wire + %d ms per frame)\n", "", "wire s", "took s",
                 "ratio", state.settings.sendDelay);
-    for (const int mode : {CloneRead, CloneWrite}) {
-        const WireCount count = wireCount(mode, 0, 383);
+    struct Case {
+        const char* name;
+        int mode;
+        bool verify;
+    };
+    double writeMean = 0;
+    for (const Case c : {Case{"read", CloneRead, false}, Case{"write", CloneWrite, false},
+                         Case{"write+verify", CloneWrite, true}}) {
+        const int mode = c.mode;
+        const WireCount count = wireCount(mode, 0, 383, c.verify);
         const double wire = static_cast<double>(count.bytes) * 10.0 / baud;
         const double floor = (wire + count.frames * state.settings.sendDelay / 1000.0) / wire;
         double best = 0;
         double sum = 0;
         for (int r = 0; r < runs; ++r) {
             bool ok = false;
-            const double took = runOnce(state, radio.path(), mode, ok);
+            const double took = runOnce(state, radio.path(), mode, c.verify, ok);
             if (!ok) {
                 std::fprintf(stderr, "bench-clone: the transfer did not complete\n");
                 return 1;
@@ -132,10 +148,21 @@ int main(int argc, char** argv) {
             sum += took;
         }
         const double mean = sum / runs;
-        std::printf("%-6s %10.3f %10.3f %8.3f   (floor %.3f; best %.3f s, ratio %.3f; mean of %d "
-                    "runs)\n",
-                    mode == CloneRead ? "read" : "write", wire, mean, mean / wire, floor, best,
-                    best / wire, runs);
+        if (baud == 0) {
+            // No pacing: no wire time to compare with.
+            std::printf("%-13s %10s %10.3f %8s   (best %.3f s; mean of %d runs)\n", c.name, "-",
+                        mean, "-", best, runs);
+        } else {
+            std::printf("%-13s %10.3f %10.3f %8.3f   (floor %.3f; best %.3f s, ratio %.3f; mean "
+                        "of %d runs)\n",
+                        c.name, wire, mean, mean / wire, floor, best, best / wire, runs);
+        }
+        if (c.verify) {
+            std::printf("verify costs %.3f s, %.0f%% of the write's own time\n", mean - writeMean,
+                        (mean - writeMean) / writeMean * 100.0);
+        } else if (mode == CloneWrite) {
+            writeMean = mean;
+        }
     }
     return 0;
 }

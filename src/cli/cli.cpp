@@ -28,7 +28,10 @@ void printUsage(std::ostream& out) {
            "configuration for read and info (default: any of the three).\n"
            "Exit status: 0 done, 1 failed or cancelled, 2 usage, 3 the radio is of another model\n"
            "or band, 4 a write stopped after the radio took some blocks (it holds part of the\n"
-           "new data: write it again before use).\n";
+           "new data: write it again before use), 5 write --verify read blocks back differently\n"
+           "or could not read them back.\n"
+           "Every completed read is also kept as a backup in $XDG_DATA_HOME/radioprog/backups\n"
+           "(~/.local/share/radioprog/backups); standard error says where.\n";
 }
 
 } // namespace
@@ -40,7 +43,9 @@ const std::vector<Command>& commands() {
         {"read", "--port P [-o FILE] [--band B] [--retry N] [--trace]",
          "read the radio into FILE (default radio.dat), written only when the read completes",
          runRead},
-        {"write", "--port P FILE [--retry N] [--trace]", "write the data file FILE to the radio",
+        {"write", "--port P FILE [--verify] [--retry N] [--trace]",
+         "write the data file FILE to the radio; --verify reads every block written back and "
+         "compares",
          runWrite},
         {"info", "--port P [--band B] [--retry N] [--trace]",
          "show the radio's ESN, firmware and hardware versions and band", runInfo},

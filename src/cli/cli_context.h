@@ -15,6 +15,7 @@ enum ExitStatus : int {
     ExitUsage = 2,         // wrong arguments
     ExitMismatch = 3,      // the radio is of another model or band
     ExitPartlyWritten = 4, // a write stopped after the radio took some blocks
+    ExitNotVerified = 5,   // a write --verify read blocks back differently, or could not
 };
 
 // What a command gets: the application state (settings already read, default image loaded),

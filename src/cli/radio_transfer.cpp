@@ -49,7 +49,16 @@ class Progress : public CloneListener {
 public:
     Progress(std::ostream& err, bool terminal, bool trace)
         : err_(err), terminal_(terminal), trace_(trace) {}
-    void cloneCaption(const std::string& caption) override { caption_ = caption; }
+    void cloneCaption(const std::string& caption) override {
+        // A second phase (the read-back of a verified write) starts on a line of its own.
+        if (!caption_.empty() && caption != caption_) {
+            endLine();
+            if (!terminal_) {
+                err_ << caption << "\n";
+            }
+        }
+        caption_ = caption;
+    }
     void cloneProgress(int percent) override {
         if (percent == shown_) {
             return;
@@ -193,6 +202,7 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
         engine.tickCountMax = *plan.tickCountMax;
     }
     engine.acceptedModels = plan.acceptedModels;
+    engine.verifyAfterWrite = plan.verify;
 
     QEventLoop loop;
     bool interrupted = false;
@@ -231,6 +241,14 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
             context.err << "radioprog-cli: "
                         << partlyWrittenText(context.state.lang(), engine.blocksWritten()) << "\n";
             status = ExitPartlyWritten;
+        }
+        // Ctrl+C during the read-back leaves the write unverified too.
+        if (engine.verifyFailed()) {
+            context.err << "radioprog-cli: "
+                        << verifyFailedText(context.state.lang(), engine.verifyResult(),
+                                            engine.verifyMismatches())
+                        << "\n";
+            status = ExitNotVerified;
         }
     }
     notifier.setEnabled(false);

@@ -28,6 +28,7 @@ struct TransferPlan {
     std::optional<int> tickCountMax;
     // The model check's accepted model bytes (see CloneEngine); empty: the image's own.
     std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels;
+    bool verify = false; // a write reads its blocks back and compares
 };
 
 // Takes "--band 136-174|400-470|dual" out of args: the band configuration of the radio to
@@ -40,7 +41,9 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
 // engine's questions from the options. onComplete runs after CloneExit and decides the exit
 // status of a completed transfer. A failed or cancelled transfer gives ExitFailed, a model or
 // band mismatch ExitMismatch, Ctrl+C stops the transfer and gives ExitFailed. A write that
-// stops after the radio took any block says so and gives ExitPartlyWritten.
+// stops after the radio took any block says so and gives ExitPartlyWritten; a verified write
+// whose blocks read back differently (or could not be read back) says so and gives
+// ExitNotVerified.
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
                 const std::function<int(CloneEngine&)>& onComplete);
 

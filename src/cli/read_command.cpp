@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/radio_transfer.h"
+#include "core/backup.h"
 #include "core/file_io.h"
 
 #include <optional>
@@ -40,7 +41,11 @@ int runRead(CliContext& context) {
     // The whole image as the main window reads it, from a radio of any band configuration
     // (or the one --band names); the file is written only once every block has arrived.
     return runTransfer(
-        context, link, {CloneRead, 0, 383, {}, acceptedModels(band)}, [&](CloneEngine&) {
+        context, link, {CloneRead, 0, 383, {}, acceptedModels(band)}, [&](CloneEngine& engine) {
+            // The backup comes first, whatever becomes of the file; one that cannot be
+            // written is said, but the read stands.
+            const SavedBackup backup = saveBackup(context.state.image, engine.radioEsn());
+            context.err << "radioprog-cli: " << backupText(context.state.lang(), backup) << "\n";
             if (Status saved = context.state.saveImageFile(output); !saved) {
                 context.err << "radioprog-cli: " << saved.error() << "\n";
                 return int(ExitFailed);

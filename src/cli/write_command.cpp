@@ -3,6 +3,8 @@
 #include "cli/radio_transfer.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace radio::cli {
 
@@ -13,6 +15,7 @@ int runWrite(CliContext& context) {
         context.err << "radioprog-cli write: " << s.error() << "\n";
         return ExitUsage;
     }
+    const bool verify = std::erase(args, std::string("--verify")) > 0;
     if (args.size() != 1 || args[0].starts_with("-")) {
         context.err << "radioprog-cli write: give exactly one data file\n";
         return ExitUsage;
@@ -29,7 +32,8 @@ int runWrite(CliContext& context) {
     [[maybe_unused]] const ChannelRows shown =
         refreshChannelRows(state.image, state.band, state.tones, state.lang());
     setCurrentChannel(state.image);
-    return runTransfer(context, link, {CloneWrite, 0, 383, {}, {}}, [&](CloneEngine&) {
+    // With --verify, "Write Successful!" only once every block read back as it was sent.
+    return runTransfer(context, link, {CloneWrite, 0, 383, {}, {}, verify}, [&](CloneEngine&) {
         context.out << pick(state.lang(), "Write Successful!", "写入成功！") << "\n";
         return int(ExitOk);
     });

@@ -54,6 +54,9 @@ Settings readSettings(const IniFile& ini) {
     s.tickCountMax = count && *count >= 0 ? *count : Settings::DefaultTickCountMax;
     const auto stall = shortValue(ini.value(SettingsSection, "ComStallTime[ms]"));
     s.stallTime = stall && *stall >= 0 ? *stall : Settings::DefaultStallTime;
+    // On unless the file says 0.
+    const auto verify = ini.find(SettingsSection, "VerifyAfterWrite");
+    s.verifyAfterWrite = !verify || leadingNumber(*verify).value_or(1) != 0;
     return s;
 }
 
@@ -64,6 +67,10 @@ void writeSettings(IniFile& ini, const Settings& settings) {
     if (PortNameInSettings &&
         (!settings.portName.empty() || ini.find(SettingsSection, "PortName"))) {
         ini.setValue(SettingsSection, "PortName", settings.portName);
+    }
+    // Like PortName: a file gains the key only once the default was changed.
+    if (!settings.verifyAfterWrite || ini.find(SettingsSection, "VerifyAfterWrite")) {
+        ini.setValue(SettingsSection, "VerifyAfterWrite", settings.verifyAfterWrite ? "1" : "0");
     }
 }
 

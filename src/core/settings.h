@@ -28,6 +28,8 @@ struct Settings {
     // adapters deliver in bursts (16 ms apart by default), so this spans a few polls; the
     // optional key ComStallTime[ms] sets it.
     int stallTime = 50;
+    // Read back every block after a write and compare (key VerifyAfterWrite, 1 or 0).
+    bool verifyAfterWrite = true;
 
     static constexpr int DefaultRecvInterval = 10;
     static constexpr int DefaultTickCountMax = 50;
@@ -43,8 +45,8 @@ inline constexpr bool PortNameInSettings = true;
 #endif
 
 Settings readSettings(const IniFile& ini);
-// Writes Lang and Port back (and PortName where it is kept); every other line of the file
-// stays as it was.
+// Writes Lang and Port back (and PortName where it is kept, and VerifyAfterWrite once it was
+// turned off or is in the file); every other line of the file stays as it was.
 void writeSettings(IniFile& ini, const Settings& settings);
 // The port the clone engine opens: COMn on Windows, the device path elsewhere.
 std::string portToOpen(const Settings& settings);

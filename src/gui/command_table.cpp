@@ -60,6 +60,7 @@ const std::vector<ToolDef>& toolTable() {
 
         {"miRead", "Read from Radio(&R)", "从对讲机读取(&R)", K::Command, nullptr, "read"},
         {"miWrite", "Write to Radio(&W)", "写入对讲机(&W)", K::Command, nullptr, "write"},
+        {"miVerify", "Verify After Writing", "写入后校验", K::Check},
 
         {"miTreeView", "TreeView", "树形视图", K::Check},
         {"miToolBar", "ToolBar(&T)", "工具栏(&T)", K::Check},
@@ -97,7 +98,7 @@ const std::vector<BandDef>& bandTable() {
           "miModel",    "miChannel", "miVFO",      "miCommonSet",     "miDTMF",
           "miMSK",      "mi2Tone",   "mi5Tone",    "miStun",          "miKeySet",
           "miRadio",    "miAM",      "miMessage",  "miBatch"}},
-        {"miProgram", BandKind::Popup, {"miRead", "miWrite"}},
+        {"miProgram", BandKind::Popup, {"miRead", "miWrite", Separator, "miVerify"}},
         {"miView", BandKind::Popup, {"miTreeView", "miToolBar", "miStatusBar"}},
         {"miWindow",
          BandKind::Popup,

@@ -108,8 +108,9 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
                              [this]() -> Grid& { return channel_->grid(); }});
     radio_ = std::make_unique<RadioCommands>(
         state_, prompter_, frm1_->engine(),
-        RadioCommands::Window{this, [this] { refreshData(); },
-                              [this] { channel_->setCurrentCH(); }});
+        RadioCommands::Window{
+            this, [this] { refreshData(); }, [this] { channel_->setCurrentCH(); },
+            [this](const std::string& text) { statusBar()->showMessage(qs(text)); }});
     rows_ = std::make_unique<ChannelRowCommands>(
         state_, prompter_, channel_->grid(),
         [this](const StepLabel& label, const std::function<void()>& change) {
@@ -162,6 +163,7 @@ void MainForm::refreshDisplay() {
     bar_->retranslate(lang);
     bar_->setChecked("miEnglish", lang == 0);
     bar_->setChecked("miChinese", lang != 0);
+    bar_->setChecked("miVerify", state_.settings.verifyAfterWrite);
     bandTree_->setWindowTitle(caption("TreeView", "树形视图"));
     channelWindow_->setWindowTitle(caption("Channel Information", "信道信息"));
     applyViewFlags();
@@ -299,6 +301,11 @@ void MainForm::buildCommands() {
         {"miBatch", committed([this] { openEditor("miBatch"); })},
         {"miRead", [this] { radio_->read(); }},
         {"miWrite", committed([this] { radio_->write(); })},
+        {"miVerify",
+         [this] {
+             state_.settings.verifyAfterWrite = !state_.settings.verifyAfterWrite;
+             bar_->setChecked("miVerify", state_.settings.verifyAfterWrite);
+         }},
         {"miTreeView", toggle(1)},
         {"miToolBar", toggle(2)},
         {"miStatusBar", toggle(4)},

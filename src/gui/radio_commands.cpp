@@ -1,5 +1,6 @@
 #include "gui/radio_commands.h"
 
+#include "core/backup.h"
 #include "core/texts.h"
 #include "gui/frm_clone.h"
 
@@ -23,7 +24,9 @@ void RadioCommands::read() {
         return;
     }
     state_.radioReadActive = true;
+    reading_ = true;
     runTransfer(CloneRead);
+    reading_ = false;
     state_.radioReadActive = false;
 }
 
@@ -43,16 +46,26 @@ void RadioCommands::runTransfer(int cloneMode) {
     engine_.cloneMode = cloneMode;
     engine_.stepData = 0;
     engine_.stepExit = 383;
+    // Only this write is verified: the ESN dialog's transfers on the same engine are not.
+    engine_.verifyAfterWrite = cloneMode == CloneWrite && state_.settings.verifyAfterWrite;
     FrmClone window(engine_, state_.lang(), window_.parent);
     window.run(portToOpen(state_.settings));
+    engine_.verifyAfterWrite = false;
     // However the write ended (a failure, Cancel, the close box), a radio that took some of
     // its blocks is not fit to use until written again.
     if (engine_.radioPartlyWritten()) {
         say(partlyWrittenText(state_.lang(), engine_.blocksWritten()), PromptIcon::Critical);
     }
+    if (engine_.verifyFailed()) {
+        say(verifyFailedText(state_.lang(), engine_.verifyResult(), engine_.verifyMismatches()),
+            PromptIcon::Critical);
+    }
 }
 
 void RadioCommands::cloneExit(int mode) {
+    if (mode == CloneRead && reading_) {
+        keepBackup();
+    }
     if (mode == CloneRead) {
         state_.readBandLimits();
         window_.refreshData();
@@ -63,6 +76,17 @@ void RadioCommands::cloneExit(int mode) {
         say(std::string(pick(state_.lang(), "Reading Complete!", "读取完成!")));
     } else if (mode == CloneWrite) {
         say(std::string(pick(state_.lang(), "Write Successful!", "写入成功！")));
+    }
+}
+
+void RadioCommands::keepBackup() {
+    const SavedBackup backup = saveBackup(state_.image, engine_.radioEsn());
+    const std::string text = backupText(state_.lang(), backup);
+    if (window_.showStatus) {
+        window_.showStatus(text);
+    }
+    if (!backup.status) {
+        say(text, PromptIcon::Warning);
     }
 }
 

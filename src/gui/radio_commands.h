@@ -11,14 +11,15 @@ class QWidget;
 namespace radio::gui {
 
 // Read from Radio and Write to Radio: the questions before them, the transfer window, and
-// what a completed transfer brings (the grid refilled and the snapshot taken after a read,
-// the completion messages).
+// what a completed transfer brings (a backup, the grid refilled and the snapshot taken after a
+// read, the completion messages; a write read back and compared when the settings say so).
 class RadioCommands : private CloneListener {
 public:
     struct Window {
         QWidget* parent;
         std::function<void()> refreshData;
-        std::function<void()> setCurrentChannel; // the grid's lowest channel in use
+        std::function<void()> setCurrentChannel;            // the grid's lowest channel in use
+        std::function<void(const std::string&)> showStatus; // a line in the status bar
     };
 
     RadioCommands(AppState& state, Prompter& prompter, CloneEngine& engine, Window window);
@@ -32,12 +33,15 @@ public:
 private:
     void runTransfer(int cloneMode);
     void cloneExit(int mode) override;
+    // Keeps the image just read as a backup and says where (or why not).
+    void keepBackup();
     void say(const std::string& text, PromptIcon icon = PromptIcon::Information);
 
     AppState& state_;
     Prompter& prompter_;
     CloneEngine& engine_;
     Window window_;
+    bool reading_ = false; // our own Read runs (the ESN dialog reads on the same engine)
 };
 
 } // namespace radio::gui

@@ -1,7 +1,10 @@
 #include "link/clone_engine.h"
 
+#include "link/radio_identity.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace radio {
 
@@ -66,6 +69,10 @@ Status CloneEngine::start(const std::string& portName) {
     flagAbort_ = false;
     completed_ = false;
     written_.reset();
+    verifying_ = false;
+    verifyStarted_ = false;
+    verifyDone_ = false;
+    mismatches_.clear();
     radioBandCode_ = -1;
     radioModel_.clear();
     running_ = true;
@@ -139,7 +146,7 @@ void CloneEngine::sendTick() {
         return;
     }
     const unsigned generation = generation_;
-    Frame frame = frameFor(stepNow_, cloneMode, state_.image);
+    Frame frame = frameFor(stepNow_, phaseMode(), state_.image);
     recvLength_ = frame.replyLength;
     sent_ = std::move(frame.bytes);
     if (const Status written = port_.write(sent_); !written) {
@@ -311,7 +318,7 @@ CloneEngine::Check CloneEngine::examine() {
         }
         const int band = bandCodeOfByte(r[1]);
         radioBandCode_ = band;
-        if (cloneMode == CloneWrite && band != state_.band.code) {
+        if (phaseMode() == CloneWrite && band != state_.band.code) {
             return mismatch("Frequency not match!", "频段不符，终止写入");
         }
         state_.firmwareVersion = versionText(r[2], r[3]);
@@ -322,7 +329,7 @@ CloneEngine::Check CloneEngine::examine() {
     default:
         break;
     }
-    if (cloneMode == CloneRead) {
+    if (phaseMode() == CloneRead) {
         // Only the first byte is checked; the echoed address and length are not compared.
         if (r[0] != FrameWrite) {
             return Check::NotAccepted;
@@ -334,6 +341,7 @@ CloneEngine::Check CloneEngine::examine() {
     } else {
         written_.set(static_cast<std::size_t>(stepNow_));
     }
+    // A verify reads back the blocks of the write, in the write's order.
     stepNext_ = nextBlock(stepNow_, stepExit, cloneMode);
     return Check::Accepted;
 }
@@ -348,12 +356,33 @@ void CloneEngine::accept() {
 void CloneEngine::complete() {
     flagComplete = true;
     completed_ = true;
-    if (cloneMode == CloneRead) {
+    if (verifying_) {
+        verifyDone_ = true;
+        compareReadBack();
+        if (!mismatches_.empty()) {
+            closeForm();
+            return;
+        }
+    } else if (cloneMode == CloneRead) {
         for (int k = 0; k < BlockCount; ++k) {
             if (received_.test(static_cast<std::size_t>(k))) {
                 state_.image.setRecord(k, staging_.record(k));
             }
         }
+        if (received_.test(EsnBlock)) {
+            radioEsn_ = esnText(staging_);
+        }
+    } else if (verifyAfterWrite) {
+        // The write's session has ended as always; the read-back is a session of its own.
+        verifying_ = true;
+        verifyStarted_ = true;
+        retryCount_ = 0;
+        caption_ = text("Verifying...", "校验中...");
+        if (!notify([&](CloneListener& l) { l.cloneCaption(caption_); })) {
+            return;
+        }
+        restart();
+        return;
     }
     const int mode = cloneMode;
     if (!notify([&](CloneListener& l) { l.cloneExit(mode); })) {
@@ -368,6 +397,60 @@ int CloneEngine::blocksWritten() const {
 
 bool CloneEngine::radioPartlyWritten() const {
     return !running_ && !completed_ && blocksWritten() > 0;
+}
+
+void CloneEngine::compareReadBack() {
+    mismatches_.clear();
+    for (int k = 0; k < BlockCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (!written_.test(i)) {
+            continue;
+        }
+        const auto sent = state_.image.record(k);
+        const auto back = staging_.record(k);
+        if (!received_.test(i) || !std::equal(sent.begin(), sent.end(), back.begin())) {
+            mismatches_.push_back(k);
+        }
+    }
+}
+
+CloneEngine::Verify CloneEngine::verifyResult() const {
+    if (!verifyStarted_) {
+        return Verify::NotRun;
+    }
+    if (!verifyDone_) {
+        return Verify::Unfinished;
+    }
+    return mismatches_.empty() ? Verify::Passed : Verify::Differs;
+}
+
+std::string verifyFailedText(int lang, CloneEngine::Verify result, const std::vector<int>& blocks) {
+    if (result != CloneEngine::Verify::Differs) {
+        return lang == 1
+                   ? "写入已完成，但未能读回对讲机的数据进行校验：写入未经校验，使用前请重新写入。"
+                   : "The write completed but could not be verified: the radio's blocks "
+                     "could not be read back. Write the radio again before use.";
+    }
+    // A few addresses say where; a long list would only hide the message.
+    constexpr std::size_t shown = 8;
+    std::string list;
+    for (std::size_t i = 0; i < blocks.size() && i < shown; ++i) {
+        char range[24];
+        const int first = blocks[i] * static_cast<int>(RadioImage::RecordSize);
+        std::snprintf(range, sizeof range, "0x%04X-0x%04X", static_cast<unsigned>(first),
+                      static_cast<unsigned>(first + static_cast<int>(RadioImage::RecordSize) - 1));
+        list += (i ? ", " : "") + std::string(range);
+    }
+    const std::string more = std::to_string(blocks.size() - std::min(blocks.size(), shown));
+    const bool hasMore = blocks.size() > shown;
+    if (lang == 1) {
+        return "校验失败：对讲机中 " + list + (hasMore ? " 等另外 " + more + " 个数据块" : "") +
+               " 的数据与写入的不同。写入未成功，使用前必须重新写入。";
+    }
+    return "Verify failed: what the radio holds at " + list +
+           (hasMore ? " and " + more + " more blocks" : "") +
+           " differs from what was written. The write did not succeed; write the radio again "
+           "before use.";
 }
 
 std::string partlyWrittenText(int lang, int blocks) {

@@ -21,7 +21,8 @@ public:
     virtual ~CloneListener() = default;
     virtual void cloneProgress(int /*percent*/) {}
     virtual void cloneCaption(const std::string& /*caption*/) {}
-    // The transfer completed; for a read the image already holds the radio's blocks.
+    // The transfer completed; for a read the image already holds the radio's blocks. A write
+    // with verifyAfterWrite completes only once every block read back as it was sent.
     virtual void cloneExit(int /*mode*/) {}
     // An exchange failed and "Connection Fail!" is about to be asked.
     virtual void cloneError() {}
@@ -29,7 +30,8 @@ public:
     virtual void cloneTrace(const std::string& /*line*/) {}
     // The transfer is over and its window closes: after completion, after the user's Cancel in
     // the failure box, or after a model or band mismatch. Not after cancel(), not in trace
-    // mode (the window stays open to show the trace).
+    // mode (the window stays open to show the trace). After a verify that found differences
+    // too.
     virtual void cloneClosed() {}
 };
 
@@ -59,6 +61,17 @@ public:
     // image's own, as the main window checks. The command line, which has no band chosen by
     // the user, accepts any configuration it knows.
     std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels;
+    // After a write has completed, read every block it wrote back from the radio (a session
+    // of ordinary reads) and compare. Only a write whose blocks all read back as sent raises
+    // CloneExit; otherwise verifyResult() says what went wrong.
+    bool verifyAfterWrite = false;
+
+    enum class Verify {
+        NotRun,     // no verify was asked for, or the write did not complete
+        Passed,     // every block written read back as sent
+        Differs,    // blocks read back differently: verifyMismatches() names them
+        Unfinished, // the write completed but reading back failed or was cancelled
+    };
 
     // Opens the port and begins a transfer. When the port cannot be opened (or the blocks
     // asked for cannot be reached) the reason is shown as a warning and returned; no transfer
@@ -84,6 +97,17 @@ public:
     // The last write ended before completing after the radio had taken some of its blocks:
     // the radio now holds part of the new data.
     bool radioPartlyWritten() const;
+    // How the verify of the last write went, and the blocks that read back differently.
+    Verify verifyResult() const;
+    // The write was to be verified and did not pass (Differs or Unfinished).
+    bool verifyFailed() const {
+        return verifyResult() == Verify::Differs || verifyResult() == Verify::Unfinished;
+    }
+    const std::vector<int>& verifyMismatches() const { return mismatches_; }
+    // The phase of the transfer is the read-back of a write.
+    bool verifying() const { return verifying_; }
+    // The ESN the radio gave in the last read of its identity block; empty before any.
+    const std::string& radioEsn() const { return radioEsn_; }
 
     void addListener(CloneListener* listener);
     void removeListener(CloneListener* listener);
@@ -101,6 +125,9 @@ private:
     bool modelAccepted(std::span<const std::uint8_t, ModelByteCount> model) const;
     void accept();
     void complete();
+    void compareReadBack();
+    // The mode of the frames now exchanged: reads while a write is verified.
+    int phaseMode() const { return verifying_ ? CloneRead : cloneMode; }
     // portFault: what the system said when the port itself failed (the device went away).
     void fail(const std::string& portFault = {});
     void stopTimers();
@@ -139,9 +166,17 @@ private:
     RadioImage staging_;
     std::bitset<BlockCount> received_;
     std::bitset<BlockCount> written_; // blocks a write had acknowledged
+    bool verifying_ = false;
+    bool verifyStarted_ = false;
+    bool verifyDone_ = false;
+    std::vector<int> mismatches_;
+    std::string radioEsn_;
 };
 
 // What a window and the command line say after radioPartlyWritten(), in English or Chinese.
 std::string partlyWrittenText(int lang, int blocks);
+// What they say when a verify did not pass (Differs: the addresses of the blocks named;
+// Unfinished: that the write could not be checked).
+std::string verifyFailedText(int lang, CloneEngine::Verify result, const std::vector<int>& blocks);
 
 } // namespace radio

@@ -20,7 +20,8 @@ const char* const SimUsage =
     "                       the memory is that of a radio of this band\n"
     "  --firmware X.Y.Z     firmware version of the identify reply\n"
     "  --hardware X.Y.Z     hardware version of the identify reply\n"
-    "  --fault KIND         silent, nak, stall@K, garble@K, drop@K or hangup@K (K: block)\n"
+    "  --fault KIND         silent, nak, stall@K, garble@K, drop@K or hangup@K (K: block);\n"
+    "                       corrupt@K acknowledges block K but stores other bytes\n"
     "  -h, --help           show this help\n"
     "  --version            show the version\n";
 

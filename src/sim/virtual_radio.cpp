@@ -27,7 +27,9 @@ Status parseFault(const std::string& text, Fault& fault) {
         const char* name;
         K kind;
     } kinds[] = {
-        {"stall", K::Stall}, {"garble", K::Garble}, {"drop", K::Drop}, {"hangup", K::Hangup}};
+        {"stall", K::Stall},   {"garble", K::Garble},   {"drop", K::Drop},
+        {"hangup", K::Hangup}, {"corrupt", K::Corrupt},
+    };
     for (const auto& k : kinds) {
         int block = -1;
         if (kind == k.name && at != std::string::npos &&
@@ -38,8 +40,8 @@ Status parseFault(const std::string& text, Fault& fault) {
         }
     }
     return Status::failure("Unknown fault \"" + text +
-                           "\": use silent, nak, stall@K, garble@K, drop@K or hangup@K with a "
-                           "block number K of 0-511.");
+                           "\": use silent, nak, stall@K, garble@K, drop@K, hangup@K or corrupt@K "
+                           "with a block number K of 0-511.");
 }
 
 Status parseVersion(const std::string& text, std::uint8_t& major, std::uint8_t& minorRevision) {
@@ -132,8 +134,13 @@ VirtualRadio::Output VirtualRadio::complete() {
                 out.reply.push_back(a < RadioImage::Size ? memory_.at(a) : 0xFF);
             }
         } else {
+            // A worn memory cell: the block takes other bytes than those sent, every time.
+            const bool corrupt =
+                config_.fault.kind == K::Corrupt &&
+                static_cast<int>(address / RadioImage::RecordSize) == config_.fault.block;
             for (std::size_t i = 0; i < length && address + i < RadioImage::Size; ++i) {
-                memory_.set(address + i, frame_[4 + i]);
+                memory_.set(address + i,
+                            static_cast<std::uint8_t>(frame_[4 + i] ^ (corrupt ? 0x5A : 0)));
             }
             out.reply = {Ack};
         }

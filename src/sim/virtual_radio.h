@@ -14,17 +14,18 @@ namespace radio::sim {
 struct Fault {
     enum class Kind {
         None,
-        Silent, // never answers
-        Nak,    // answers the handshake with 0x15
-        Stall,  // sends half of the reply to block K, then nothing until the next handshake
-        Garble, // a wrong first byte in the reply to block K, once
-        Drop,   // no reply to block K, once
-        Hangup, // closes the terminal at block K
+        Silent,  // never answers
+        Nak,     // answers the handshake with 0x15
+        Stall,   // sends half of the reply to block K, then nothing until the next handshake
+        Garble,  // a wrong first byte in the reply to block K, once
+        Drop,    // no reply to block K, once
+        Hangup,  // closes the terminal at block K
+        Corrupt, // acknowledges every write of block K but stores other bytes
     };
     Kind kind = Kind::None;
     int block = -1;
 };
-// "silent", "nak", "stall@K", "garble@K", "drop@K", "hangup@K".
+// "silent", "nak", "stall@K", "garble@K", "drop@K", "hangup@K", "corrupt@K".
 Status parseFault(const std::string& text, Fault& fault);
 
 // A version "X.Y.Z" as the identify reply carries it: X in two BCD digits (0-99), Y and Z in

@@ -40,11 +40,19 @@ public:
         }
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
+    // Where the programs keep their backups: the fixture's own data folder.
+    QString backups() const { return path("data/radioprog/backups"); }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", path("data"));
+        return environment;
+    }
 
     Run run(const QStringList& args, const QString& program = RADIOPROG_BIN_DIR "/radioprog-cli",
             const QString& workingFolder = {}) const {
         QProcess process;
         process.setWorkingDirectory(workingFolder);
+        process.setProcessEnvironment(environment());
         process.start(program, QStringList{"--config", path("Radio.INI")} + args);
         process.waitForFinished(60000);
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -96,7 +104,9 @@ private slots:
         const Run read = cli.run({"read", "--port", port, "-o", cli.path("radio.dat")});
         QCOMPARE(read.exitCode, 0);
         QCOMPARE(read.out, QString("Reading Complete!\n"));
-        QVERIFY(read.err.endsWith("100%\n")); // percentage lines off a terminal
+        // Percentage lines off a terminal, then where the backup went.
+        QVERIFY2(read.err.contains("100%\nradioprog-cli: Backup saved: " + cli.backups() + "/"),
+                 qPrintable(read.err));
         RadioImage got;
         QVERIFY(loadImageFile(cli.path("radio.dat").toStdString(), got).ok());
         QVERIFY(got == radioMemory);
@@ -240,36 +250,181 @@ private slots:
         }
     }
 
-    // Ctrl+C stops a read without touching the file, and a write saying how far it got.
+    // A completed read is kept as a backup before anything else, even when its file cannot
+    // be written; a failed read leaves none; a backup that cannot be written is said while
+    // the read still succeeds.
+    void backups_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("completed read") << ""
+                                        << "radio.dat" << false << 0 << 1;
+        QTest::newRow("file lost after the read") << ""
+                                                  << "gone/radio.dat" << false << 1 << 1;
+        QTest::newRow("failed read") << "stall@100"
+                                     << "radio.dat" << false << 1 << 0;
+        QTest::newRow("backups folder blocked") << ""
+                                                << "radio.dat" << true << 0 << 0;
+    }
+    void backups() {
+        QFETCH(QString, fault);
+        QFETCH(QString, output);
+        QFETCH(bool, blocked);
+        QFETCH(int, exitCode);
+        QFETCH(int, kept);
+        sim::RadioConfig config;
+        if (!fault.isEmpty()) {
+            QVERIFY(sim::parseFault(fault.toStdString(), config.fault).ok());
+        }
+        const RadioImage memory = patterned(0x21);
+        sim::PtyRadio radio(memory, config, 0);
+        QVERIFY(radio.open().ok());
+        const bool paced = output.startsWith("gone");
+        CliFixture cli({}, paced ? 30 : 10, paced ? 70 : 10); // paced: room for a busy machine
+        QVERIFY(QDir().mkpath(cli.path("gone")));
+        if (blocked) {
+            QVERIFY(QDir().mkpath(cli.path("data/radioprog")));
+            writeFile(cli.backups(), "not a folder");
+        }
+        QProcess process;
+        // The output folder goes away while the radio is read (the file is checked first).
+        Run read;
+        if (paced) {
+            sim::PtyRadio pacedRadio(memory, config, 9600);
+            QVERIFY(pacedRadio.open().ok());
+            process.setProcessEnvironment(cli.environment());
+            process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                          {"--config", cli.path("Radio.INI"), "read", "--port",
+                           QString::fromStdString(pacedRadio.path()), "-o", cli.path(output)});
+            QVERIFY(process.waitForStarted());
+            process.setReadChannel(QProcess::StandardError);
+            QString err;
+            while (!err.contains("5%\n") && process.waitForReadyRead(5000)) {
+                err += QString::fromUtf8(process.readAllStandardError());
+            }
+            QVERIFY(QDir(cli.path("gone")).removeRecursively());
+            QVERIFY(process.waitForFinished(60000));
+            read = {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                    err + QString::fromUtf8(process.readAllStandardError())};
+        } else {
+            read = cli.run(
+                {"read", "--port", QString::fromStdString(radio.path()), "-o", cli.path(output)});
+        }
+        QVERIFY2(read.exitCode == exitCode, qPrintable(read.err));
+        const QStringList files = QDir(cli.backups()).entryList(QDir::Files);
+        QCOMPARE(files.size(), kept);
+        if (kept) {
+            QVERIFY2(QRegularExpression("^\\d{8}-\\d{6}\\.dat$").match(files[0]).hasMatch(),
+                     qPrintable(files[0]));
+            QVERIFY2(read.err.contains("Backup saved: " + cli.backups() + "/" + files[0] + "\n"),
+                     qPrintable(read.err));
+            RadioImage backup;
+            QVERIFY(loadImageFile((cli.backups() + "/" + files[0]).toStdString(), backup).ok());
+            for (int k = 0; k < 384; ++k) {
+                const auto got = backup.record(k);
+                const auto radioBlock = memory.record(k);
+                // The identity block is not part of a whole read.
+                QVERIFY(k == 334 || std::equal(got.begin(), got.end(), radioBlock.begin()));
+            }
+            if (exitCode == 0) {
+                QCOMPARE(fileBytes(cli.backups() + "/" + files[0]), fileBytes(cli.path(output)));
+            }
+        }
+        if (blocked) {
+            QVERIFY2(read.err.contains("No backup was saved (the read is not affected): The "
+                                       "backups folder \"" +
+                                       cli.backups() + "\" cannot be created"),
+                     qPrintable(read.err));
+            QCOMPARE(read.out, QString("Reading Complete!\n"));
+            QCOMPARE(fileBytes(cli.backups()), QByteArray("not a folder"));
+        }
+        if (!fault.isEmpty()) {
+            QVERIFY(!read.err.contains("Backup"));
+        }
+    }
+
+    // write --verify reads every block written back: a good radio passes, a radio that stores
+    // block 200 (outside the channel records, sent as the file holds it) wrongly is caught with its
+    // address and the write does not count; a write without --verify does not notice.
+    void verifiedWrite_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("good radio") << "" << true << 0 << "Verifying...";
+        QTest::newRow("corrupt@200") << "corrupt@200" << true << 5
+                                     << "radioprog-cli: Verify failed: what the radio holds at "
+                                        "0x0C80-0x0C8F differs from what was written.";
+        QTest::newRow("corrupt@200 without --verify") << "corrupt@200" << false << 0 << "";
+    }
+    void verifiedWrite() {
+        QFETCH(QString, fault);
+        QFETCH(bool, verify);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        sim::RadioConfig config;
+        if (!fault.isEmpty()) {
+            QVERIFY(sim::parseFault(fault.toStdString(), config.fault).ok());
+        }
+        sim::PtyRadio radio(defaultImage(), config, 0);
+        QVERIFY(radio.open().ok());
+        CliFixture cli;
+        const RadioImage file = patterned(0x42);
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), file).ok());
+        QStringList args{"write", "--port", QString::fromStdString(radio.path()),
+                         cli.path("in.dat")};
+        if (verify) {
+            args.insert(1, "--verify");
+        }
+        const Run write = cli.run(args);
+        QVERIFY2(write.exitCode == exitCode, qPrintable(write.err));
+        QVERIFY2(write.err.contains(message), qPrintable(write.err));
+        QCOMPARE(write.out, exitCode == 0 ? QString("Write Successful!\n") : QString());
+        QCOMPARE(radio.sessionsEnded(), verify ? 2 : 1);
+        QCOMPARE(radio.memory().at(200 * 16) == file.at(200 * 16), fault.isEmpty());
+    }
+
+    // Ctrl+C stops a read without touching the file, a write saying how far it got, and the
+    // read-back of a verified write saying that the write is unverified.
     void interrupted_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("read") << "read" << 1 << "interrupted";
-        QTest::newRow("write") << "write" << 4 << "the radio holds part of the new data";
+        QTest::addColumn<QString>("stopAt");
+        QTest::newRow("read") << "read" << 1 << "interrupted"
+                              << "5%\n";
+        QTest::newRow("write") << "write" << 4 << "the radio holds part of the new data"
+                               << "5%\n";
+        QTest::newRow("write --verify, reading back")
+            << "write --verify" << 5 << "The write completed but could not be verified"
+            << "Verifying...\n0%\n1%\n";
     }
     void interrupted() {
         QFETCH(QString, command);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
+        QFETCH(QString, stopAt);
         sim::PtyRadio radio(defaultImage(), {}, 9600);
         QVERIFY(radio.open().ok());
         CliFixture cli({}, 30, 70); // paced: room for a busy machine
         writeFile(cli.path("radio.dat"), "keep me");
         QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), defaultImage()).ok());
-        QStringList args{"--config", cli.path("Radio.INI"), command, "--port",
-                         QString::fromStdString(radio.path())};
+        QStringList args{"--config", cli.path("Radio.INI")};
+        args << command.split(' ') << "--port" << QString::fromStdString(radio.path());
         args << (command == "read" ? QStringList{"-o", cli.path("radio.dat")}
                                    : QStringList{cli.path("in.dat")});
         QProcess process;
+        process.setProcessEnvironment(cli.environment());
         process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
         QVERIFY(process.waitForStarted());
         process.setReadChannel(QProcess::StandardError);
         QString err;
-        while (!err.contains("5%\n") && process.waitForReadyRead(5000)) {
+        while (!err.contains(stopAt) && process.waitForReadyRead(5000)) {
             err += QString::fromUtf8(process.readAllStandardError());
         }
-        QVERIFY(err.contains("5%\n"));
+        QVERIFY(err.contains(stopAt));
         ::kill(static_cast<pid_t>(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(5000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -277,6 +432,7 @@ private slots:
         err += QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(err.contains("interrupted") && err.contains(message), qPrintable(err));
         QCOMPARE(fileBytes(cli.path("radio.dat")), QByteArray("keep me"));
+        QVERIFY(!QDir(cli.backups()).exists());
     }
 
     void usage_data() {
@@ -286,6 +442,8 @@ private slots:
         QTest::newRow("retry not a count")
             << QStringList{"info", "--port", "x", "--retry", "a"} << 2;
         QTest::newRow("write without a file") << QStringList{"write", "--port", "x"} << 2;
+        QTest::newRow("write --verify without a file")
+            << QStringList{"write", "--verify", "--port", "x"} << 2;
         QTest::newRow("read with a stray argument")
             << QStringList{"read", "--port", "x", "extra"} << 2;
         QTest::newRow("write of a missing file")

@@ -151,6 +151,35 @@ private slots:
         QCOMPARE(ini.text(), expected);
     }
 
+    // VerifyAfterWrite is on unless the file says 0, and a file gains the key only once it was
+    // turned off; from then on it follows the setting.
+    void verifyAfterWriteKey_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("missing") << "" << true;
+        QTest::newRow("on") << "VerifyAfterWrite=1\r\n" << true;
+        QTest::newRow("off") << "VerifyAfterWrite=0\r\n" << false;
+        QTest::newRow("not a number") << "VerifyAfterWrite=yes\r\n" << true;
+    }
+    void verifyAfterWriteKey() {
+        QFETCH(QString, line);
+        QFETCH(bool, on);
+        const std::string text = "[Setup]\r\nLang=0\r\nPort=3\r\n" + line.toStdString();
+        IniFile ini = IniFile::fromText(text);
+        Settings s = readSettings(ini);
+        QCOMPARE(s.verifyAfterWrite, on);
+        writeSettings(ini, s);
+        QCOMPARE(
+            QString::fromStdString(ini.text()),
+            QString::fromStdString(line == "VerifyAfterWrite=yes\r\n"
+                                       ? "[Setup]\r\nLang=0\r\nPort=3\r\nVerifyAfterWrite=1\r\n"
+                                       : text));
+        s.verifyAfterWrite = !on;
+        writeSettings(ini, s);
+        QCOMPARE(readSettings(ini).verifyAfterWrite, !on);
+        QVERIFY(ini.find(SettingsSection, "VerifyAfterWrite"));
+    }
+
     // A file a Windows editor saved is read, and written back in the same encoding.
     void encodings_data() {
         QTest::addColumn<QString>("encoding");

@@ -4,17 +4,22 @@
 #include "channels/default_image.h"
 #include "core/data_file.h"
 #include "gui/channels/frm_channel.h"
+#include "gui/command_bar.h"
 #include "gui/frm_clone.h"
 #include "gui/grid/grid.h"
 #include "gui/main_form.h"
 #include "sim/pty_radio.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -102,6 +107,8 @@ struct RadioSession {
     explicit RadioSession(int lang = 0, int baud = 0, sim::RadioConfig config = {})
         : folder(lang), radio(radioMemory(), config, baud) {
         folder.setUp(state);
+        // Backups of this session's reads go to its own folder.
+        qputenv("XDG_DATA_HOME", folder.path("data").toUtf8());
         const Status opened = radio.open();
         if (!opened) {
             qFatal("virtual radio: %s", opened.error().c_str());
@@ -115,6 +122,7 @@ struct RadioSession {
         form = std::make_unique<MainForm>(state, prompter, dialogs);
     }
     QString cell(int row, int col) { return form->channelEditor().grid().textMatrix(row, col); }
+    QString backups() const { return folder.path("data/radioprog/backups"); }
 };
 
 } // namespace
@@ -187,7 +195,8 @@ private slots:
         s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
         s.form->toolClick("miWrite");
 
-        QCOMPARE(watch.captions, QStringList{"Writting...  "});
+        // Verify After Writing is on by default: the same window reads the radio back.
+        QCOMPARE(watch.captions, (QStringList{"Writting...  ", "Verifying..."}));
         QCOMPARE(s.prompter.sights.back().progress, 100);
         QCOMPARE(s.prompter.asked.back().text, std::string("Write Successful!"));
         QCOMPARE(s.prompter.asked.back().title, std::string());
@@ -200,6 +209,113 @@ private slots:
         QCOMPARE(int(written.at(CurrentChannelAddress)), 0);
         // A write is no save: the changes still count as unsaved.
         QVERIFY(s.state.isImageModified());
+    }
+
+    // Read from Radio keeps what it read as a backup before anything else and shows where in
+    // the status bar; a backup that cannot be written is said, and the read still completes;
+    // a failed read keeps nothing.
+    void readKeepsABackup_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("English") << 0 << "";
+        QTest::newRow("Chinese") << 1 << "";
+        QTest::newRow("folder blocked") << 0 << "blocked";
+        QTest::newRow("failed read") << 0 << "stall";
+    }
+    void readKeepsABackup() {
+        QFETCH(int, lang);
+        QFETCH(QString, setup);
+        sim::RadioConfig config;
+        if (setup == "stall") {
+            config.fault = {sim::Fault::Kind::Stall, 100};
+        }
+        RadioSession s(lang, 0, config);
+        s.form->cloneEngine().tickCountMax = 10;
+        if (setup == "blocked") {
+            QVERIFY(QDir().mkpath(s.folder.path("data/radioprog")));
+            writeFile(s.backups(), "not a folder");
+        }
+        const RadioImage before = s.state.image;
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Cancel, PromptAnswer::Ok};
+        s.form->toolClick("miRead");
+        const QString status = s.form->statusBar()->currentMessage();
+        const std::string done = lang ? "读取完成!" : "Reading Complete!";
+        if (setup == "stall") {
+            QVERIFY(!QDir(s.backups()).exists());
+            QVERIFY(status.isEmpty());
+            return;
+        }
+        QCOMPARE(s.prompter.asked.back().text, done);
+        if (setup == "blocked") {
+            QCOMPARE(s.prompter.asked.size(), std::size_t(3));
+            const Prompt& warning = s.prompter.asked[1];
+            QCOMPARE(warning.icon, PromptIcon::Warning);
+            QCOMPARE(QString::fromStdString(warning.text), status);
+            QVERIFY2(status.startsWith("No backup was saved (the read is not affected): The "
+                                       "backups folder \"" +
+                                       s.backups()),
+                     qPrintable(status));
+            QCOMPARE(readFile(s.backups()), QByteArray("not a folder"));
+            return;
+        }
+        const QStringList files = QDir(s.backups()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(status, (lang ? "已保存备份：" : "Backup saved: ") + s.backups() + "/" + files[0]);
+        // What the read brought, over what the image held before (the identity block).
+        const QByteArray backup = readFile(s.backups() + "/" + files[0]);
+        const RadioImage memory = radioMemory();
+        QCOMPARE(backup.size(), qsizetype(RadioImage::Size));
+        for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+            const auto expected = readMoves(a) ? memory.at(a) : before.at(a);
+            QVERIFY2(std::uint8_t(backup[qsizetype(a)]) == expected,
+                     qPrintable(QString::number(a, 16)));
+        }
+    }
+
+    // With Verify After Writing on (the default), a radio that stores a block wrongly is caught:
+    // no "Write Successful!", an error naming the block's addresses. Turned off in the Program
+    // menu, the same write succeeds unnoticed, and the choice is kept in the settings file.
+    void verifyAfterWriting_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<std::string>("last");
+        QTest::newRow("English") << 0 << true
+                                 << std::string("Verify failed: what the radio holds at "
+                                                "0x0C80-0x0C8F differs from what was written.");
+        QTest::newRow("Chinese") << 1 << true
+                                 << std::string(
+                                        "校验失败：对讲机中 0x0C80-0x0C8F 的数据与写入的不同。");
+        QTest::newRow("turned off") << 0 << false << std::string("Write Successful!");
+    }
+    void verifyAfterWriting() {
+        QFETCH(int, lang);
+        QFETCH(bool, verify);
+        QFETCH(std::string, last);
+        RadioSession s(lang, 0, {0, "1.0.0", "1.0.0", {sim::Fault::Kind::Corrupt, 200}});
+        QAction* item = s.form->commandBar().tool("miVerify");
+        QVERIFY(item && item->isCheckable() && item->isChecked());
+        QCOMPARE(item->text(),
+                 lang ? QStringLiteral("写入后校验") : QStringLiteral("Verify After Writing"));
+        QVERIFY(s.form->commandBar().band("miProgram")->actions().contains(item));
+        if (!verify) {
+            item->trigger();
+            QVERIFY(!item->isChecked());
+            QVERIFY(!s.state.settings.verifyAfterWrite);
+        }
+        s.state.image.set(0x0C80, 0x5A); // outside the channel records: sent as it is
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+        s.form->toolClick("miWrite");
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2));
+        const Prompt& outcome = s.prompter.asked.back();
+        QVERIFY2(outcome.text.starts_with(last), outcome.text.c_str());
+        QCOMPARE(outcome.icon, verify ? PromptIcon::Critical : PromptIcon::Information);
+        QCOMPARE(s.radio.sessionsEnded(), verify ? 2 : 1);
+        QVERIFY(s.radio.memory().at(0x0C80) != 0x5A);
+
+        // The choice outlives the window.
+        s.state.takeSnapshot(); // nothing to ask about on closing
+        QVERIFY(s.form->close());
+        QCOMPARE(readFile(s.folder.path("Radio.INI")).contains("VerifyAfterWrite=0"), !verify);
     }
 
     // The same data file programs the radio alike from the window and from the command line:
@@ -305,6 +421,7 @@ private slots:
         QVERIFY(!s.state.radioReadActive);
         QVERIFY(!s.state.isImageModified());
         QVERIFY(!s.state.history.canUndo());
+        QVERIFY(!QDir(s.backups()).exists()); // a cancelled read keeps no backup
         // The radio saw the session break off, never its end frame.
         QTest::qWait(50);
         QCOMPARE(s.radio.sessionsEnded(), 0);

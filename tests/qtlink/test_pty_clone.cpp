@@ -23,6 +23,10 @@ struct Outcome : CloneListener {
     QEventLoop loop;
     std::vector<std::string> events;
     int handshakes = 0;
+    int readRequests = 0; // block reads the computer sent ("R" frames past the model check)
+    CloneEngine::Verify verify = CloneEngine::Verify::NotRun;
+    std::vector<int> mismatches;
+    std::string radioEsn; // what the engine knows of the radio's ESN afterwards
     void cloneExit(int mode) override { events.push_back("exit" + std::to_string(mode)); }
     void cloneError() override { events.push_back("error"); }
     void cloneClosed() override {
@@ -31,18 +35,21 @@ struct Outcome : CloneListener {
     }
     void cloneTrace(const std::string& line) override {
         handshakes += line.starts_with("PC       : &H02 ");
+        readRequests +=
+            line.starts_with("PC       : &H52 ") && line != "PC       : &H52 &H0F &H80 &H10 ";
     }
 };
 
 // Runs one transfer to its end; false when it did not start.
 bool transfer(AppState& state, Prompter& prompter, const std::string& port, int mode, int first,
-              int last, Outcome& outcome) {
+              int last, Outcome& outcome, bool verify = false) {
     QtCloneLink link(state, prompter);
     CloneEngine& engine = link.engine();
     engine.addListener(&outcome);
     engine.cloneMode = mode;
     engine.stepData = first;
     engine.stepExit = last;
+    engine.verifyAfterWrite = verify;
     // A short budget (110 ms) keeps the failure cases quick; the rules are the same at any
     // interval.
     engine.recvInterval = 10;
@@ -58,6 +65,9 @@ bool transfer(AppState& state, Prompter& prompter, const std::string& port, int 
     });
     guard.start(30000);
     outcome.loop.exec();
+    outcome.verify = engine.verifyResult();
+    outcome.mismatches = engine.verifyMismatches();
+    outcome.radioEsn = engine.radioEsn();
     return true;
 }
 
@@ -128,6 +138,67 @@ private slots:
         QVERIFY(prompter.asked.empty());
     }
 
+    // A verified write reads back exactly the blocks it wrote, in a session of ordinary reads
+    // after the write's own, and leaves the image alone. A radio that stores a block wrongly
+    // is caught with that block's address; without the verify it is not noticed.
+    void verifiedWrite_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<std::vector<std::string>>("events");
+        const std::vector<std::string> completed{"exit1", "closed"};
+        QTest::newRow("good radio") << "" << true << int(CloneEngine::Verify::Passed) << completed;
+        QTest::newRow("corrupt block 100")
+            << "corrupt@100" << true << int(CloneEngine::Verify::Differs)
+            << std::vector<std::string>{"closed"};
+        QTest::newRow("corrupt block 100, no verify")
+            << "corrupt@100" << false << int(CloneEngine::Verify::NotRun) << completed;
+    }
+    void verifiedWrite() {
+        QFETCH(QString, fault);
+        QFETCH(bool, verify);
+        QFETCH(int, result);
+        QFETCH(std::vector<std::string>, events);
+        sim::RadioConfig config;
+        if (!fault.isEmpty()) {
+            QVERIFY(sim::parseFault(fault.toStdString(), config.fault).ok());
+        }
+        sim::PtyRadio radio(patterned(0x11), config, 0);
+        QVERIFY(radio.open().ok());
+        AppState writer = freshState();
+        writer.image = patterned(0x77);
+        const RadioImage sent = writer.image;
+        ScriptedPrompter prompter;
+        Outcome write;
+        QVERIFY(transfer(writer, prompter, radio.path(), CloneWrite, 0, 383, write, verify));
+        QCOMPARE(write.events, events);
+        QCOMPARE(int(write.verify), result);
+        QVERIFY(writer.image == sent);
+        QVERIFY(prompter.asked.empty()); // the caller says what went wrong
+        QCOMPARE(radio.sessionsEnded(), verify ? 2 : 1);
+        QCOMPARE(write.readRequests, verify ? 370 : 0);
+        QCOMPARE(sameBlock(radio.memory(), sent, 100), fault.isEmpty());
+        if (result == int(CloneEngine::Verify::Differs)) {
+            QCOMPARE(write.mismatches, std::vector<int>{100});
+            const auto differs = CloneEngine::Verify::Differs;
+            QVERIFY2(verifyFailedText(0, differs, write.mismatches)
+                         .starts_with("Verify failed: what the radio holds at 0x0640-0x064F "
+                                      "differs"),
+                     verifyFailedText(0, differs, write.mismatches).c_str());
+            QVERIFY(verifyFailedText(1, differs, write.mismatches)
+                        .starts_with("校验失败：对讲机中 0x0640-0x064F 的数据"));
+            // A long list names the first eight blocks and counts the rest.
+            const std::vector<int> ten{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+            QVERIFY(verifyFailedText(0, differs, ten)
+                        .starts_with("Verify failed: what the radio holds at 0x0000-0x000F, "
+                                     "0x0010-0x001F, 0x0020-0x002F, 0x0030-0x003F, 0x0040-0x004F, "
+                                     "0x0050-0x005F, 0x0060-0x006F, 0x0070-0x007F and 2 more "
+                                     "blocks differs"));
+            QVERIFY(verifyFailedText(1, differs, ten).find("0x0070-0x007F 等另外 2 个数据块") !=
+                    std::string::npos);
+        }
+    }
+
     // The service write of the identity area, then the ESN read the info command makes.
     void esnWriteThenRead() {
         sim::PtyRadio radio(defaultImage(), {0, "3.1.4", "2.0.9", {}}, 0);
@@ -150,6 +221,8 @@ private slots:
             transfer(reader, prompter, radio.path(), CloneRead, EsnBlock, HardwareTextBlock, read));
         QCOMPARE(read.events.front(), std::string("exit0"));
         QCOMPARE(esnText(reader.image), esn);
+        QCOMPARE(read.radioEsn, esn);            // a backup taken later names the radio by it
+        QCOMPARE(write.radioEsn, std::string()); // a write tells nothing of the radio
         QCOMPARE(reader.firmwareVersion, std::string("3.1.4"));
         QCOMPARE(reader.hardwareVersion, std::string("2.0.9"));
     }

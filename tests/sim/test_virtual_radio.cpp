@@ -143,6 +143,29 @@ private slots:
         }
     }
 
+    // corrupt@K: the radio acknowledges every write of block K as it should, and reads back
+    // what it stored, which is not what was sent; other blocks are stored faithfully.
+    void corruptStoresOtherBytes() {
+        RadioConfig config;
+        QVERIFY(parseFault("corrupt@9", config.fault).ok());
+        QCOMPARE(config.fault.kind, Fault::Kind::Corrupt);
+        VirtualRadio radio(defaultImage(), config);
+        QCOMPARE(send(radio, handshake).reply, Bytes{Ack});
+        RadioImage target = defaultImage();
+        target.fill(8 * 16, 32, 0x3C);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k : {8, 9}) {
+                QCOMPARE(send(radio, frameFor(k, CloneWrite, target).bytes).reply, Bytes{Ack});
+            }
+            const Bytes good = send(radio, readBlock(8)).reply;
+            const Bytes bad = send(radio, readBlock(9)).reply;
+            QCOMPARE(Bytes(good.begin() + 4, good.end()), Bytes(16, 0x3C));
+            QCOMPARE(bad.size(), std::size_t(20));
+            QCOMPARE(bad[0], std::uint8_t(0x57)); // an ordinary reply
+            QVERIFY(Bytes(bad.begin() + 4, bad.end()) != Bytes(16, 0x3C));
+        }
+    }
+
     void options_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("ok");
@@ -159,6 +182,7 @@ private slots:
         QTest::newRow("fault without block") << QStringList{"--fault", "drop"} << false;
         QTest::newRow("fault past the image") << QStringList{"--fault", "drop@512"} << false;
         QTest::newRow("unknown fault") << QStringList{"--fault", "melt@1"} << false;
+        QTest::newRow("corrupt without block") << QStringList{"--fault", "corrupt"} << false;
         QTest::newRow("missing value") << QStringList{"--save"} << false;
         QTest::newRow("unknown option") << QStringList{"--speed", "1"} << false;
     }

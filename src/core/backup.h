@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/radio_image.h"
+#include "core/status.h"
+
+#include <ctime>
+#include <string>
+
+namespace radio {
+
+// Every image read from a radio is kept in a backups folder, so that a radio's contents
+// before a write can always be restored.
+
+// $XDG_DATA_HOME/radioprog/backups, or ~/.local/share/radioprog/backups.
+std::string defaultBackupFolder();
+
+// The file name of a backup taken at time (local time): YYYYMMDD-HHMMSS.dat, or
+// YYYYMMDD-HHMMSS-<ESN>.dat when the radio's ESN is known. The ESN keeps its letters, digits,
+// '-' and '_'; every other character becomes '_', so it stays one plain file name.
+std::string backupFileName(std::time_t time, const std::string& esn);
+
+struct SavedBackup {
+    Status status = Status::success();
+    std::string path; // the file written, when the status is a success
+};
+
+// Saves image into folder (created when missing) by the data file's rules. A name already
+// taken (a second read within the same second) is never overwritten: -2, -3, ... is added
+// before the extension.
+[[nodiscard]] SavedBackup saveBackup(const RadioImage& image, const std::string& esn,
+                                     const std::string& folder = defaultBackupFolder(),
+                                     std::time_t time = std::time(nullptr));
+
+// What the programs say of a backup, in English or Chinese: where it went, or why none was
+// written (the read itself is not affected).
+std::string backupText(int lang, const SavedBackup& backup);
+
+} // namespace radio
