@@ -376,8 +376,8 @@ private:
             tenths ? std::to_string(*tenths / 10) + "." + std::to_string(*tenths % 10) : text;
         const int index = tones_.indexOf(tone);
         if (index < ToneTable::FirstCtcss || index >= ToneTable::FirstDcsNormal) {
-            refusal = Refusal{column, text + say(lang_, " is not in the tone list.",
-                                                 " 不在亚音列表中。")};
+            refusal = Refusal{column,
+                              text + say(lang_, " is not in the tone list.", " 不在亚音列表中。")};
             return std::nullopt;
         }
         return tone;
@@ -393,8 +393,8 @@ private:
                            (polarity == 'R' || polarity == 'I' ? "I" : "N");
         const int index = tones_.indexOf(tone);
         if (index < ToneTable::FirstDcsNormal) {
-            refusal = Refusal{column, code + say(lang_, " is not in the tone list.",
-                                                 " 不在亚音列表中。")};
+            refusal = Refusal{column,
+                              code + say(lang_, " is not in the tone list.", " 不在亚音列表中。")};
             return std::nullopt;
         }
         return tone;
@@ -449,16 +449,16 @@ private:
         std::optional<Refusal> refusal;
         std::string tx = tones_[0], rx = tones_[0];
         if (!txKind.empty()) {
-            const auto t = txKind == "tone" ? ctcss(txColumn, refusal)
-                                            : dcs(txColumn, polarity[0], refusal);
+            const auto t =
+                txKind == "tone" ? ctcss(txColumn, refusal) : dcs(txColumn, polarity[0], refusal);
             if (!t) {
                 return refusal;
             }
             tx = *t;
         }
         if (!rxKind.empty()) {
-            const auto t = rxKind == "tone" ? ctcss(rxColumn, refusal)
-                                            : dcs(rxColumn, polarity[1], refusal);
+            const auto t =
+                rxKind == "tone" ? ctcss(rxColumn, refusal) : dcs(rxColumn, polarity[1], refusal);
             if (!t) {
                 return refusal;
             }
@@ -471,8 +471,9 @@ private:
         }
         if (row_[ColumnTx].empty()) {
             if (tx != tones_[0]) {
-                note("Tone", say(lang_, "The channel does not transmit: its transmit tone is "
-                                        "left out.",
+                note("Tone", say(lang_,
+                                 "The channel does not transmit: its transmit tone is "
+                                 "left out.",
                                  "该信道不发射：发射亚音被忽略。"));
             }
             return std::nullopt;
@@ -545,8 +546,8 @@ private:
             {"ScrambleGroup", ColumnScramble, none, false},
         };
         for (const Option& o : all) {
-            if (auto r = choose(o.column, o.gridColumn, field(o.column), o.aliases,
-                                o.keepDefault)) {
+            if (auto r =
+                    choose(o.column, o.gridColumn, field(o.column), o.aliases, o.keepDefault)) {
                 return r;
             }
         }
@@ -582,9 +583,10 @@ private:
             return std::nullopt;
         }
         std::array<std::uint8_t, 4> bytes{};
-        if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") !=
-                                    std::string::npos) {
-            return Refusal{"ExtraBits", say(lang_, "Not eight hex digits.", "不是八个十六进制数字。")};
+        if (text.size() != 8 ||
+            text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            return Refusal{"ExtraBits",
+                           say(lang_, "Not eight hex digits.", "不是八个十六进制数字。")};
         }
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             bytes[i] = static_cast<std::uint8_t>(std::stoul(text.substr(2 * i, 2), nullptr, 16));
@@ -746,23 +748,25 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
         std::optional<Refusal> refusal;
         int n = -1;
         if (record.unclosedQuote) {
-            refusal = Refusal{"", say(lang, "A quoted field is not closed.", "引号内的字段未结束。")};
+            refusal =
+                Refusal{"", say(lang, "A quoted field is not closed.", "引号内的字段未结束。")};
         } else if (byLocation) {
             const std::size_t column = columns.at("location");
             const std::string location =
                 column < record.fields.size() ? record.fields[column] : std::string();
             const auto value = decimalValue(location, 0);
-            if (value && location.find_first_of(".,") == std::string::npos && *value < ChannelCount) {
+            if (value && location.find_first_of(".,") == std::string::npos &&
+                *value < ChannelCount) {
                 n = static_cast<int>(*value);
             } else {
-                refusal = Refusal{"Location", say(lang, "No such channel (0-199).",
-                                                  "没有此信道（0-199）。")};
+                refusal = Refusal{"Location",
+                                  say(lang, "No such channel (0-199).", "没有此信道（0-199）。")};
             }
         } else if (next < ChannelCount) {
             n = next++;
         } else {
-            refusal = Refusal{"Location", say(lang, "No channel is left after 199.",
-                                              "199 之后没有信道了。")};
+            refusal = Refusal{"Location",
+                              say(lang, "No channel is left after 199.", "199 之后没有信道了。")};
         }
         if (!refusal) {
             RadioImage scratch = image;

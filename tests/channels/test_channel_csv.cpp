@@ -1,8 +1,8 @@
+#include "../support/images.h"
 #include "channels/channel_csv.h"
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"
 #include "core/texts.h"
-#include "../support/images.h"
 
 #include <QFile>
 #include <QtTest>
@@ -53,7 +53,8 @@ std::string dataFile(const char* name) {
 // A frequency on the radio's 2.5 or 6.25 kHz grid within one of the two bands.
 std::string randomFrequency(std::mt19937& random) {
     const bool uhf = random() % 2;
-    const std::int64_t low = (uhf ? 400 : 136) * UnitsPerMHz, high = (uhf ? 470 : 174) * UnitsPerMHz;
+    const std::int64_t low = (uhf ? 400 : 136) * UnitsPerMHz,
+                       high = (uhf ? 470 : 174) * UnitsPerMHz;
     const std::int64_t step = random() % 2 ? 250 : 625;
     const std::int64_t count = (high - low) / step + 1;
     return formatFrequency(low + step * static_cast<std::int64_t>(random() % count));
@@ -75,8 +76,9 @@ RadioImage randomImage(unsigned seed) {
         if (random() % 6 == 0) {
             clearTransmit(image, n);
         } else {
-            writeTransmit(image, n, random() % 3 ? readFrequency(image, n, Side::Rx)
-                                                 : randomFrequency(random));
+            writeTransmit(image, n,
+                          random() % 3 ? readFrequency(image, n, Side::Rx)
+                                       : randomFrequency(random));
             writeTone(image, n, ToneSide::Encode,
                       tones[static_cast<int>(random() % ToneTable::Count)]);
         }
@@ -207,8 +209,8 @@ private slots:
             << QStringList{"145.50000", "145.50000", "None", "None", "AB", "Wide", "Add", "High"};
         QTest::newRow("quoted name with comma and quote, LF")
             << QByteArray("Location,Name,Frequency\n5,\"A,\"\"B\",145.5\n")
-            << QStringList{"145.50000", "145.50000", "None", "None", "A,\"B", "Wide", "Add",
-                           "High"};
+            << QStringList{"145.50000", "145.50000", "None", "None",
+                           "A,\"B",     "Wide",      "Add",  "High"};
         QTest::newRow("newline inside a quoted field, no newline at the end")
             << QByteArray("Location,Comment,Frequency,Name\n5,\"two\r\nlines\",145.5,N")
             << QStringList{"145.50000", "145.50000", "None", "None", "N", "Wide", "Add", "High"};
@@ -236,9 +238,8 @@ private slots:
         QVERIFY2(result.issues.empty(), issuesText(result).c_str());
         QCOMPARE(result.changedChannels, std::vector<int>{5});
         const RowTexts row = rowOf(image, 5);
-        const int columns[] = {ColumnRx,   ColumnTx,
-                               ColumnDecode, ColumnEncode, ColumnName, ColumnWideNarrow,
-                               ColumnScan, ColumnTxPower};
+        const int columns[] = {ColumnRx,   ColumnTx,         ColumnDecode, ColumnEncode,
+                               ColumnName, ColumnWideNarrow, ColumnScan,   ColumnTxPower};
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(QString::fromStdString(row[columns[i]]), expected[i]);
         }
@@ -255,17 +256,16 @@ private slots:
             writeChName(image, n, "OLD");
         }
         const RadioImage before = image;
-        const std::string csv =
-            "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode,PttId\n"
-            "1,GOOD,145.5,,,,,,\n"
-            "2,FAR,50.0,,,,,,\n"                 // line 3: below the bands
-            "3,BADTONE,145.5,,,Tone,99.9,,\n"     // line 4: no such tone
-            "300,NOCH,145.5,,,,,,\n"             // line 5: no such channel
-            "4,AM,145.5,,,,,AM,\n"               // line 6: a mode the radio lacks
-            "5,TX,145.5,+,30,,,,\n"              // line 7: transmit above band 1
-            "6,PTT,145.5,,,,,,sometimes\n"       // line 8
-            "\n"
-            "1,\"open,145.5\n";                  // line 10: the quote never closes
+        const std::string csv = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode,PttId\n"
+                                "1,GOOD,145.5,,,,,,\n"
+                                "2,FAR,50.0,,,,,,\n"              // line 3: below the bands
+                                "3,BADTONE,145.5,,,Tone,99.9,,\n" // line 4: no such tone
+                                "300,NOCH,145.5,,,,,,\n"          // line 5: no such channel
+                                "4,AM,145.5,,,,,AM,\n"            // line 6: a mode the radio lacks
+                                "5,TX,145.5,+,30,,,,\n"           // line 7: transmit above band 1
+                                "6,PTT,145.5,,,,,,sometimes\n"    // line 8
+                                "\n"
+                                "1,\"open,145.5\n"; // line 10: the quote never closes
         const CsvImportResult result = importChannelsCsv(image, dualBand(), csv, 0);
 
         QCOMPARE(result.rowsTaken, 1);
@@ -317,11 +317,11 @@ private slots:
     // them, other programs' power levels, a transmit tone of a channel that does not transmit.
     void notes() {
         RadioImage image = emptyChannels();
-        const CsvImportResult result = importChannelsCsv(
-            image, dualBand(),
-            "Location,Name,Frequency,Duplex,Tone,rToneFreq,Power\n"
-            "0,Ballard \xC3\xA9,144.97,off,Tone,100,5.0W\n",
-            0);
+        const CsvImportResult result =
+            importChannelsCsv(image, dualBand(),
+                              "Location,Name,Frequency,Duplex,Tone,rToneFreq,Power\n"
+                              "0,Ballard \xC3\xA9,144.97,off,Tone,100,5.0W\n",
+                              0);
         QCOMPARE(result.rowsTaken, 1);
         QCOMPARE(result.rowsRefused, 0);
         QCOMPARE(result.issues.size(), std::size_t(3));
@@ -351,9 +351,9 @@ private slots:
 
         // Without Location the rows fill channels from 0 on.
         RadioImage plain = emptyChannels();
-        QCOMPARE(importChannelsCsv(plain, dualBand(), "Frequency\n145.1\n145.2\n", 0)
-                     .changedChannels,
-                 (std::vector<int>{0, 1}));
+        QCOMPARE(
+            importChannelsCsv(plain, dualBand(), "Frequency\n145.1\n145.2\n", 0).changedChannels,
+            (std::vector<int>{0, 1}));
     }
 
     // A file with no usable header is refused whole and changes nothing.
@@ -383,11 +383,11 @@ private slots:
         QTest::addColumn<int>("channel");
         QTest::addColumn<QStringList>("expected"); // rx, tx, decode, encode, name, W/N, scan
         QTest::newRow("murs") << "murs.csv" << 5 << QList<int>{} << 4
-                              << QStringList{"154.57000", "154.57000", "None", "None", "BlueDo",
-                                             "Narrow", "Add"};
+                              << QStringList{"154.57000", "154.57000", "None", "None",
+                                             "BlueDo",    "Narrow",    "Add"};
         QTest::newRow("winlink") << "winlink.csv" << 21 << QList<int>{12, 24} << 1
                                  << QStringList{"430.80000", "430.80000", "None", "None",
-                                                "Bcn A", "Wide", "Add"};
+                                                "Bcn A",     "Wide",      "Add"};
         QTest::newRow("older layout, repeaters")
             << "htdualband_noob.csv" << 93 << QList<int>{94, 95} << 1
             << QStringList{"146.70000", "146.10000", "131.8", "131.8", "CADY11", "Wide", "Add"};
