@@ -26,9 +26,9 @@ void printUsage(std::ostream& out) {
            "of the settings), --retry N answers \"Connection Fail!\" with Retry up to N times,\n"
            "--trace prints every frame. --band 136-174|400-470|dual names the radio's band\n"
            "configuration for read and info (default: any of the three).\n"
-           "Exit status: 0 done, 1 failed or cancelled, 2 usage, 3 the radio is of another model\n"
-           "or band, 4 a write stopped after the radio took some blocks (it holds part of the\n"
-           "new data: write it again before use).\n";
+           "Exit status: 0 done, 1 failed or cancelled (import: a CSV row was refused), 2 usage,\n"
+           "3 the radio is of another model or band, 4 a write stopped after the radio took some\n"
+           "blocks (it holds part of the new data: write it again before use).\n";
 }
 
 } // namespace
@@ -45,6 +45,13 @@ const std::vector<Command>& commands() {
         {"info", "--port P [--band B] [--retry N] [--trace]",
          "show the radio's ESN, firmware and hardware versions and band", runInfo},
         {"ports", "", "list the serial ports of this system", runPorts},
+        {"export", "FILE [-o OUT.csv]",
+         "write the channels in use of a data file as CSV (to standard output without -o)",
+         runExport},
+        {"import", "FILE IN.csv -o OUT [--at N] [--strict]",
+         "put the CSV's channels into FILE and save it as OUT; --at N fills channels from N on,\n"
+         "      --strict writes nothing when a row is refused",
+         runImport},
     };
     return all;
 }
