@@ -448,21 +448,18 @@ private:
 
         std::optional<Refusal> refusal;
         std::string tx = tones_[0], rx = tones_[0];
-        if (!txKind.empty()) {
-            const auto t =
-                txKind == "tone" ? ctcss(txColumn, refusal) : dcs(txColumn, polarity[0], refusal);
-            if (!t) {
-                return refusal;
+        auto toneOf = [&](const std::string& kind, const std::string& column, char polarity,
+                          std::string& tone) {
+            if (kind.empty()) {
+                return true;
             }
-            tx = *t;
-        }
-        if (!rxKind.empty()) {
-            const auto t =
-                rxKind == "tone" ? ctcss(rxColumn, refusal) : dcs(rxColumn, polarity[1], refusal);
-            if (!t) {
-                return refusal;
-            }
-            rx = *t;
+            const auto t = kind == "tone" ? ctcss(column, refusal) : dcs(column, polarity, refusal);
+            tone = t.value_or(tone);
+            return t.has_value();
+        };
+        if (!toneOf(txKind, txColumn, polarity[0], tx) ||
+            !toneOf(rxKind, rxColumn, polarity[1], rx)) {
+            return refusal;
         }
         if (auto r = edit("Tone", [&](ChannelEditContext& c) {
                 chooseListEntry(c, row_, gridRow_, ColumnDecode, rx, 0);

@@ -56,6 +56,15 @@ const std::vector<Command>& commands() {
     return all;
 }
 
+bool loadDataFile(CliContext& context, const std::string& path) {
+    if (const Status loaded = context.state.loadImageFile(path); !loaded) {
+        context.err << "radioprog-cli: " << loaded.error() << "\n";
+        return false;
+    }
+    context.state.readBandLimits();
+    return true;
+}
+
 int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string configPath;

@@ -28,12 +28,10 @@ int runExport(CliContext& context) {
         context.err << "Usage: radioprog-cli export FILE.dat [-o OUT.csv]\n";
         return ExitUsage;
     }
-    AppState& state = context.state;
-    if (const Status loaded = state.loadImageFile(*file); !loaded) {
-        context.err << "radioprog-cli: " << loaded.error() << "\n";
+    if (!loadDataFile(context, *file)) {
         return ExitFailed;
     }
-    state.readBandLimits();
+    AppState& state = context.state;
     const std::string csv = exportChannelsCsv(state.image, state.band);
     if (!output) {
         context.out << csv; // main reports output that cannot be written

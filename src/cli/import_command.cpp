@@ -52,11 +52,10 @@ int runImport(CliContext& context) {
                        "[--strict]\n";
         return ExitUsage;
     }
-    AppState& state = context.state;
-    if (const Status loaded = state.loadImageFile(files[0]); !loaded) {
-        context.err << "radioprog-cli: " << loaded.error() << "\n";
+    if (!loadDataFile(context, files[0])) {
         return ExitFailed;
     }
+    AppState& state = context.state;
     std::string csv;
     bool missing = false;
     if (const Status read = readRegularFile(files[1], MaxCsvSize, csv, missing); !read) {
@@ -65,7 +64,6 @@ int runImport(CliContext& context) {
     }
     // The channels as the main window holds them once it has shown the file, so the result
     // is what importing there and saving would give.
-    state.readBandLimits();
     [[maybe_unused]] const ChannelRows shown =
         refreshChannelRows(state.image, state.band, state.tones, state.lang());
 

@@ -1,3 +1,4 @@
+#include "../support/cli_run.h"
 #include "channels/channel_csv.h"
 #include "channels/channel_record.h"
 #include "core/data_file.h"
@@ -8,27 +9,11 @@
 #include <QtTest>
 
 using namespace radio;
+using radio::test::fileBytes;
+using radio::test::Run;
+using radio::test::runCli;
 
 namespace {
-
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // Dual band with channels 0-2 in use and channel 150 holding what --at must not touch.
 RadioImage sampleImage() {
