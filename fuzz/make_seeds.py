@@ -109,3 +109,20 @@ def channel_form(channels):
 
 seed('fuzz_channel_form', 'three_channels', channel_form([(0, 3), (1, 1), (2, 0)]))
 seed('fuzz_channel_form', 'one_scanned', channel_form([(199, 3)]))
+# CSV channel lists: the common layout with our own columns, semicolons with decimal commas and
+# quoted fields, and a list in the older layout as another program wrote it.
+csv_header = (b"Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+              b"DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,"
+              b"RPT2CALL,DVCODE,BusyLock,MuteType,PttId,OptSignal,CallGroup,ScrambleGroup,"
+              b"ExtraBits\r\n")
+seed('fuzz_channel_csv', 'common_layout', csv_header +
+     b"0,\"R,1\",145.650000,-,0.600000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,,"
+     b"BCL,Opt Signal,EOT,DTMF,3,2,C10000F0\r\n"
+     b"7,,446.006250,off,0.000000,Cross,88.5,67.0,023,NR,754,DTCS->DTCS,NFM,6.25,S,Low,,,,,,"
+     b"Off,Carrier,Off,None,16,Off,00F008F0\r\n")
+seed('fuzz_channel_csv', 'semicolons',
+     b"\xef\xbb\xbfLocation;Name;Frequency;Duplex;Offset;Tone;cToneFreq\n"
+     b"5;\"X;\"\"Y\"\"\";438,650000;split;431,05;TSQL;123,0\n6;\"two\nlines\";145,5;+;0,6;;\n")
+seed('fuzz_channel_csv', 'older_layout',
+     open(os.path.join(here, '..', '..', 'tests', 'channels', 'data', 'htdualband_noob.csv'),
+          'rb').read())

@@ -26,10 +26,10 @@ void printUsage(std::ostream& out) {
            "of the settings), --retry N answers \"Connection Fail!\" with Retry up to N times,\n"
            "--trace prints every frame. --band 136-174|400-470|dual names the radio's band\n"
            "configuration for read and info (default: any of the three).\n"
-           "Exit status: 0 done, 1 failed or cancelled, 2 usage, 3 the radio is of another model\n"
-           "or band, 4 a write stopped after the radio took some blocks (it holds part of the\n"
-           "new data: write it again before use), 5 write --verify read blocks back differently\n"
-           "or could not read them back.\n"
+           "Exit status: 0 done, 1 failed or cancelled (import: a CSV row was refused), 2 usage,\n"
+           "3 the radio is of another model or band, 4 a write stopped after the radio took some\n"
+           "blocks (it holds part of the new data: write it again before use), 5 write --verify\n"
+           "read blocks back differently or could not read them back.\n"
            "Every completed read is also kept as a backup in $XDG_DATA_HOME/radioprog/backups\n"
            "(~/.local/share/radioprog/backups); standard error says where.\n";
 }
@@ -50,8 +50,24 @@ const std::vector<Command>& commands() {
         {"info", "--port P [--band B] [--retry N] [--trace]",
          "show the radio's ESN, firmware and hardware versions and band", runInfo},
         {"ports", "", "list the serial ports of this system", runPorts},
+        {"export", "FILE [-o OUT.csv]",
+         "write the channels in use of a data file as CSV (to standard output without -o)",
+         runExport},
+        {"import", "FILE IN.csv -o OUT [--at N] [--strict]",
+         "put the CSV's channels into FILE and save it as OUT; --at N fills channels from N on,\n"
+         "      --strict writes nothing when a row is refused",
+         runImport},
     };
     return all;
+}
+
+bool loadDataFile(CliContext& context, const std::string& path) {
+    if (const Status loaded = context.state.loadImageFile(path); !loaded) {
+        context.err << "radioprog-cli: " << loaded.error() << "\n";
+        return false;
+    }
+    context.state.readBandLimits();
+    return true;
 }
 
 int run(int argc, char** argv) {

@@ -39,4 +39,8 @@ const std::vector<Command>& commands();
 
 int run(int argc, char** argv);
 
+// Loads the data file at path into the state with the band configuration it holds; a file that
+// cannot be used is reported on the error stream, and the result is false.
+bool loadDataFile(CliContext& context, const std::string& path);
+
 } // namespace radio::cli

@@ -9,5 +9,7 @@ int runRead(CliContext& context);
 int runWrite(CliContext& context);
 int runInfo(CliContext& context);
 int runPorts(CliContext& context);
+int runExport(CliContext& context);
+int runImport(CliContext& context);
 
 } // namespace radio::cli

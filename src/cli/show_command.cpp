@@ -253,12 +253,10 @@ int runShow(CliContext& context) {
         context.err << "Usage: radioprog-cli show FILE [--json] [--lang en|zh]\n";
         return ExitUsage;
     }
-    AppState& state = context.state;
-    if (const Status loaded = state.loadImageFile(*file); !loaded) {
-        context.err << "radioprog-cli: " << loaded.error() << "\n";
+    if (!loadDataFile(context, *file)) {
         return ExitFailed;
     }
-    state.readBandLimits();
+    AppState& state = context.state;
     // The rows are shown as the channel editor shows them; its repairs touch only this copy.
     const ChannelRows rows = refreshChannelRows(state.image, state.band, state.tones, state.lang());
     std::vector<ShownSection> sections = featureSections(state.image, state.lang());

@@ -1,3 +1,4 @@
+#include "../support/cli_run.h"
 #include "channels/channel_record.h"
 #include "core/data_file.h"
 #include "core/frequency.h"
@@ -12,21 +13,11 @@
 #include <sys/stat.h>
 
 using namespace radio;
+using radio::test::fileBytes;
+using radio::test::Run;
+using radio::test::runCli;
 
 namespace {
-
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 // Dual band; channel 0 a repeater pair with tones and a name, channel 1 with a transmit side
 // outside the bands, channel 2 outside the receive ranges, channel 9 low power narrow.
@@ -70,12 +61,6 @@ RadioImage optionsImage() {
         image.set(address, static_cast<std::uint8_t>(byte));
     }
     return image;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace

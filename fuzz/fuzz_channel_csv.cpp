@@ -1,0 +1,34 @@
+// Any bytes as a CSV channel list: imported into an image with every channel empty, then
+// exported; that export must import into a fresh image without a word and export the same.
+#include "channels/channel_csv.h"
+#include "channels/channel_record.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace radio;
+    RadioImage base;
+    base.fill(0, RadioImage::Size, 0xFF);
+    base.fill(ChannelUsedMapBase, 64, 0x00);
+    writeBandLimits(base, bandLimitsOfCode(2));
+    BandState band;
+    band.setCode(2);
+
+    const std::string csv(reinterpret_cast<const char*>(data), size);
+    RadioImage image = base;
+    const CsvImportResult result = importChannelsCsv(image, band, csv, 0, size % 3 ? -1 : 7);
+    for (const CsvIssue& issue : result.issues) {
+        if (describeCsvIssue(issue, 1).empty()) {
+            std::abort();
+        }
+    }
+    const std::string first = exportChannelsCsv(image, band);
+    RadioImage again = base;
+    const CsvImportResult second = importChannelsCsv(again, band, first, 1);
+    if (!second.issues.empty() || exportChannelsCsv(again, band) != first) {
+        std::abort();
+    }
+    return 0;
+}

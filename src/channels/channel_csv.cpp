@@ -1,0 +1,813 @@
+#include "channels/channel_csv.h"
+
+#include "channels/channel_edit.h"
+#include "channels/channel_record.h"
+#include "channels/channel_rows.h"
+#include "core/field_rule.h"
+#include "core/numbers.h"
+#include "core/texts.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace radio {
+namespace {
+
+// Bits of record bytes 12-15 that no named column holds: the VFO shift bits and bit 0 of
+// byte 12, the high nibble of byte 13, bit 3 of byte 14 and the high nibble of byte 15.
+constexpr std::size_t OptionBytes = 12;
+constexpr std::array<std::uint8_t, 4> ExtraMask = {0xC1, 0xF0, 0x08, 0xF0};
+
+constexpr const char* DefaultCtcss = "88.5";
+constexpr const char* DefaultDcs = "023";
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+std::string trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
+}
+
+// ---------------------------------------------------------------- export
+
+std::string sixDecimals(std::int64_t units) {
+    return formatFrequency(units) + "0";
+}
+
+std::string quoted(std::string_view field) {
+    if (field.find_first_of(",;\"\r\n") == std::string_view::npos) {
+        return std::string(field);
+    }
+    std::string out = "\"";
+    for (const char c : field) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// A tone as the grid shows it ("None", "88.5", "D023N"): kind 'T' CTCSS, 'D' DCS, 0 none.
+struct ToneSpec {
+    char kind = 0;
+    std::string value;   // "88.5" or "023"
+    char polarity = 'N'; // N or R, the letters the common layout uses
+};
+
+ToneSpec toneSpec(const std::string& text) {
+    if (text.empty() || text == "None") {
+        return {};
+    }
+    if (text.size() == 5 && text[0] == 'D') {
+        return {'D', text.substr(1, 3), text[4] == 'I' ? 'R' : 'N'};
+    }
+    return {'T', text, 'N'};
+}
+
+struct ToneColumns {
+    std::string mode;
+    std::string rTone = DefaultCtcss, cTone = DefaultCtcss;
+    std::string dtcs = DefaultDcs, polarity = "NN", rxDtcs = DefaultDcs;
+    std::string cross = "Tone->Tone";
+};
+
+ToneColumns toneColumns(const ToneSpec& tx, const ToneSpec& rx) {
+    ToneColumns c;
+    if (tx.kind == 0 && rx.kind == 0) {
+        return c;
+    }
+    if (tx.kind == 'T') {
+        c.rTone = tx.value;
+    }
+    if (rx.kind == 'T') {
+        c.cTone = rx.value;
+    }
+    if (tx.kind == 'D') {
+        c.dtcs = tx.value;
+    }
+    if (rx.kind == 'D') {
+        c.rxDtcs = rx.value;
+    }
+    c.polarity = {tx.kind == 'D' ? tx.polarity : 'N', rx.kind == 'D' ? rx.polarity : 'N'};
+    auto name = [](char kind) { return kind == 'T' ? "Tone" : kind == 'D' ? "DTCS" : ""; };
+    if (tx.kind == 'T' && rx.kind == 0) {
+        c.mode = "Tone";
+    } else if (tx.kind == 'T' && rx.kind == 'T' && tx.value == rx.value) {
+        c.mode = "TSQL";
+    } else if (tx.kind == 'D' && rx.kind == 'D' && tx.value == rx.value) {
+        c.mode = "DTCS";
+    } else {
+        c.mode = "Cross";
+        c.cross = std::string(name(tx.kind)) + "->" + name(rx.kind);
+    }
+    return c;
+}
+
+// The widest usual step (kHz) that both frequencies lie on.
+std::string stepText(std::int64_t rx, std::int64_t tx) {
+    static constexpr std::pair<std::int64_t, const char*> steps[] = {
+        {2500, "25.00"}, {1250, "12.50"}, {625, "6.25"}, {500, "5.00"}, {250, "2.50"}};
+    for (const auto& [units, text] : steps) {
+        if (rx % units == 0 && tx % units == 0) {
+            return text;
+        }
+    }
+    for (const auto& [units, text] : steps) {
+        if (rx % units == 0) {
+            return text;
+        }
+    }
+    return "2.50";
+}
+
+std::string extraBitsText(const RadioImage& image, int n) {
+    std::string out;
+    for (std::size_t i = 0; i < ExtraMask.size(); ++i) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        const std::uint8_t b = image.at(recordAddress(n) + OptionBytes + i) & ExtraMask[i];
+        out += hex[b >> 4];
+        out += hex[b & 0x0F];
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- reading CSV
+
+struct CsvRecord {
+    int line = 0;
+    std::vector<std::string> fields;
+    bool unclosedQuote = false;
+};
+
+// Separator of the header line: a semicolon when it has more of them than commas.
+char detectSeparator(std::string_view text) {
+    int commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == '\n' || c == '\r')) {
+            break;
+        } else if (!quoted) {
+            commas += c == ',';
+            semicolons += c == ';';
+        }
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+std::vector<CsvRecord> parseCsv(std::string_view text, char separator) {
+    std::vector<CsvRecord> records;
+    int line = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        CsvRecord record;
+        record.line = line;
+        std::string field;
+        bool quoted = false, ended = false;
+        while (i < text.size() && !ended) {
+            const char c = text[i++];
+            if (quoted) {
+                if (c == '"' && i < text.size() && text[i] == '"') {
+                    field += '"';
+                    ++i;
+                } else if (c == '"') {
+                    quoted = false;
+                } else {
+                    line += c == '\n';
+                    field += c;
+                }
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == separator) {
+                record.fields.push_back(trimmed(field));
+                field.clear();
+            } else if (c == '\r' || c == '\n') {
+                if (c == '\r' && i < text.size() && text[i] == '\n') {
+                    ++i;
+                }
+                ++line;
+                ended = true;
+            } else {
+                field += c;
+            }
+        }
+        record.unclosedQuote = quoted;
+        record.fields.push_back(trimmed(field));
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+bool isBlank(const CsvRecord& record) {
+    for (const std::string& f : record.fields) {
+        if (!f.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A decimal number as other programs write it: digits with at most one "." or "," (decimal
+// comma), scaled by 10^decimals; nothing for anything else.
+std::optional<std::int64_t> decimalValue(std::string_view text, int decimals) {
+    std::string s(text);
+    if (!s.empty() && s[0] == '+') {
+        s.erase(0, 1);
+    }
+    int points = 0, digits = 0;
+    for (char& c : s) {
+        if (c == ',') {
+            c = '.';
+        }
+        if (c == '.') {
+            ++points;
+        } else if (c >= '0' && c <= '9') {
+            ++digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || points > 1 || s.size() > 15) {
+        return std::nullopt;
+    }
+    return scaledValue(s, decimals);
+}
+
+// ---------------------------------------------------------------- messages
+
+std::string say(int lang, std::string_view english, std::string_view chinese) {
+    return std::string(pick(lang, english, chinese));
+}
+
+std::string notOffered(int lang, const std::string& value) {
+    return say(lang, "\"", "“") + value +
+           say(lang, "\" is not a value this column takes.", "”不是此列可取的值。");
+}
+
+// ---------------------------------------------------------------- import of one row
+
+// A row that cannot be taken: the column and reason.
+struct Refusal {
+    std::string column;
+    std::string reason;
+};
+
+class RowImport {
+public:
+    RowImport(RadioImage& scratch, const BandState& band, const ToneTable& tones, int lang,
+              const std::map<std::string, std::size_t>& columns, const CsvRecord& record,
+              std::vector<CsvIssue>& issues)
+        : scratch_(scratch), band_(band), tones_(tones), lang_(lang), columns_(columns),
+          record_(record), issues_(issues) {}
+
+    // Builds channel n in the scratch image from the row.
+    std::optional<Refusal> run(int n) {
+        gridRow_ = FirstChannelRow + n;
+        row_ = {};
+        row_[ColumnLabel] = std::to_string(n);
+        // Start from an empty channel, so columns the file lacks give a new channel's values.
+        if (auto r = edit("Frequency", [&](ChannelEditContext& c) {
+                commitTextEdit(c, row_, gridRow_, ColumnRx, "x", "");
+            })) {
+            return r;
+        }
+        for (auto step : {&RowImport::frequency, &RowImport::transmit, &RowImport::tones,
+                          &RowImport::options, &RowImport::name, &RowImport::extraBits}) {
+            if (auto r = (this->*step)()) {
+                return r;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::string field(const std::string& name) const {
+        const auto it = columns_.find(lower(name));
+        if (it == columns_.end() || it->second >= record_.fields.size()) {
+            return {};
+        }
+        return record_.fields[it->second];
+    }
+
+    void note(const std::string& column, std::string reason) {
+        issues_.push_back({record_.line, column, std::move(reason), false});
+    }
+
+    // One grid edit on the scratch copy; the first message it would show refuses the row.
+    std::optional<Refusal> edit(const std::string& column,
+                                const std::function<void(ChannelEditContext&)>& step) {
+        const RuleOutcome outcome = collectNotices(lang_, [&](const Messenger& messenger) {
+            ChannelEditContext context{scratch_, band_, tones_, messenger};
+            step(context);
+            return std::string();
+        });
+        if (outcome.notices.empty()) {
+            return std::nullopt;
+        }
+        return Refusal{column, outcome.notices.front().text};
+    }
+
+    std::optional<Refusal> typeText(const std::string& column, int gridColumn,
+                                    const std::string& text) {
+        return edit(column, [&](ChannelEditContext& c) {
+            commitTextEdit(c, row_, gridRow_, gridColumn, row_[gridColumn], text);
+        });
+    }
+
+    std::optional<Refusal> frequency() {
+        const std::string text = field("Frequency");
+        if (text.empty()) {
+            return Refusal{"Frequency", say(lang_, "No frequency given.", "未给出频率。")};
+        }
+        const auto units = decimalValue(text, 5);
+        if (!units) {
+            return Refusal{"Frequency", say(lang_, "Not a number.", "不是数字。")};
+        }
+        return typeText("Frequency", ColumnRx, formatFrequency(*units));
+    }
+
+    std::optional<Refusal> transmit() {
+        const std::string duplex = lower(field("Duplex"));
+        if (duplex.empty()) {
+            return std::nullopt; // the transmit side a new channel derives from its receive side
+        }
+        if (duplex == "off") {
+            return typeText("Duplex", ColumnTx, "");
+        }
+        if (duplex != "+" && duplex != "-" && duplex != "split") {
+            return Refusal{"Duplex", notOffered(lang_, field("Duplex"))};
+        }
+        const std::string offsetText = field("Offset");
+        const auto offset = decimalValue(offsetText.empty() ? "0" : offsetText, 5);
+        if (!offset) {
+            return Refusal{"Offset", say(lang_, "Not a number.", "不是数字。")};
+        }
+        const std::int64_t rx = frequencyUnits(row_[ColumnRx]);
+        const std::int64_t tx = duplex == "split" ? *offset
+                                : duplex == "+"   ? rx + *offset
+                                                  : rx - *offset;
+        return typeText("Offset", ColumnTx, formatFrequency(tx));
+    }
+
+    // A tone of the list, or a refusal naming the column it came from.
+    std::optional<std::string> ctcss(const std::string& column, std::optional<Refusal>& refusal) {
+        std::string text = field(column);
+        if (text.empty()) {
+            text = DefaultCtcss;
+        }
+        const auto tenths = decimalValue(text, 1);
+        const std::string tone =
+            tenths ? std::to_string(*tenths / 10) + "." + std::to_string(*tenths % 10) : text;
+        const int index = tones_.indexOf(tone);
+        if (index < ToneTable::FirstCtcss || index >= ToneTable::FirstDcsNormal) {
+            refusal = Refusal{column,
+                              text + say(lang_, " is not in the tone list.", " 不在亚音列表中。")};
+            return std::nullopt;
+        }
+        return tone;
+    }
+
+    std::optional<std::string> dcs(const std::string& column, char polarity,
+                                   std::optional<Refusal>& refusal) {
+        std::string code = field(column);
+        if (code.empty()) {
+            code = DefaultDcs;
+        }
+        std::string tone = "D" + std::string(code.size() < 3 ? 3 - code.size() : 0, '0') + code +
+                           (polarity == 'R' || polarity == 'I' ? "I" : "N");
+        const int index = tones_.indexOf(tone);
+        if (index < ToneTable::FirstDcsNormal) {
+            refusal = Refusal{column,
+                              code + say(lang_, " is not in the tone list.", " 不在亚音列表中。")};
+            return std::nullopt;
+        }
+        return tone;
+    }
+
+    std::optional<Refusal> tones() {
+        const std::string mode = lower(field("Tone"));
+        std::string polarity = field("DtcsPolarity");
+        for (char& c : polarity) {
+            c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+        }
+        if (polarity.empty()) {
+            polarity = "NN";
+        }
+        if (polarity.size() != 2 || polarity.find_first_not_of("NRI") != std::string::npos) {
+            return Refusal{"DtcsPolarity", notOffered(lang_, field("DtcsPolarity"))};
+        }
+        std::string txKind, rxKind; // "", "tone" or "dtcs"
+        std::string txColumn = "rToneFreq", rxColumn = "cToneFreq";
+        if (mode == "tone") {
+            txKind = "tone";
+        } else if (mode == "tsql") {
+            txKind = rxKind = "tone";
+            txColumn = "cToneFreq";
+        } else if (mode == "dtcs") {
+            txKind = rxKind = "dtcs";
+            rxColumn = "DtcsCode";
+        } else if (mode == "cross") {
+            std::string cross = lower(field("CrossMode"));
+            if (cross.empty()) {
+                cross = "tone->tone";
+            }
+            const auto arrow = cross.find("->");
+            txKind = cross.substr(0, arrow == std::string::npos ? 0 : arrow);
+            rxKind = arrow == std::string::npos ? "x" : cross.substr(arrow + 2);
+            for (const std::string& kind : {txKind, rxKind}) {
+                if (kind != "" && kind != "tone" && kind != "dtcs") {
+                    return Refusal{"CrossMode", notOffered(lang_, field("CrossMode"))};
+                }
+            }
+            if (txKind.empty() && rxKind.empty()) {
+                return Refusal{"CrossMode", notOffered(lang_, field("CrossMode"))};
+            }
+            rxColumn = rxKind == "dtcs" ? "RxDtcsCode" : "cToneFreq";
+        } else if (!mode.empty()) {
+            return Refusal{"Tone", notOffered(lang_, field("Tone"))};
+        }
+        if (txKind == "dtcs") {
+            txColumn = "DtcsCode";
+        }
+
+        std::optional<Refusal> refusal;
+        std::string tx = tones_[0], rx = tones_[0];
+        auto toneOf = [&](const std::string& kind, const std::string& column, char polarity,
+                          std::string& tone) {
+            if (kind.empty()) {
+                return true;
+            }
+            const auto t = kind == "tone" ? ctcss(column, refusal) : dcs(column, polarity, refusal);
+            tone = t.value_or(tone);
+            return t.has_value();
+        };
+        if (!toneOf(txKind, txColumn, polarity[0], tx) ||
+            !toneOf(rxKind, rxColumn, polarity[1], rx)) {
+            return refusal;
+        }
+        if (auto r = edit("Tone", [&](ChannelEditContext& c) {
+                chooseListEntry(c, row_, gridRow_, ColumnDecode, rx, 0);
+            })) {
+            return r;
+        }
+        if (row_[ColumnTx].empty()) {
+            if (tx != tones_[0]) {
+                note("Tone", say(lang_,
+                                 "The channel does not transmit: its transmit tone is "
+                                 "left out.",
+                                 "该信道不发射：发射亚音被忽略。"));
+            }
+            return std::nullopt;
+        }
+        return edit("Tone", [&](ChannelEditContext& c) {
+            chooseListEntry(c, row_, gridRow_, ColumnEncode, tx, 0);
+        });
+    }
+
+    // Chooses the entry of the grid's option list whose text (in either language) or alias
+    // is value; a value no entry has refuses the row, or with keepDefault is only noted.
+    std::optional<Refusal> choose(const std::string& column, int gridColumn,
+                                  const std::string& value,
+                                  const std::map<std::string, unsigned>& aliases,
+                                  bool keepDefault) {
+        if (value.empty()) {
+            return std::nullopt;
+        }
+        std::optional<unsigned> chosen;
+        if (const auto it = aliases.find(lower(value)); it != aliases.end()) {
+            chosen = it->second;
+        }
+        for (int lang : {0, 1}) {
+            for (const ListEntry& e : optionListEntries(gridColumn, lang)) {
+                if (!chosen && lower(e.text) == lower(value)) {
+                    chosen = e.value;
+                }
+            }
+        }
+        if (!chosen) {
+            if (!keepDefault) {
+                return Refusal{column, notOffered(lang_, value)};
+            }
+            note(column, notOffered(lang_, value) + " " +
+                             say(lang_, "The channel keeps ", "信道保留") + row_[gridColumn] +
+                             say(lang_, ".", "。"));
+            return std::nullopt;
+        }
+        for (const ListEntry& e : optionListEntries(gridColumn, lang_)) {
+            if (e.value == *chosen) {
+                return edit(column, [&](ChannelEditContext& c) {
+                    chooseListEntry(c, row_, gridRow_, gridColumn, e.text, e.value);
+                });
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> options() {
+        const std::map<std::string, unsigned> mode = {{"fm", 1}, {"nfm", 0}};
+        const std::map<std::string, unsigned> skip = {{"s", 0}, {"p", 1}};
+        const std::map<std::string, unsigned> power = {{"med", 1}, {"medium", 1}};
+        const std::map<std::string, unsigned> pttId = {{"无", 0}}; // as a displayed row reads
+        const std::map<std::string, unsigned> none;
+        struct Option {
+            const char* column;
+            int gridColumn;
+            const std::map<std::string, unsigned>& aliases;
+            bool keepDefault; // other programs' power levels are watts
+        };
+        const Option all[] = {
+            {"Mode", ColumnWideNarrow, mode, false},
+            {"Skip", ColumnScan, skip, false},
+            {"Power", ColumnTxPower, power, true},
+            {"BusyLock", ColumnBusyLock, none, false},
+            {"MuteType", ColumnMuteType, none, false},
+            {"PttId", ColumnPttId, pttId, false},
+            {"OptSignal", ColumnOptSignal, none, false},
+            {"CallGroup", ColumnCallGroup, none, false},
+            {"ScrambleGroup", ColumnScramble, none, false},
+        };
+        for (const Option& o : all) {
+            if (auto r =
+                    choose(o.column, o.gridColumn, field(o.column), o.aliases, o.keepDefault)) {
+                return r;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> name() {
+        const std::string text = field("Name");
+        // What typing the text gives: the field takes codes 32-122, six of them.
+        std::string typed;
+        bool cut = false;
+        for (std::size_t i = 0; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (length == 1 && acceptsNameChar(typed, false, c)) {
+                typed += static_cast<char>(c);
+            } else {
+                cut = true;
+            }
+            i += length;
+        }
+        if (cut) {
+            note("Name", say(lang_, "Name cut to \"", "名称截为“") + typed +
+                             say(lang_, "\" (six characters of codes 32-122).",
+                                 "”（六个代码 32-122 的字符）。"));
+        }
+        return typed.empty() ? std::nullopt : typeText("Name", ColumnName, typed);
+    }
+
+    std::optional<Refusal> extraBits() {
+        const std::string text = field("ExtraBits");
+        if (text.empty()) {
+            return std::nullopt;
+        }
+        std::array<std::uint8_t, 4> bytes{};
+        if (text.size() != 8 ||
+            text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            return Refusal{"ExtraBits",
+                           say(lang_, "Not eight hex digits.", "不是八个十六进制数字。")};
+        }
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(std::stoul(text.substr(2 * i, 2), nullptr, 16));
+        }
+        const std::size_t a = recordAddress(recordOfRow(gridRow_)) + OptionBytes;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            scratch_.set(a + i, static_cast<std::uint8_t>((scratch_.at(a + i) & ~ExtraMask[i]) |
+                                                          (bytes[i] & ExtraMask[i])));
+        }
+        return std::nullopt;
+    }
+
+    RadioImage& scratch_;
+    const BandState& band_;
+    const ToneTable& tones_;
+    int lang_;
+    const std::map<std::string, std::size_t>& columns_;
+    const CsvRecord& record_;
+    std::vector<CsvIssue>& issues_;
+    RowTexts row_;
+    int gridRow_ = FirstChannelRow;
+};
+
+std::size_t nameAddress(int n) {
+    return ChannelNameBase + ChannelNameLength * static_cast<std::size_t>(n);
+}
+
+// Everything of channel n: its record, its name and its bits of the two maps.
+bool sameChannel(const RadioImage& a, const RadioImage& b, int n) {
+    for (std::size_t i = 0; i < RadioImage::RecordSize; ++i) {
+        if (a.at(recordAddress(n) + i) != b.at(recordAddress(n) + i)) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < ChannelNameLength; ++i) {
+        if (a.at(nameAddress(n) + i) != b.at(nameAddress(n) + i)) {
+            return false;
+        }
+    }
+    return mapBit(a, ChannelMap::Used, n) == mapBit(b, ChannelMap::Used, n) &&
+           mapBit(a, ChannelMap::Scan, n) == mapBit(b, ChannelMap::Scan, n);
+}
+
+void copyChannel(const RadioImage& from, RadioImage& to, int n) {
+    for (std::size_t i = 0; i < RadioImage::RecordSize; ++i) {
+        to.set(recordAddress(n) + i, from.at(recordAddress(n) + i));
+    }
+    for (std::size_t i = 0; i < ChannelNameLength; ++i) {
+        to.set(nameAddress(n) + i, from.at(nameAddress(n) + i));
+    }
+    setMapBit(to, ChannelMap::Used, n, mapBit(from, ChannelMap::Used, n));
+    setMapBit(to, ChannelMap::Scan, n, mapBit(from, ChannelMap::Scan, n));
+}
+
+} // namespace
+
+std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
+    RadioImage image = source;
+    const ToneTable tones(0);
+    const ChannelRows rows = refreshChannelRows(image, band, tones, 0);
+    std::string out = std::string(CsvCommonHeader) + "," + CsvOwnHeader + "\r\n";
+    for (int n = 0; n < ChannelCount; ++n) {
+        const RowTexts& row = rows.channels[n];
+        if (row[ColumnRx].empty()) {
+            continue;
+        }
+        const std::int64_t rx = frequencyUnits(row[ColumnRx]);
+        std::int64_t tx = rx;
+        std::string duplex, offset = sixDecimals(0);
+        if (row[ColumnTx].empty()) {
+            duplex = "off";
+        } else if (tx = frequencyUnits(row[ColumnTx]); tx != rx) {
+            const std::int64_t split = 200 * UnitsPerMHz;
+            if ((rx < split) == (tx < split)) {
+                duplex = tx > rx ? "+" : "-";
+                offset = sixDecimals(tx > rx ? tx - rx : rx - tx);
+            } else {
+                duplex = "split";
+                offset = sixDecimals(tx);
+            }
+        }
+        const ToneColumns t = toneColumns(toneSpec(row[ColumnEncode]), toneSpec(row[ColumnDecode]));
+        auto option = [&](ChannelField field) {
+            return optionText(field, readOption(image, n, field), 0);
+        };
+        const std::string fields[] = {
+            std::to_string(n),
+            quoted(row[ColumnName]),
+            sixDecimals(rx),
+            duplex,
+            offset,
+            t.mode,
+            t.rTone,
+            t.cTone,
+            t.dtcs,
+            t.polarity,
+            t.rxDtcs,
+            t.cross,
+            readOption(image, n, ChannelField::WideNarrow) ? "FM" : "NFM",
+            stepText(rx, tx),
+            readOption(image, n, ChannelField::Scan) ? "" : "S",
+            option(ChannelField::TxPower),
+            "",
+            "",
+            "",
+            "",
+            "",
+            option(ChannelField::BusyLock),
+            option(ChannelField::MuteType),
+            option(ChannelField::PttId),
+            option(ChannelField::OptSignal),
+            option(ChannelField::CallGroup),
+            option(ChannelField::ScrambleGroup),
+            extraBitsText(image, n),
+        };
+        for (const std::string& f : fields) {
+            out += f;
+            out += &f == &fields[std::size(fields) - 1] ? "\r\n" : ",";
+        }
+    }
+    return out;
+}
+
+CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
+                                  int lang, int startChannel) {
+    CsvImportResult result;
+    if (csv.starts_with("\xEF\xBB\xBF")) {
+        csv.remove_prefix(3);
+    }
+    const std::vector<CsvRecord> records = parseCsv(csv, detectSeparator(csv));
+    std::size_t h = 0;
+    while (h < records.size() && isBlank(records[h])) {
+        ++h;
+    }
+    std::map<std::string, std::size_t> columns;
+    if (h < records.size()) {
+        for (std::size_t i = 0; i < records[h].fields.size(); ++i) {
+            columns.emplace(lower(records[h].fields[i]), i);
+        }
+    }
+    if (!columns.contains("frequency")) {
+        result.failed = true;
+        result.issues.push_back({h < records.size() ? records[h].line : 0, "Frequency",
+                                 say(lang, "The file has no header row with a Frequency column.",
+                                     "文件没有含 Frequency 列的标题行。"),
+                                 true});
+        return result;
+    }
+
+    const ToneTable tones(lang);
+    const bool byLocation = startChannel < 0 && columns.contains("location");
+    int next = startChannel < 0 ? 0 : startChannel;
+    std::array<bool, ChannelCount> changed{};
+    for (std::size_t k = h + 1; k < records.size(); ++k) {
+        const CsvRecord& record = records[k];
+        if (isBlank(record)) {
+            continue;
+        }
+        std::optional<Refusal> refusal;
+        int n = -1;
+        if (record.unclosedQuote) {
+            refusal =
+                Refusal{"", say(lang, "A quoted field is not closed.", "引号内的字段未结束。")};
+        } else if (byLocation) {
+            const std::size_t column = columns.at("location");
+            const std::string location =
+                column < record.fields.size() ? record.fields[column] : std::string();
+            const auto value = decimalValue(location, 0);
+            if (value && location.find_first_of(".,") == std::string::npos &&
+                *value < ChannelCount) {
+                n = static_cast<int>(*value);
+            } else {
+                refusal = Refusal{"Location",
+                                  say(lang, "No such channel (0-199).", "没有此信道（0-199）。")};
+            }
+        } else if (next < ChannelCount) {
+            n = next++;
+        } else {
+            refusal = Refusal{"Location",
+                              say(lang, "No channel is left after 199.", "199 之后没有信道了。")};
+        }
+        if (!refusal) {
+            RadioImage scratch = image;
+            const std::size_t notes = result.issues.size();
+            RowImport row(scratch, band, tones, lang, columns, record, result.issues);
+            refusal = row.run(n);
+            if (refusal) {
+                // Notes about values of a row that is not taken would only mislead.
+                result.issues.resize(notes);
+            }
+            if (!refusal) {
+                if (!sameChannel(scratch, image, n)) {
+                    copyChannel(scratch, image, n);
+                    changed[static_cast<std::size_t>(n)] = true;
+                }
+                ++result.rowsTaken;
+                continue;
+            }
+        }
+        ++result.rowsRefused;
+        result.issues.push_back({record.line, refusal->column, refusal->reason, true});
+    }
+    for (int n = 0; n < ChannelCount; ++n) {
+        if (changed[static_cast<std::size_t>(n)]) {
+            result.changedChannels.push_back(n);
+        }
+    }
+    return result;
+}
+
+std::string describeCsvIssue(const CsvIssue& issue, int lang) {
+    std::string out;
+    if (issue.line > 0) {
+        out = say(lang, "line ", "第 ") + std::to_string(issue.line) + say(lang, "", " 行");
+        out += issue.column.empty() ? say(lang, ": ", "：") : say(lang, ", ", "，");
+    }
+    if (!issue.column.empty()) {
+        out += issue.column + say(lang, ": ", "：");
+    }
+    out += issue.reason;
+    if (issue.refused && issue.line > 0) {
+        out += say(lang, " The row is not imported.", "该行未导入。");
+    }
+    return out;
+}
+
+} // namespace radio

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/frequency.h"
+#include "core/radio_image.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace radio {
+
+// Channel lists as CSV in the layout other programming software and repeater directories use:
+// the 21 common columns, then columns of our own for what those cannot say.
+inline constexpr const char* CsvCommonHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+// ExtraBits: record bytes 12-15 as eight hex digits, holding only the bits no other column
+// covers (masks C1 F0 08 F0), so that an export imports back to the same bytes.
+inline constexpr const char* CsvOwnHeader =
+    "BusyLock,MuteType,PttId,OptSignal,CallGroup,ScrambleGroup,ExtraBits";
+
+// UTF-8, comma-separated, CRLF, a header row and one row per channel in use, taken from a
+// copy of the image repaired as the channel grid shows it.
+std::string exportChannelsCsv(const RadioImage& image, const BandState& band);
+
+struct CsvIssue {
+    int line = 0;        // of the file, from 1; 0 for the file as a whole
+    std::string column;  // header name, or "" for the row as a whole
+    std::string reason;  // in the language of the import
+    bool refused = true; // false: the row was taken with this value left out or cut
+};
+
+struct CsvImportResult {
+    std::vector<int> changedChannels; // in ascending order, each once
+    std::vector<CsvIssue> issues;     // in file order
+    int rowsTaken = 0;
+    int rowsRefused = 0;
+    bool failed = false; // the file as a whole could not be read (issues say why)
+};
+
+// Imports CSV rows into the channels of image. Columns are found by their header names (any
+// order, any case); unknown ones are ignored and missing ones leave what a newly typed channel
+// gets. Comma or semicolon separators, quoted fields, a byte-order mark, CRLF or LF and
+// decimal commas are all taken. Each row goes to the channel of its Location, or with
+// startChannel >= 0 the rows fill channels from startChannel on. Every value goes through the
+// grid's commit rules; a row that breaks one is refused and its channel left as it was.
+CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
+                                  int lang, int startChannel = -1);
+
+// "line 12, Frequency: Frequency is out of range." in the language lang.
+std::string describeCsvIssue(const CsvIssue& issue, int lang);
+
+} // namespace radio

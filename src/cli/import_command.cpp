@@ -1,0 +1,95 @@
+#include "channels/channel_csv.h"
+#include "channels/channel_record.h"
+#include "channels/channel_rows.h"
+#include "cli/commands.h"
+#include "core/file_io.h"
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+
+namespace radio::cli {
+namespace {
+
+// CSV channel lists are small; anything this large is not one.
+constexpr std::size_t MaxCsvSize = 16 * 1024 * 1024;
+
+} // namespace
+
+int runImport(CliContext& context) {
+    std::vector<std::string> files;
+    std::optional<std::string> output;
+    int start = -1;
+    bool strict = false;
+    const std::vector<std::string>& args = context.args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--output") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                context.err << "radioprog-cli import: -o needs a file name\n";
+                return ExitUsage;
+            }
+            output = args[++i];
+        } else if (a == "--at") {
+            const std::string n = i + 1 < args.size() ? args[++i] : std::string();
+            const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), start);
+            if (n.empty() || ec != std::errc() || end != n.data() + n.size() || start < 0 ||
+                start >= ChannelCount) {
+                context.err << "radioprog-cli import: --at takes a channel number 0-199\n";
+                return ExitUsage;
+            }
+        } else if (a == "--strict") {
+            strict = true;
+        } else if (a.starts_with("-")) {
+            context.err << "radioprog-cli import: unknown option \"" << a << "\"\n";
+            return ExitUsage;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2 || !output) {
+        context.err << "Usage: radioprog-cli import FILE.dat IN.csv -o OUT.dat [--at N] "
+                       "[--strict]\n";
+        return ExitUsage;
+    }
+    if (!loadDataFile(context, files[0])) {
+        return ExitFailed;
+    }
+    AppState& state = context.state;
+    std::string csv;
+    bool missing = false;
+    if (const Status read = readRegularFile(files[1], MaxCsvSize, csv, missing); !read) {
+        context.err << "radioprog-cli: " << read.error() << "\n";
+        return ExitFailed;
+    }
+    // The channels as the main window holds them once it has shown the file, so the result
+    // is what importing there and saving would give.
+    [[maybe_unused]] const ChannelRows shown =
+        refreshChannelRows(state.image, state.band, state.tones, state.lang());
+
+    const CsvImportResult result =
+        importChannelsCsv(state.image, state.band, csv, state.lang(), start);
+    for (const CsvIssue& issue : result.issues) {
+        context.err << files[1] << ": " << describeCsvIssue(issue, state.lang()) << "\n";
+    }
+    if (result.failed) {
+        return ExitFailed;
+    }
+    const int lang = state.lang();
+    context.err << result.rowsTaken << pick(lang, " rows imported, ", " 行已导入，")
+                << result.changedChannels.size()
+                << pick(lang, " channels changed, ", " 个信道有改动，") << result.rowsRefused
+                << pick(lang, " rows refused.", " 行被拒绝。") << "\n";
+    if (strict && result.rowsRefused > 0) {
+        context.err << pick(lang, "Nothing was written (--strict).", "未写入任何内容（--strict）。")
+                    << "\n";
+        return ExitFailed;
+    }
+    if (const Status saved = state.saveImageFile(*output); !saved) {
+        context.err << "radioprog-cli: " << saved.error() << "\n";
+        return ExitFailed;
+    }
+    return result.rowsRefused > 0 ? ExitFailed : ExitOk;
+}
+
+} // namespace radio::cli

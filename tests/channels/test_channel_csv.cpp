@@ -1,0 +1,435 @@
+#include "../support/images.h"
+#include "channels/channel_csv.h"
+#include "channels/channel_record.h"
+#include "channels/channel_rows.h"
+#include "core/texts.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <random>
+
+using namespace radio;
+using radio::test::erasedImage;
+
+namespace {
+
+// Dual band, every channel empty and both maps clear: what the imports below start from.
+RadioImage emptyChannels() {
+    RadioImage image = erasedImage();
+    writeBandLimits(image, bandLimitsOfCode(2));
+    image.fill(ChannelUsedMapBase, 64, 0x00);
+    return image;
+}
+
+BandState dualBand() {
+    BandState band;
+    band.setCode(2);
+    return band;
+}
+
+// The channel as the grid shows it (English).
+RowTexts rowOf(RadioImage image, int n) {
+    return refreshChannelRow(image, n, dualBand(), ToneTable(0), 0);
+}
+
+// Every issue, one a line, for a failure message.
+std::string issuesText(const CsvImportResult& result) {
+    std::string out;
+    for (const CsvIssue& issue : result.issues) {
+        out += describeCsvIssue(issue, 0) + "\n";
+    }
+    return out;
+}
+
+std::string dataFile(const char* name) {
+    QFile f(QStringLiteral(CSV_DATA_DIR "/") + name);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return f.readAll().toStdString();
+}
+
+// A frequency on the radio's 2.5 or 6.25 kHz grid within one of the two bands.
+std::string randomFrequency(std::mt19937& random) {
+    const bool uhf = random() % 2;
+    const std::int64_t low = (uhf ? 400 : 136) * UnitsPerMHz,
+                       high = (uhf ? 470 : 174) * UnitsPerMHz;
+    const std::int64_t step = random() % 2 ? 250 : 625;
+    const std::int64_t count = (high - low) / step + 1;
+    return formatFrequency(low + step * static_cast<std::int64_t>(random() % count));
+}
+
+// Every channel in use (but a few) with valid random values, and random bits where no
+// column names them.
+RadioImage randomImage(unsigned seed) {
+    std::mt19937 random(seed);
+    RadioImage image = emptyChannels();
+    const ToneTable tones(0);
+    for (int n = 0; n < ChannelCount; ++n) {
+        if (random() % 10 == 0) {
+            continue;
+        }
+        writeFrequency(image, n, Side::Rx, randomFrequency(random));
+        createChannel(image, n);
+        writeTone(image, n, ToneSide::Decode, tones[static_cast<int>(random() % ToneTable::Count)]);
+        if (random() % 6 == 0) {
+            clearTransmit(image, n);
+        } else {
+            writeTransmit(image, n,
+                          random() % 3 ? readFrequency(image, n, Side::Rx)
+                                       : randomFrequency(random));
+            writeTone(image, n, ToneSide::Encode,
+                      tones[static_cast<int>(random() % ToneTable::Count)]);
+        }
+        setOption(image, n, ChannelField::WideNarrow, random() % 2);
+        setOption(image, n, ChannelField::BusyLock, random() % 3);
+        setOption(image, n, ChannelField::Scan, random() % 2);
+        setOption(image, n, ChannelField::TxPower, random() % 3);
+        setOption(image, n, ChannelField::MuteType, random() % 2);
+        setOption(image, n, ChannelField::PttId, random() % 4);
+        setOption(image, n, ChannelField::OptSignal, random() % 5);
+        setOption(image, n, ChannelField::CallGroup, random() % 16);
+        const std::size_t a = recordAddress(n) + 12;
+        const std::uint8_t extra[] = {0xC1, 0xF0, 0x08, 0xF0};
+        for (std::size_t i = 0; i < 4; ++i) {
+            image.set(a + i, static_cast<std::uint8_t>((image.at(a + i) & ~extra[i]) |
+                                                       (random() & extra[i])));
+        }
+        // Names of codes 32-122 without blanks at either end (the grid shows them trimmed).
+        std::string name;
+        const std::size_t length = random() % 7;
+        for (std::size_t i = 0; i < length; ++i) {
+            const bool end = i == 0 || i + 1 == length;
+            name += static_cast<char>((end ? 33 : 32) + random() % (end ? 90 : 91));
+        }
+        writeChName(image, n, name);
+    }
+    return image;
+}
+
+} // namespace
+
+class TestChannelCsv : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Export and import give back the same bytes: records, names and both maps, in either
+    // language of the import.
+    void roundTripOfRandomImage_data() {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("lang");
+        QTest::newRow("english") << 1u << 0;
+        QTest::newRow("chinese") << 2u << 1;
+        QTest::newRow("another") << 3u << 0;
+    }
+    void roundTripOfRandomImage() {
+        QFETCH(unsigned, seed);
+        QFETCH(int, lang);
+        const RadioImage source = randomImage(seed);
+        const std::string csv = exportChannelsCsv(source, dualBand());
+
+        RadioImage target = emptyChannels();
+        const CsvImportResult result = importChannelsCsv(target, dualBand(), csv, lang);
+        QVERIFY2(result.issues.empty(), issuesText(result).c_str());
+        QCOMPARE(result.rowsRefused, 0);
+        QCOMPARE(result.rowsTaken, static_cast<int>(result.changedChannels.size()));
+        QVERIFY(result.rowsTaken > 150);
+
+        RadioImage shown = source;
+        [[maybe_unused]] const ChannelRows rows =
+            refreshChannelRows(shown, dualBand(), ToneTable(0), 0);
+        for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+            if (target.at(a) != shown.at(a)) {
+                QFAIL(qPrintable(QString("byte 0x%1: %2, expected %3")
+                                     .arg(a, 4, 16, QChar('0'))
+                                     .arg(target.at(a), 2, 16, QChar('0'))
+                                     .arg(shown.at(a), 2, 16, QChar('0'))));
+            }
+        }
+        QCOMPARE(exportChannelsCsv(target, dualBand()), csv);
+    }
+
+    // The exact text: header, CRLF, six decimals, tones as the common columns say them, only
+    // channels in use, the source untouched (the grid's repairs happen on a copy).
+    void exportFormat() {
+        RadioImage image = emptyChannels();
+        writeFrequency(image, 3, Side::Rx, "145.65");
+        createChannel(image, 3);
+        writeTransmit(image, 3, "145.05");
+        writeTone(image, 3, ToneSide::Decode, "D023I");
+        writeTone(image, 3, ToneSide::Encode, "D023N");
+        writeChName(image, 3, "A,\"B");
+        setOption(image, 3, ChannelField::TxPower, 1);
+        setOption(image, 3, ChannelField::Scan, 0);
+        writeFrequency(image, 7, Side::Rx, "446.00625");
+        createChannel(image, 7);
+        clearTransmit(image, 7);
+        writeTone(image, 7, ToneSide::Decode, "67.0");
+        setOption(image, 7, ChannelField::WideNarrow, 0);
+        setOption(image, 7, ChannelField::PttId, 3);
+        setOption(image, 7, ChannelField::CallGroup, 15);
+        writeFrequency(image, 9, Side::Rx, "120"); // outside the receive ranges
+        const RadioImage before = image;
+
+        const std::string csv = exportChannelsCsv(image, dualBand());
+        QCOMPARE(image, before);
+        const std::string header = std::string(CsvCommonHeader) + "," + CsvOwnHeader + "\r\n";
+        QCOMPARE(csv, header +
+                          "3,\"A,\"\"B\",145.650000,-,0.600000,DTCS,88.5,88.5,023,NR,023,"
+                          "Tone->Tone,FM,25.00,S,Mid,,,,,,Off,Carrier,Off,None,1,Off,C10000F0\r\n"
+                          "7,,446.006250,off,0.000000,Cross,88.5,67.0,023,NN,023,->Tone,NFM,6.25,,"
+                          "High,,,,,,Off,Carrier,BOTH,None,16,Off,C10000F0\r\n");
+    }
+
+    // The ways other programs and spreadsheets write the same list.
+    void headerVariants_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("expected"); // rx, tx, decode, encode, name, W/N, scan, power
+
+        QTest::newRow("common layout")
+            << QByteArray("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+                          "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment\r\n"
+                          "5,RPT,145.650000,-,0.600000,Tone,88.5,100.0,023,NN,023,Tone->Tone,NFM,"
+                          "12.50,S,Low,a comment\r\n")
+            << QStringList{"145.65000", "145.05000", "None", "88.5", "RPT", "Narrow", "Del", "Low"};
+        QTest::newRow("any order, any case, unknown columns")
+            << QByteArray("frequency,Bogus,NAME,Comment,location,TONE,cToneFreq\n"
+                          "446.5,x,SIMP,y,5,TSQL,67\n")
+            << QStringList{"446.50000", "446.50000", "67.0", "67.0", "SIMP", "Wide", "Add", "High"};
+        QTest::newRow("missing columns take a new channel's values")
+            << QByteArray("Location,Frequency\n5,146.52\n")
+            << QStringList{"146.52000", "146.52000", "None", "None", "", "Wide", "Add", "High"};
+        QTest::newRow("semicolons and decimal commas")
+            << QByteArray("Location;Name;Frequency;Duplex;Offset;Tone;rToneFreq\n"
+                          "5;\"X;Y\";438,650000;-;7,6;Tone;123,0\n")
+            << QStringList{"438.65000", "431.05000", "None", "123.0", "X;Y", "Wide", "Add", "High"};
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBFLocation,Name,Frequency\r\n5,AB,145.5\r\n")
+            << QStringList{"145.50000", "145.50000", "None", "None", "AB", "Wide", "Add", "High"};
+        QTest::newRow("quoted name with comma and quote, LF")
+            << QByteArray("Location,Name,Frequency\n5,\"A,\"\"B\",145.5\n")
+            << QStringList{"145.50000", "145.50000", "None", "None",
+                           "A,\"B",     "Wide",      "Add",  "High"};
+        QTest::newRow("newline inside a quoted field, no newline at the end")
+            << QByteArray("Location,Comment,Frequency,Name\n5,\"two\r\nlines\",145.5,N")
+            << QStringList{"145.50000", "145.50000", "None", "None", "N", "Wide", "Add", "High"};
+        QTest::newRow("DTCS with polarities")
+            << QByteArray("Location,Frequency,Tone,DtcsCode,DtcsPolarity\n5,145.5,DTCS,25,NR\n")
+            << QStringList{"145.50000", "145.50000", "D025I", "D025N", "", "Wide", "Add", "High"};
+        QTest::newRow("cross DTCS to tone, split across the bands")
+            << QByteArray("Location,Frequency,Duplex,Offset,Tone,cToneFreq,DtcsCode,"
+                          "DtcsPolarity,CrossMode\n"
+                          "5,145.5,split,435.0,Cross,77,754,RN,DTCS->Tone\n")
+            << QStringList{"145.50000", "435.00000", "77.0", "D754I", "", "Wide", "Add", "High"};
+        QTest::newRow("receive only, own columns in Chinese")
+            << QByteArray("Location,Frequency,Duplex,Power,BusyLock,Skip,Mode\n"
+                          "5,162.55,off,中,BTL,S,FM\n")
+            << QStringList{"162.55000", "", "None", "", "", "Wide", "Del", "Mid"};
+        QTest::newRow("values rounded to the radio's steps")
+            << QByteArray("Location,Frequency,Duplex,Offset\n5,145.0126,+,0.6\n")
+            << QStringList{"145.01250", "145.61250", "None", "None", "", "Wide", "Add", "High"};
+    }
+    void headerVariants() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, expected);
+        RadioImage image = emptyChannels();
+        const CsvImportResult result = importChannelsCsv(image, dualBand(), csv.toStdString(), 0);
+        QVERIFY2(result.issues.empty(), issuesText(result).c_str());
+        QCOMPARE(result.changedChannels, std::vector<int>{5});
+        const RowTexts row = rowOf(image, 5);
+        const int columns[] = {ColumnRx,   ColumnTx,         ColumnDecode, ColumnEncode,
+                               ColumnName, ColumnWideNarrow, ColumnScan,   ColumnTxPower};
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(QString::fromStdString(row[columns[i]]), expected[i]);
+        }
+    }
+
+    // Rows that break a rule are reported with line, column and reason and leave their
+    // channel as it was; the others are imported.
+    void refusedRows() {
+        RadioImage image = emptyChannels();
+        for (int n : {1, 2, 3, 4, 5, 6}) {
+            writeFrequency(image, n, Side::Rx, "440");
+            createChannel(image, n);
+            writeTransmit(image, n, "440");
+            writeChName(image, n, "OLD");
+        }
+        const RadioImage before = image;
+        const std::string csv = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode,PttId\n"
+                                "1,GOOD,145.5,,,,,,\n"
+                                "2,FAR,50.0,,,,,,\n"              // line 3: below the bands
+                                "3,BADTONE,145.5,,,Tone,99.9,,\n" // line 4: no such tone
+                                "300,NOCH,145.5,,,,,,\n"          // line 5: no such channel
+                                "4,AM,145.5,,,,,AM,\n"            // line 6: a mode the radio lacks
+                                "5,TX,145.5,+,30,,,,\n"           // line 7: transmit above band 1
+                                "6,PTT,145.5,,,,,,sometimes\n"    // line 8
+                                "\n"
+                                "1,\"open,145.5\n"; // line 10: the quote never closes
+        const CsvImportResult result = importChannelsCsv(image, dualBand(), csv, 0);
+
+        QCOMPARE(result.rowsTaken, 1);
+        QCOMPARE(result.rowsRefused, 7);
+        QCOMPARE(result.changedChannels, std::vector<int>{1});
+        QCOMPARE(rowOf(image, 1)[ColumnName], std::string("GOOD"));
+        for (int n : {2, 3, 4, 5, 6}) {
+            for (std::size_t i = 0; i < 16; ++i) {
+                QCOMPARE(image.at(recordAddress(n) + i), before.at(recordAddress(n) + i));
+            }
+            QCOMPARE(readChName(image, n), std::string("OLD"));
+        }
+
+        struct Expected {
+            int line;
+            const char* column;
+            std::string reason;
+        };
+        const Expected expected[] = {
+            {3, "Frequency", text(1229, 0)},
+            {4, "rToneFreq", "99.9 is not in the tone list."},
+            {5, "Location", "No such channel (0-199)."},
+            {6, "Mode", "\"AM\" is not a value this column takes."},
+            {7, "Offset", text(1229, 0)},
+            {8, "PttId", "\"sometimes\" is not a value this column takes."},
+            {10, "", "A quoted field is not closed."},
+        };
+        QCOMPARE(result.issues.size(), std::size(expected));
+        for (std::size_t i = 0; i < result.issues.size(); ++i) {
+            const CsvIssue& issue = result.issues[i];
+            QCOMPARE(issue.line, expected[i].line);
+            QCOMPARE(issue.column, std::string(expected[i].column));
+            QCOMPARE(issue.reason, expected[i].reason);
+            QVERIFY(issue.refused);
+        }
+        QCOMPARE(describeCsvIssue(result.issues[0], 0),
+                 std::string("line 3, Frequency: Frequency is out of range. The row is not "
+                             "imported."));
+
+        // The same in Chinese, with the grid's own message.
+        RadioImage again = before;
+        const CsvImportResult zh = importChannelsCsv(again, dualBand(), csv, 1);
+        QCOMPARE(zh.issues.front().reason, text(1229, 1));
+        QCOMPARE(describeCsvIssue(zh.issues.front(), 1),
+                 "第 3 行，Frequency：" + text(1229, 1) + "该行未导入。");
+    }
+
+    // Values the radio cannot hold in full are taken with a note: names cut as typing cuts
+    // them, other programs' power levels, a transmit tone of a channel that does not transmit.
+    void notes() {
+        RadioImage image = emptyChannels();
+        const CsvImportResult result =
+            importChannelsCsv(image, dualBand(),
+                              "Location,Name,Frequency,Duplex,Tone,rToneFreq,Power\n"
+                              "0,Ballard \xC3\xA9,144.97,off,Tone,100,5.0W\n",
+                              0);
+        QCOMPARE(result.rowsTaken, 1);
+        QCOMPARE(result.rowsRefused, 0);
+        QCOMPARE(result.issues.size(), std::size_t(3));
+        for (const CsvIssue& issue : result.issues) {
+            QVERIFY(!issue.refused);
+            QCOMPARE(issue.line, 2);
+        }
+        QCOMPARE(result.issues[0].column, std::string("Tone"));
+        QCOMPARE(result.issues[1].column, std::string("Power"));
+        QCOMPARE(result.issues[2].column, std::string("Name"));
+        const RowTexts row = rowOf(image, 0);
+        QCOMPARE(row[ColumnName], std::string("Ballar"));
+        QCOMPARE(row[ColumnTx], std::string());
+        QCOMPARE(row[ColumnTxPower], std::string("High"));
+    }
+
+    // From a start channel on, Location ignored; past channel 199 rows are refused.
+    void fromStartChannel() {
+        RadioImage image = emptyChannels();
+        const CsvImportResult result = importChannelsCsv(
+            image, dualBand(), "Location,Frequency\n0,145.1\n0,145.2\n0,145.3\n", 0, 198);
+        QCOMPARE(result.changedChannels, (std::vector<int>{198, 199}));
+        QCOMPARE(rowOf(image, 199)[ColumnRx], std::string("145.20000"));
+        QCOMPARE(rowOf(image, 0)[ColumnRx], std::string());
+        QCOMPARE(result.rowsRefused, 1);
+        QCOMPARE(result.issues.front().line, 4);
+
+        // Without Location the rows fill channels from 0 on.
+        RadioImage plain = emptyChannels();
+        QCOMPARE(
+            importChannelsCsv(plain, dualBand(), "Frequency\n145.1\n145.2\n", 0).changedChannels,
+            (std::vector<int>{0, 1}));
+    }
+
+    // A file with no usable header is refused whole and changes nothing.
+    void wholeFileRefused_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n");
+        QTest::newRow("no Frequency column") << QByteArray("Location,Name\n1,A\n");
+        QTest::newRow("not CSV at all") << QByteArray("\x00\x01\x02\xff", 4);
+    }
+    void wholeFileRefused() {
+        QFETCH(QByteArray, csv);
+        RadioImage image = emptyChannels();
+        const RadioImage before = image;
+        const CsvImportResult result =
+            importChannelsCsv(image, dualBand(), std::string(csv.constData(), csv.size()), 0);
+        QVERIFY(result.failed);
+        QCOMPARE(result.issues.size(), std::size_t(1));
+        QCOMPARE(image, before);
+    }
+
+    // Lists made by other programs, as found in public repositories (see data/README.md).
+    void realFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<QList<int>>("refusedLines");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QStringList>("expected"); // rx, tx, decode, encode, name, W/N, scan
+        QTest::newRow("murs") << "murs.csv" << 5 << QList<int>{} << 4
+                              << QStringList{"154.57000", "154.57000", "None", "None",
+                                             "BlueDo",    "Narrow",    "Add"};
+        QTest::newRow("winlink") << "winlink.csv" << 21 << QList<int>{12, 24} << 1
+                                 << QStringList{"430.80000", "430.80000", "None", "None",
+                                                "Bcn A",     "Wide",      "Add"};
+        QTest::newRow("older layout, repeaters")
+            << "htdualband_noob.csv" << 93 << QList<int>{94, 95} << 1
+            << QStringList{"146.70000", "146.10000", "131.8", "131.8", "CADY11", "Wide", "Add"};
+        QTest::newRow("older layout, receive only")
+            << "htdualband_noob.csv" << 93 << QList<int>{94, 95} << 110
+            << QStringList{"155.10000", "", "None", "", "CFIRE", "Narrow", "Add"};
+        QTest::newRow("older layout, skipped")
+            << "htdualband_noob.csv" << 93 << QList<int>{94, 95} << 26
+            << QStringList{"144.39000", "144.39000", "None", "None", "APRS10", "Wide", "Del"};
+    }
+    void realFiles() {
+        QFETCH(QString, file);
+        QFETCH(int, taken);
+        QFETCH(QList<int>, refusedLines);
+        QFETCH(int, channel);
+        QFETCH(QStringList, expected);
+        const std::string csv = dataFile(file.toUtf8().constData());
+        QVERIFY(!csv.empty());
+        RadioImage image = emptyChannels();
+        const CsvImportResult result = importChannelsCsv(image, dualBand(), csv, 0);
+        QCOMPARE(result.rowsTaken, taken);
+        QList<int> refused;
+        for (const CsvIssue& issue : result.issues) {
+            if (issue.refused) {
+                refused.append(issue.line);
+                QCOMPARE(issue.column, std::string("Frequency")); // outside both bands
+            }
+        }
+        QCOMPARE(refused, refusedLines);
+        const RowTexts row = rowOf(image, channel);
+        const int columns[] = {ColumnRx,   ColumnTx,         ColumnDecode, ColumnEncode,
+                               ColumnName, ColumnWideNarrow, ColumnScan};
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(QString::fromStdString(row[columns[i]]), expected[i]);
+        }
+        // What was imported exports and imports again unchanged.
+        const std::string again = exportChannelsCsv(image, dualBand());
+        RadioImage copy = emptyChannels();
+        QVERIFY(importChannelsCsv(copy, dualBand(), again, 0).issues.empty());
+        QCOMPARE(copy, image);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChannelCsv)
+#include "test_channel_csv.moc"

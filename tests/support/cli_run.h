@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+namespace radio::test {
+
+// What a run of the built radioprog-cli gave.
+struct Run {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline Run runCli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace radio::test
