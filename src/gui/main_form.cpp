@@ -10,6 +10,7 @@
 #include "gui/frm_about.h"
 #include "gui/frm_tree_view.h"
 #include "gui/grid/grid.h"
+#include "gui/interchange_commands.h"
 #include "gui/qt_text.h"
 #include "gui/radio_commands.h"
 #include "qtlink/clone_link.h"
@@ -111,6 +112,17 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
         RadioCommands::Window{
             this, [this] { refreshData(); }, [this] { channel_->setCurrentCH(); },
             [this](const std::string& text) { statusBar()->showMessage(qs(text)); }});
+    interchange_ = std::make_unique<InterchangeCommands>(
+        state_, prompter_, dialogs_,
+        InterchangeCommands::Window{
+            this,
+            [this](const StepLabel& label, const std::function<void()>& change) {
+                edit(label, change);
+            },
+            [this] {
+                const int row = channel_->grid().row();
+                return row >= FirstChannelRow ? row - FirstChannelRow : -1;
+            }});
     rows_ = std::make_unique<ChannelRowCommands>(
         state_, prompter_, channel_->grid(),
         [this](const StepLabel& label, const std::function<void()>& change) {
@@ -283,6 +295,8 @@ void MainForm::buildCommands() {
         {"miOpen", [this] { files_->open(); }},
         {"miSave", committed([this] { files_->save(); })},
         {"miPrint", committed([this] { files_->print(); })},
+        {"miImportChannels", committed([this] { interchange_->importChannels(); })},
+        {"miExportChannels", committed([this] { interchange_->exportChannels(); })},
         {"miPrintPreview", committed([this] { files_->printPreview(); })},
         {"miExit", [this] { close(); }},
         {"miUndo", [this] { undo(); }},

@@ -27,6 +27,7 @@ namespace radio::gui {
 class ChannelRowCommands;
 class CommandBar;
 class FileCommands;
+class InterchangeCommands;
 class RadioCommands;
 class Dialogs;
 class FrmChannel;
@@ -108,6 +109,7 @@ private:
     QtTranslations translations_;
     std::unique_ptr<QtCloneLink> frm1_;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<InterchangeCommands> interchange_;
     std::unique_ptr<RadioCommands> radio_;
     std::unique_ptr<ChannelRowCommands> rows_;
     // Every command of the command bar by its key.

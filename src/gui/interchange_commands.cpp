@@ -1,0 +1,91 @@
+#include "gui/interchange_commands.h"
+
+#include "channels/channel_csv.h"
+#include "core/file_io.h"
+#include "gui/dialogs.h"
+#include "gui/qt_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace radio::gui {
+namespace {
+
+// A channel list is small; anything much larger is not one.
+constexpr std::size_t MaxCsvSize = 4u << 20;
+
+bool hasLocationColumn(const std::string& csv) {
+    const std::string firstLine = csv.substr(0, csv.find('\n'));
+    std::string lower;
+    for (char c : firstLine) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower.find("location") != std::string::npos;
+}
+
+} // namespace
+
+InterchangeCommands::InterchangeCommands(AppState& state, Prompter& prompter, Dialogs& dialogs,
+                                         Window window)
+    : state_(state), prompter_(prompter), dialogs_(dialogs), window_(std::move(window)) {}
+
+void InterchangeCommands::say(PromptIcon icon, const std::string& text) const {
+    prompter_.ask({icon, PromptButtons::Ok, PromptAnswer::Ok, state_.settings.softName, text});
+}
+
+QString InterchangeCommands::proposedName(const char* extension) const {
+    if (state_.currentFileName == UntitledFileName) {
+        return QStringLiteral("channels.") + extension;
+    }
+    const QFileInfo data(qs(state_.currentFileName));
+    return data.dir().filePath(data.completeBaseName() + "." + extension);
+}
+
+void InterchangeCommands::exportChannels() {
+    const std::optional<QString> chosen = dialogs_.saveFileName(
+        window_.parent, proposedName("csv"), QStringLiteral("CSV Files (*.csv)"));
+    if (!chosen) {
+        return;
+    }
+    const std::string csv = exportChannelsCsv(state_.image, state_.band);
+    if (const Status saved = saveFile(chosen->toStdString(), csv); !saved) {
+        say(PromptIcon::Critical, saved.error());
+    }
+}
+
+void InterchangeCommands::importChannels() {
+    const std::optional<QString> chosen = dialogs_.openFileName(
+        window_.parent, proposedName("csv"), QStringLiteral("CSV Files (*.csv *.txt)"));
+    if (!chosen) {
+        return;
+    }
+    std::string csv;
+    bool missing = false;
+    if (const Status read = readRegularFile(chosen->toStdString(), MaxCsvSize, csv, missing);
+        !read) {
+        say(PromptIcon::Critical, read.error());
+        return;
+    }
+    // Rows go to the channels their Location names; a list without one fills the channels
+    // from the current row on.
+    int start = -1;
+    if (!hasLocationColumn(csv)) {
+        start = window_.currentChannel ? window_.currentChannel() : 0;
+        start = std::max(start, 0);
+    }
+    const int lang = state_.lang();
+    CsvImportResult result;
+    window_.edit({"Import Channels", "导入信道"},
+                 [&] { result = importChannelsCsv(state_.image, state_.band, csv, lang, start); });
+    std::string report = lang == 1 ? "已导入 " + std::to_string(result.rowsTaken) + " 行，拒绝 " +
+                                         std::to_string(result.rowsRefused) + " 行。"
+                                   : std::to_string(result.rowsTaken) + " rows imported, " +
+                                         std::to_string(result.rowsRefused) + " refused.";
+    for (const CsvIssue& issue : result.issues) {
+        report += "\n" + describeCsvIssue(issue, lang);
+    }
+    say(result.failed || result.rowsRefused ? PromptIcon::Warning : PromptIcon::Information,
+        report);
+}
+
+} // namespace radio::gui

@@ -1,0 +1,98 @@
+// The File menu's interchange in the main window: channel lists out to and in from CSV files,
+// the import one undoable step with its report, and the comparison with a data file.
+#include "main_session.h"
+
+#include "channels/channel_csv.h"
+#include "channels/channel_edit.h"
+#include "gui/channels/frm_channel.h"
+#include "gui/command_bar.h"
+#include "gui/grid/grid.h"
+
+#include <QAction>
+#include <QTest>
+
+using namespace radio;
+using namespace radio::gui;
+using namespace radio::gui::test;
+
+namespace {
+
+struct Session : MainSession {
+    explicit Session(int lang = 0) : MainSession(lang) { start().show(); }
+    Grid& grid() { return form->channelEditor().grid(); }
+    QString cell(int n, int col) { return grid().textMatrix(FirstChannelRow + n, col); }
+    QString undoText() { return form->commandBar().tool("miUndo")->text(); }
+};
+
+} // namespace
+
+class TestInterchange : public QObject {
+    Q_OBJECT
+private slots:
+    void exportWritesTheChannelsAsShown() {
+        Session s;
+        const QString path = s.folder.path("list.csv");
+        s.dialogs.saveAnswers = {path};
+        s.form->toolClick("miExportChannels");
+        QCOMPARE(s.dialogs.filters.last(), QStringLiteral("CSV Files (*.csv)"));
+        const QByteArray written = readFile(path);
+        QVERIFY(written.startsWith("Location,Name,Frequency,Duplex,Offset,"));
+        QCOMPARE(written,
+                 QByteArray::fromStdString(exportChannelsCsv(s.state.image, s.state.band)));
+        QVERIFY(!s.state.isImageModified());
+    }
+
+    void importIsOneStepWithItsReport() {
+        Session s;
+        const QString path = s.folder.path("in.csv");
+        writeFile(path, "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode\r\n"
+                        "40,\"A,B\",145.500000,-,0.600000,Tone,88.5,NFM\r\n"
+                        "41,BAD,52.600000,,,,,FM\r\n"
+                        "42,UHF,439.100000,,,,,FM\r\n");
+        const RadioImage before = s.state.image;
+        s.dialogs.openAnswers = {path};
+        s.prompter.asked.clear();
+        s.form->toolClick("miImportChannels");
+        QCOMPARE(s.cell(40, ColumnRx), QStringLiteral("145.50000"));
+        QCOMPARE(s.cell(40, ColumnTx), QStringLiteral("144.90000"));
+        QCOMPARE(s.cell(40, ColumnEncode), QStringLiteral("88.5"));
+        QCOMPARE(s.cell(40, ColumnName), QStringLiteral("A,B"));
+        QVERIFY(s.cell(41, ColumnRx).isEmpty());
+        QCOMPARE(s.cell(42, ColumnRx), QStringLiteral("439.10000"));
+        // One report naming the refused line.
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        const QString report = QString::fromStdString(s.prompter.asked[0].text);
+        QVERIFY2(report.contains("2 rows imported, 1 refused") && report.contains("3"),
+                 qPrintable(report));
+        QCOMPARE(s.prompter.asked[0].icon, PromptIcon::Warning);
+        QCOMPARE(s.undoText(), QStringLiteral("Undo Import Channels"));
+        s.form->toolClick("miUndo");
+        QVERIFY(s.state.image == before);
+    }
+
+    void aListWithoutLocationsFillsFromTheCurrentRow() {
+        Session s(1);
+        const QString path = s.folder.path("plain.csv");
+        writeFile(path, "Frequency;Name\n146,520000;ONE\n147,000000;TWO\n");
+        s.grid().setCurrent(FirstChannelRow + 120, ColumnRx);
+        s.dialogs.openAnswers = {path};
+        s.form->toolClick("miImportChannels");
+        QCOMPARE(s.cell(120, ColumnRx), QStringLiteral("146.52000"));
+        QCOMPARE(s.cell(121, ColumnName), QStringLiteral("TWO"));
+        QCOMPARE(s.undoText(), QStringLiteral("撤销导入信道"));
+        QVERIFY(QString::fromStdString(s.prompter.asked.back().text).startsWith("已导入 2 行"));
+    }
+
+    void anUnreadableFileChangesNothing() {
+        Session s;
+        const RadioImage before = s.state.image;
+        s.dialogs.openAnswers = {s.folder.path("missing.csv")};
+        s.form->toolClick("miImportChannels");
+        QCOMPARE(s.prompter.asked.back().icon, PromptIcon::Critical);
+        QVERIFY(s.state.image == before);
+        QVERIFY(!s.form->commandBar().tool("miUndo")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestInterchange)
+#include "test_interchange.moc"
