@@ -3,9 +3,6 @@
 #include "core/texts.h"
 
 namespace radio {
-namespace {
-
-constexpr int NoneText = 1104;
 
 ChannelField fieldOfColumn(int column) {
     static constexpr ChannelField fields[] = {
@@ -14,6 +11,10 @@ ChannelField fieldOfColumn(int column) {
         ChannelField::OptSignal,  ChannelField::CallGroup, ChannelField::ScrambleGroup};
     return fields[column - ColumnWideNarrow];
 }
+
+namespace {
+
+constexpr int NoneText = 1104;
 
 bool isVfoRow(int gridRow) {
     return gridRow == 1 || gridRow == 2;

@@ -29,6 +29,8 @@ int recordOfRow(int gridRow);
 
 enum class EditorKind { None, Text, ToneList, OptionList };
 EditorKind editorOfColumn(int column);
+// The option an option list column (5-13) edits.
+ChannelField fieldOfColumn(int column);
 
 // Whether a cell can be edited at all: the Scan and name cells of the VFO rows are grey and
 // the scramble group column is hidden.

@@ -45,6 +45,17 @@ const std::vector<Command>& commands() {
         {"info", "--port P [--band B] [--retry N] [--trace]",
          "show the radio's ESN, firmware and hardware versions and band", runInfo},
         {"ports", "", "list the serial ports of this system", runPorts},
+        {"diff", "A B [--json]",
+         "list what differs from data file A to B: values as show --json names them, then bytes "
+         "no differing value explains; exit status 0 equal, 1 different, 2 usage or unreadable "
+         "file",
+         runDiff},
+        {"apply", "FILE SETTINGS -o OUT [--replace-channels]",
+         "set the values a JSON document of show --json's shape names (any part of it; - reads "
+         "standard input) into FILE and write OUT; a value that cannot be set is reported with "
+         "its path (/options/squelch, /channels/12/rx: channel 12) and nothing is written. "
+         "--replace-channels deletes the channels in use the document does not list",
+         runApply},
     };
     return all;
 }

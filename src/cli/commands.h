@@ -9,5 +9,7 @@ int runRead(CliContext& context);
 int runWrite(CliContext& context);
 int runInfo(CliContext& context);
 int runPorts(CliContext& context);
+int runDiff(CliContext& context);
+int runApply(CliContext& context);
 
 } // namespace radio::cli
