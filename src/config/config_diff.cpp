@@ -1,10 +1,11 @@
 #include "config/config_diff.h"
 
+#include "channels/channel_record.h"
 #include "core/memory_map.h"
 
 #include <array>
 #include <map>
-#include <set>
+#include <string_view>
 
 namespace radio {
 namespace {
@@ -48,10 +49,16 @@ public:
             if (key == labelKey) {
                 continue;
             }
-            const auto cell = [&](const ConfigJson& row) {
-                return row.is_object() && row.contains(key) ? row[key] : ConfigJson("");
+            const auto cell = [&](const ConfigJson& row) -> const ConfigJson& {
+                static const ConfigJson empty = "";
+                if (!row.is_object()) {
+                    return empty;
+                }
+                const auto it = row.find(key);
+                return it == row.end() ? empty : *it;
             };
-            const ConfigJson before = cell(a), after = cell(b);
+            const ConfigJson& before = cell(a);
+            const ConfigJson& after = cell(b);
             if (before != after) {
                 entries.push_back({path + "/" + key, name + " " + key, before, after});
             }
@@ -59,18 +66,20 @@ public:
     }
 };
 
-std::map<int, ConfigJson> channelsByNumber(const ConfigJson& channels) {
-    std::map<int, ConfigJson> byNumber;
+std::map<int, const ConfigJson*> channelsByNumber(const ConfigJson& channels) {
+    std::map<int, const ConfigJson*> byNumber;
     for (const ConfigJson& channel : channels) {
-        byNumber[channel["channel"].get<int>()] = channel;
+        byNumber[channel["channel"].get<int>()] = &channel;
     }
     return byNumber;
 }
 
 // The coverage by path, for finding the values a path lies under and the ones under it.
-const std::map<std::string, std::vector<BitField>>& coverageByPath() {
-    static const std::map<std::string, std::vector<BitField>> byPath = [] {
-        std::map<std::string, std::vector<BitField>> map;
+using CoverageMap = std::map<std::string, std::vector<BitField>, std::less<>>;
+
+const CoverageMap& coverageByPath() {
+    static const CoverageMap byPath = [] {
+        CoverageMap map;
         for (const ShownCoverage& c : configCoverage()) {
             auto& bits = map[c.path];
             bits.insert(bits.end(), c.bits.begin(), c.bits.end());
@@ -88,7 +97,7 @@ void markBits(ImageBits& mask, const std::vector<BitField>& bits) {
 
 // Marks the bits behind a differing value: the value's own, and those of every value it is
 // part of or holds ("/band/band1/0" is read from the bits of "/band").
-void markExplained(ImageBits& mask, const std::string& path) {
+void markExplained(ImageBits& mask, std::string_view path) {
     const auto& byPath = coverageByPath();
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
@@ -99,7 +108,7 @@ void markExplained(ImageBits& mask, const std::string& path) {
     if (const auto it = byPath.find(path); it != byPath.end()) {
         markBits(mask, it->second);
     }
-    const std::string under = path + "/";
+    const std::string under = std::string(path) + "/";
     for (auto it = byPath.lower_bound(under); it != byPath.end() && it->first.starts_with(under);
          ++it) {
         markBits(mask, it->second);
@@ -130,18 +139,20 @@ std::vector<DiffEntry> diffImages(const RadioImage& a, const RadioImage& b, cons
                                   "name");
             }
         } else if (key == "channels") {
-            std::map<int, ConfigJson> rowsA = channelsByNumber(valueA);
-            std::map<int, ConfigJson> rowsB = channelsByNumber(valueB);
-            std::set<int> numbers;
-            for (const auto& [n, row] : rowsA) {
-                numbers.insert(n);
-            }
-            for (const auto& [n, row] : rowsB) {
-                numbers.insert(n);
-            }
-            for (const int n : numbers) {
-                differ.compareRow("/channels/" + std::to_string(n), "channel " + std::to_string(n),
-                                  rowsA[n], rowsB[n], "channel");
+            const auto rowsA = channelsByNumber(valueA);
+            const auto rowsB = channelsByNumber(valueB);
+            static const ConfigJson none;
+            const auto row = [](const auto& rows, int n) {
+                const auto it = rows.find(n);
+                return it == rows.end() ? &none : it->second;
+            };
+            for (int n = 0; n < ChannelCount; ++n) {
+                const ConfigJson* rowA = row(rowsA, n);
+                const ConfigJson* rowB = row(rowsB, n);
+                if (rowA != &none || rowB != &none) {
+                    differ.compareRow("/channels/" + std::to_string(n),
+                                      "channel " + std::to_string(n), *rowA, *rowB, "channel");
+                }
             }
         } else {
             differ.compare("/" + key, key, valueA, valueB);
