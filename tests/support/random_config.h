@@ -130,7 +130,11 @@ inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75) {
         row = {toneHz(), toneHz(), chars(printable, 6)};
     }
     for (auto& row : twoTone.decode) {
+        // Decode takes tone B with tone A: a tone A alone is its own tone B.
         row = {toneHz(), toneHz(), toneHz()};
+        if (row[two_tone::ToneB].empty()) {
+            row[two_tone::ToneB] = row[two_tone::ToneA];
+        }
     }
     two_tone::save(twoTone, image);
 
