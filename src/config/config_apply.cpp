@@ -408,7 +408,8 @@ private:
     void options(const ConfigJson& object) {
         using namespace optional_features;
         const BindingTable& bindings = table();
-        BoundValues values = loadBound(bindings, work);
+        const BoundValues shown = loadBound(bindings, work);
+        BoundValues values = shown;
         std::map<std::string, Keyed> handlers;
         std::map<std::string, std::vector<std::size_t>> gathered;
         for (std::size_t i = 0; i < bindings.rows.size(); ++i) {
@@ -459,7 +460,13 @@ private:
             };
         }
         forKeys("/options", object, handlers);
-        saveBound(bindings, values, work);
+        // Only the controls that change: the dialog's OK would also clear the bits no control
+        // keeps, which are not the document's to change.
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (values[i] != shown[i]) {
+                saveBoundRow(bindings.rows[i], values[i], work);
+            }
+        }
     }
 
     void slots(SlotTableKind kind, const ConfigJson& object) {

@@ -59,6 +59,8 @@ using BoundValues = std::vector<unsigned>;
 BoundValues loadBound(const BindingTable& table, const RadioImage& image);
 // Stores the values: the cleared fields first, then every row's bits, other bits kept.
 void saveBound(const BindingTable& table, const BoundValues& values, RadioImage& image);
+// Stores one control's value, as saveBound does.
+void saveBoundRow(const Binding& row, unsigned value, RadioImage& image);
 // What a list shows for a value (its entry's text), or a box's caption.
 std::string shownText(const Binding& binding, unsigned value, int lang);
 
