@@ -24,6 +24,35 @@ QStringList lines(const std::vector<DiffEntry>& entries) {
 // An address no value is read from: the end of the image is not used by the radio.
 constexpr std::size_t UnusedAddress = 0x1F00;
 
+// The places of the image the bit sweep visits: all but the records and names of channels
+// 2-197, which repeat the layout of channels 0, 1, 198 and 199.
+bool swept(std::size_t address) {
+    const std::size_t names = ChannelNameBase + ChannelNameLength * ChannelCount;
+    std::size_t n = ChannelCount;
+    if (address < recordAddress(ChannelCount)) {
+        n = address / RadioImage::RecordSize;
+    } else if (address >= ChannelNameBase && address < names) {
+        n = (address - ChannelNameBase) / ChannelNameLength;
+    }
+    return n < 2 || n >= ChannelCount - 2;
+}
+
+QString bitName(std::size_t address, std::uint8_t change) {
+    return QStringLiteral("0x%1 ^ %2")
+        .arg(address, 4, 16, QChar('0'))
+        .arg(change, 2, 16, QChar('0'));
+}
+
+// Full images (every value present and as long as its field), with the VFOs on either band,
+// so that between them every bit behind a value shows in it.
+std::vector<RadioImage> fullImages() {
+    std::vector<RadioImage> images;
+    for (unsigned seed = 21; seed <= 24; ++seed) {
+        images.push_back(test::randomConfigImage(seed, 1.0, true));
+    }
+    return images;
+}
+
 } // namespace
 
 class TestConfigDiff : public QObject {
@@ -98,6 +127,70 @@ private slots:
         QCOMPARE(list[2]["path"], "/options/reset_prohibition");
         QVERIFY(list[2]["new"].is_boolean());
         QCOMPARE(list[3], (ConfigJson{{"path", "0x1F00"}, {"old", "FF"}, {"new", "12"}}));
+    }
+
+    // Every bit no value claims, flipped at once: not one value changes, every byte is listed.
+    void bitsNoValueClaimsShowAsBytes() {
+        const ImageBits& claimed = bitsBehindAllValues();
+        for (const RadioImage& base : fullImages()) {
+            RadioImage flipped = base;
+            std::size_t flippedBytes = 0;
+            for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+                flipped.set(a, static_cast<std::uint8_t>(base.at(a) ^ ~claimed[a]));
+                flippedBytes += claimed[a] != 0xFF;
+            }
+            const std::vector<DiffEntry> entries = diffImages(base, flipped, ToneTable(), 0);
+            for (const DiffEntry& entry : entries) {
+                QVERIFY2(!entry.path.starts_with('/'), diffLine(entry).c_str());
+            }
+            QCOMPARE(entries.size(), flippedBytes);
+        }
+    }
+
+    // Every byte behind a value changes a value that claims it (for one of a few changes, in
+    // one of the full images): a whole byte as a whole, a byte shared with other bits or values
+    // bit by bit. A change never shows as a byte besides a value.
+    void bytesBehindValuesShowInThem() {
+        const ImageBits& claimed = bitsBehindAllValues();
+        const std::vector<RadioImage> bases = fullImages();
+        QStringList unseen, doubled;
+        for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+            if (!swept(a) || claimed[a] == 0) {
+                continue;
+            }
+            std::vector<std::uint8_t> changes{0xFF, 0x0F, 0xF0};
+            if (claimed[a] != 0xFF) {
+                changes.clear();
+                for (int bit = 0; bit < 8; ++bit) {
+                    if (claimed[a] >> bit & 1) {
+                        changes.push_back(static_cast<std::uint8_t>(1 << bit));
+                    }
+                }
+            }
+            for (const std::uint8_t change : changes) {
+                bool seen = false;
+                for (std::size_t i = 0; i < bases.size() && !seen; ++i) {
+                    RadioImage flipped = bases[i];
+                    flipped.set(a, static_cast<std::uint8_t>(flipped.at(a) ^ change));
+                    bool value = false, byte = false;
+                    for (const DiffEntry& entry : diffImages(bases[i], flipped, ToneTable(), 0)) {
+                        (entry.path.starts_with('/') ? value : byte) = true;
+                    }
+                    seen = value && !byte;
+                    if (value && byte) {
+                        doubled << bitName(a, change);
+                    }
+                }
+                if (!seen && (claimed[a] != 0xFF || change == changes.back())) {
+                    unseen << bitName(a, change);
+                }
+                if (seen && claimed[a] == 0xFF) {
+                    break;
+                }
+            }
+        }
+        QCOMPARE(doubled.join(", "), QString());
+        QCOMPARE(unseen.join(", "), QString());
     }
 
     void valuesInTheLanguageAsked() {

@@ -18,12 +18,15 @@ namespace radio::test {
 // A dual-band image with every value drawn at random from what its editor can store: channels
 // (each in use with probability inUse) and VFOs on the 2.5 kHz grid with tones, options and
 // names, the radio-wide lists, the FM and AM tables and the signalling codes and names.
-inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75) {
+// full: every channel in use with a transmit side, every optional value present and every text
+// as long as its field, the VFOs shifted upwards (VFO0 on UHF for an odd seed, VHF for an even
+// one, VFO1 on the other band), so that every bit a value is read from shows in it.
+inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75, bool full = false) {
     std::mt19937 rng(seed);
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const auto chars = [&](const std::string& from, int longest) {
         std::string text;
-        for (int i = pick(longest + 1); i > 0; --i) {
+        for (int i = full ? longest : pick(longest + 1); i > 0; --i) {
             text += from[static_cast<std::size_t>(pick(static_cast<int>(from.size())))];
         }
         return text;
@@ -60,13 +63,13 @@ inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75) {
         eraseChannel(image, n);
         setMapBit(image, ChannelMap::Used, n, false);
         setMapBit(image, ChannelMap::Scan, n, false);
-        if (std::uniform_real_distribution<double>(0, 1)(rng) >= inUse) {
+        if (!full && std::uniform_real_distribution<double>(0, 1)(rng) >= inUse) {
             continue;
         }
         writeFrequency(image, n, Side::Rx, frequency(pick(2) == 1));
         createChannel(image, n);
         writeTone(image, n, ToneSide::Decode, tone());
-        if (pick(8) == 0) {
+        if (!full && pick(8) == 0) {
             clearTransmit(image, n);
         } else {
             writeTransmit(image, n, frequency(pick(2) == 1));
@@ -76,8 +79,12 @@ inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75) {
         writeChName(image, n, chars("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-", 6));
     }
     for (const int v : {Vfo0Record, Vfo1Record}) {
-        const bool uhf = pick(2) == 1;
-        const std::string rx = frequency(uhf), tx = frequency(uhf);
+        const bool uhf = full ? (seed % 2 == 1) == (v == Vfo0Record) : pick(2) == 1;
+        std::string rx = frequency(uhf), tx = frequency(uhf);
+        if (full) {
+            rx = formatFrequency((uhf ? 440 : 150) * UnitsPerMHz + 250 * pick(4000));
+            tx = formatFrequency(frequencyUnits(rx) + (uhf ? 500'000 : 60'000));
+        }
         writeFrequency(image, v, Side::Rx, rx);
         updateVfoShift(image, v, rx, tx);
         writeTone(image, v, ToneSide::Decode, tone());
@@ -94,7 +101,7 @@ inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75) {
             const std::size_t address = slotAddress(table, slot);
             const auto steps =
                 static_cast<int>((table.highestKHz - table.lowestKHz) / table.stepKHz);
-            if (pick(5) == 0) {
+            if (!full && pick(5) == 0) {
                 image.fill(address, 4, 0xFF);
             } else {
                 writeSlotFrequency(
@@ -123,8 +130,9 @@ inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75) {
     two_tone::Data twoTone = two_tone::load(image);
     randomLists(two_tone::lists(), twoTone.lists);
     const auto toneHz = [&] {
-        return pick(4) == 0 ? std::string()
-                            : two_tone::toneText(static_cast<std::uint16_t>(4000 + pick(21501)));
+        return !full && pick(4) == 0
+                   ? std::string()
+                   : two_tone::toneText(static_cast<std::uint16_t>(4000 + pick(21501)));
     };
     for (auto& row : twoTone.encode) {
         row = {toneHz(), toneHz(), chars(printable, 6)};
@@ -141,7 +149,7 @@ inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75) {
     five_tone::Data fiveTone = five_tone::load(image);
     randomLists(five_tone::lists(), fiveTone.lists);
     for (auto& entry : fiveTone.entries) {
-        const bool has = pick(3) != 0;
+        const bool has = full || pick(3) != 0;
         std::string id;
         for (int i = 0; has && i < 5; ++i) {
             id += "0123456789ABCD"[pick(14)];
@@ -154,7 +162,7 @@ inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75) {
     FskSettings fsk = loadFsk(image);
     const auto fskId = [&] {
         std::string id;
-        for (int i = 0; pick(4) != 0 && i < 3; ++i) {
+        for (int i = 0; (full || pick(4) != 0) && i < 3; ++i) {
             id += "0123456789*"[pick(11)];
         }
         return id.size() == 3 ? id : std::string();
