@@ -28,7 +28,11 @@ void printUsage(std::ostream& out) {
            "configuration for read and info (default: any of the three).\n"
            "Exit status: 0 done, 1 failed or cancelled, 2 usage, 3 the radio is of another model\n"
            "or band, 4 a write stopped after the radio took some blocks (it holds part of the\n"
-           "new data: write it again before use).\n";
+           "new data: write it again before use).\n"
+           "diff: exit status 0 equal, 1 different, 2 usage or a file that cannot be read.\n"
+           "apply: each value that cannot be set is reported with its path (/options/squelch;\n"
+           "/channels/12/rx is channel 12) and nothing is written. --replace-channels deletes\n"
+           "the channels in use that the document does not list.\n";
 }
 
 } // namespace
@@ -46,15 +50,10 @@ const std::vector<Command>& commands() {
          "show the radio's ESN, firmware and hardware versions and band", runInfo},
         {"ports", "", "list the serial ports of this system", runPorts},
         {"diff", "A B [--json]",
-         "list what differs from data file A to B: values as show --json names them, then bytes "
-         "no differing value explains; exit status 0 equal, 1 different, 2 usage or unreadable "
-         "file",
+         "list what differs from data file A to B: values as show --json names them, then bytes",
          runDiff},
         {"apply", "FILE SETTINGS -o OUT [--replace-channels]",
-         "set the values a JSON document of show --json's shape names (any part of it; - reads "
-         "standard input) into FILE and write OUT; a value that cannot be set is reported with "
-         "its path (/options/squelch, /channels/12/rx: channel 12) and nothing is written. "
-         "--replace-channels deletes the channels in use the document does not list",
+         "set the values of a document like show --json's (SETTINGS -: standard input), write OUT",
          runApply},
     };
     return all;
