@@ -62,6 +62,15 @@ void saveBoundRow(const Binding& row, unsigned value, RadioImage& image) {
     row.field.write(image, value);
 }
 
+ShownCoverages boundCoverage(const std::string& section, const BindingTable& table,
+                             const std::vector<std::string>& keys) {
+    ShownCoverages coverage;
+    for (std::size_t i = 0; i < table.rows.size() && i < keys.size(); ++i) {
+        coverage.push_back({"/" + section + "/" + keys[i], {table.rows[i].field}});
+    }
+    return coverage;
+}
+
 std::string shownText(const Binding& binding, unsigned value, int lang) {
     if (binding.kind == Binding::Kind::Check) {
         return binding.caption.in(lang);

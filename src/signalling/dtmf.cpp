@@ -260,10 +260,7 @@ ShownSection dtmfSection(const RadioImage& image, int lang) {
 }
 
 ShownCoverages dtmfCoverage() {
-    ShownCoverages coverage;
-    for (std::size_t i = 0; i < dtmfLists().rows.size(); ++i) {
-        coverage.push_back({"/dtmf/" + dtmfListKeys()[i], {dtmfLists().rows[i].field}});
-    }
+    ShownCoverages coverage = boundCoverage("dtmf", dtmfLists(), dtmfListKeys());
     coverage.push_back({"/dtmf/ani", wholeBytes(AniAddress, DtmfAniLength)});
     coverage.push_back({"/dtmf/stun", wholeBytes(StunAddress, DtmfRemoteCapacity)});
     coverage.push_back({"/dtmf/kill", wholeBytes(KillAddress, DtmfRemoteCapacity)});

@@ -192,10 +192,7 @@ ShownSection fiveToneSection(const RadioImage& image, int lang) {
 
 ShownCoverages fiveToneCoverage() {
     using namespace five_tone;
-    ShownCoverages coverage;
-    for (std::size_t i = 0; i < lists().rows.size(); ++i) {
-        coverage.push_back({"/five_tone/" + fiveToneListKeys()[i], {lists().rows[i].field}});
-    }
+    ShownCoverages coverage = boundCoverage("five_tone", lists(), fiveToneListKeys());
     for (int n = 0; n < EntryCount; ++n) {
         const std::string entry = "/five_tone/entries/" + std::to_string(n) + "/";
         coverage.push_back({entry + "id", wholeBytes(idAddress(n), IdLength)});

@@ -233,10 +233,7 @@ ShownSection twoToneSection(const RadioImage& image, int lang) {
 
 ShownCoverages twoToneCoverage() {
     using namespace two_tone;
-    ShownCoverages coverage;
-    for (std::size_t i = 0; i < lists().rows.size(); ++i) {
-        coverage.push_back({"/two_tone/" + twoToneListKeys()[i], {lists().rows[i].field}});
-    }
+    ShownCoverages coverage = boundCoverage("two_tone", lists(), twoToneListKeys());
     for (int n = 0; n < EntryCount; ++n) {
         const std::string encode = "/two_tone/encode/" + std::to_string(n) + "/";
         coverage.push_back({encode + "tone_a", wholeBytes(encodeAddress(n), 2)});
