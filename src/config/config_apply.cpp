@@ -429,9 +429,10 @@ private:
             };
         }
         // A list of boxes: exactly the boxes named by their captions are checked.
-        for (const auto& [key, rows] : gathered) {
-            handlers[key] = [this, &bindings, &values, rows](const std::string& path,
-                                                             const ConfigJson& value) {
+        for (const auto& group : gathered) {
+            const std::vector<std::size_t>& rows = group.second;
+            handlers[group.first] = [this, &bindings, &values, rows](const std::string& path,
+                                                                     const ConfigJson& value) {
                 std::vector<unsigned> checked(rows.size(), 0);
                 bool good = true;
                 forElements(path, value, SIZE_MAX,
@@ -537,12 +538,12 @@ private:
                     [&](std::size_t i, const std::string& at, const ConfigJson& record) {
                         Row& row = rows[i];
                         std::map<std::string, Keyed> cells;
-                        for (const auto& [key, column] :
-                             {std::pair<const char*, int>{"tone_a", ToneA},
-                              {"tone_b", ToneB},
-                              {third, Third}}) {
-                            cells[key] = [this, kind, &row, column](const std::string& p,
-                                                                    const ConfigJson& value) {
+                        for (const auto& cell : {std::pair<const char*, int>{"tone_a", ToneA},
+                                                 {"tone_b", ToneB},
+                                                 {third, Third}}) {
+                            const int column = cell.second;
+                            cells[cell.first] = [this, kind, &row, column](
+                                                    const std::string& p, const ConfigJson& value) {
                                 const std::string* wanted = text(p, value);
                                 if (!wanted || *wanted == row[static_cast<std::size_t>(column)]) {
                                     return;
@@ -670,12 +671,16 @@ std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& imag
 Status parseConfig(const std::string& text, ConfigJson& document) {
     try {
         document = ConfigJson::parse(text);
-    } catch (const ConfigJson::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+    } catch (const ConfigJson::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ...", or a number
+        // too large for any value: "[json.exception.out_of_range.406] number overflow ...".
         const std::string what = e.what();
         const auto at = what.find("at line");
-        return Status::failure("not a JSON document: " +
-                               (at == std::string::npos ? what : what.substr(at)));
+        const auto kind = what.find("] ");
+        return Status::failure("not a JSON document: " + (at != std::string::npos ? what.substr(at)
+                                                          : kind != std::string::npos
+                                                              ? what.substr(kind + 2)
+                                                              : what));
     }
     return Status::success();
 }

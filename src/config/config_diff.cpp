@@ -45,7 +45,8 @@ public:
     void compareRow(const std::string& path, const std::string& name, const ConfigJson& a,
                     const ConfigJson& b, const char* labelKey) {
         const ConfigJson& keys = a.is_object() ? a : b;
-        for (const auto& [key, value] : keys.items()) {
+        for (const auto& item : keys.items()) {
+            const std::string& key = item.key();
             if (key == labelKey) {
                 continue;
             }

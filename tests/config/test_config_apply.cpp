@@ -239,6 +239,14 @@ private slots:
         QCOMPARE(image, defaultImage());
     }
 
+    // A number beyond a double is refused as the document's error, not as a failure.
+    void numberOutOfRangeIsASyntaxError() {
+        ConfigJson document;
+        const Status status = parseConfig(R"({"options": 6e333})", document);
+        QVERIFY(!status);
+        QCOMPARE(status.error(), "not a JSON document: number overflow parsing '6e333'");
+    }
+
     void syntaxErrorNamesItsPlace() {
         ConfigJson document;
         const Status status = parseConfig("{\n  \"options\": {\"squelch\": }\n}", document);
