@@ -49,28 +49,36 @@ private slots:
         QTest::addColumn<RadioImage>("from");
         QTest::addColumn<RadioImage>("onto");
         QTest::addColumn<int>("documentLang");
-        QTest::newRow("random onto default") << test::randomConfigImage(1) << defaultImage() << 0;
-        QTest::newRow("default onto random") << defaultImage() << test::randomConfigImage(2) << 0;
+        QTest::addColumn<int>("applyLang");
+        QTest::newRow("random onto default")
+            << test::randomConfigImage(1) << defaultImage() << 0 << 0;
+        QTest::newRow("default onto random")
+            << defaultImage() << test::randomConfigImage(2) << 0 << 0;
         QTest::newRow("random onto random")
-            << test::randomConfigImage(3) << test::randomConfigImage(4) << 0;
+            << test::randomConfigImage(3) << test::randomConfigImage(4) << 0 << 0;
         QTest::newRow("Chinese texts")
-            << test::randomConfigImage(5) << test::randomConfigImage(6) << 1;
+            << test::randomConfigImage(5) << test::randomConfigImage(6) << 1 << 0;
         QTest::newRow("full images")
-            << test::randomConfigImage(7, 1.0) << test::randomConfigImage(8, 1.0) << 0;
+            << test::randomConfigImage(7, 1.0) << test::randomConfigImage(8, 1.0) << 0 << 0;
+        QTest::newRow("English texts, Chinese program")
+            << test::randomConfigImage(9) << test::randomConfigImage(10) << 0 << 1;
+        QTest::newRow("Chinese texts, Chinese program")
+            << test::randomConfigImage(11) << defaultImage() << 1 << 1;
     }
     void roundTrip() {
         QFETCH(RadioImage, from);
         QFETCH(RadioImage, onto);
         QFETCH(int, documentLang);
+        QFETCH(int, applyLang);
         const ConfigJson document = configDocument(from, ToneTable(documentLang), documentLang);
         RadioImage image = onto;
-        const auto errors = applyConfig(document, image, 0, {.replaceChannels = true});
+        const auto errors = applyConfig(document, image, applyLang, {.replaceChannels = true});
         QCOMPARE(errorLines(errors), QStringList());
         QCOMPARE(valueLines(from, image).join('\n'), QString());
         QCOMPARE(configDocument(image, ToneTable(), 0), configDocument(from, ToneTable(), 0));
         // Applied again it changes nothing.
         RadioImage again = image;
-        QVERIFY(applyConfig(document, again, 0, {.replaceChannels = true}).empty());
+        QVERIFY(applyConfig(document, again, applyLang, {.replaceChannels = true}).empty());
         QCOMPARE(again, image);
     }
 
