@@ -126,3 +126,14 @@ seed('fuzz_channel_csv', 'semicolons',
 seed('fuzz_channel_csv', 'older_layout',
      open(os.path.join(here, '..', '..', 'tests', 'channels', 'data', 'htdualband_noob.csv'),
           'rb').read())
+# Documents for apply: parts of what show --json prints, one value of every kind, refusals.
+seed('fuzz_config_apply', 'options', b'{"options": {"squelch": "5", "menu": ["STEP", "SQL"], '
+     b'"reset_prohibition": true}}')
+seed('fuzz_config_apply', 'channels', b'{"band": {"code": 2}, "vfos": [{"rx": "435", "tx": "430"}], '
+     b'"channels": [{"channel": 12, "rx": "145.5", "decode": "88.5", "power": "Low", '
+     b'"name": "RPT"}, {"channel": 0, "rx": ""}]}')
+seed('fuzz_config_apply', 'tables', b'{"fm": {"vfo": "99.95", "channels": ["", null, "88"]}, '
+     b'"am": {"vfo": "121.5"}, "dtmf": {"ani": "123", "call_list": [null, "12*#"]}, '
+     b'"two_tone": {"decode": [{"tone_a": "1000"}]}, "five_tone": {"entries": '
+     b'[{"id": "12345", "standard": "EEA", "name": "ABC"}]}, "fsk": {"id_code": "12*"}}')
+seed('fuzz_config_apply', 'refused', b'{"options": {"squelch": "12"}, "x": [1, {"y": null}]}')

@@ -91,6 +91,14 @@ unsigned readOption(const RadioImage& image, int r, ChannelField field) {
     return optionBits(field).at(a).read(image);
 }
 
+std::vector<BitField> optionFields(int r, ChannelField field) {
+    const std::size_t a = recordAddress(r);
+    if (field == ChannelField::TxPower) {
+        return {TxPowerHigh.at(a), TxPowerMid.at(a)};
+    }
+    return {optionBits(field).at(a)};
+}
+
 void setOption(RadioImage& image, int r, ChannelField field, unsigned value) {
     const std::size_t a = recordAddress(r);
     if (field == ChannelField::TxPower) {

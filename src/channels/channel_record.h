@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/bit_field.h"
 #include "core/radio_image.h"
 #include "core/tones.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace radio {
 
@@ -58,6 +60,8 @@ unsigned readOption(const RadioImage& image, int r, ChannelField field);
 void setOption(RadioImage& image, int r, ChannelField field, unsigned value);
 std::string optionText(ChannelField field, unsigned value, int lang,
                        TextUse use = TextUse::Display);
+// The bits of record r an option is read from (TxPower's two; Scan's record bit, not the map).
+std::vector<BitField> optionFields(int r, ChannelField field);
 
 void eraseChannel(RadioImage& image, int n);
 void createChannel(RadioImage& image, int n);

@@ -31,7 +31,11 @@ void printUsage(std::ostream& out) {
            "blocks (it holds part of the new data: write it again before use), 5 write --verify\n"
            "read blocks back differently or could not read them back.\n"
            "Every completed read is also kept as a backup in $XDG_DATA_HOME/radioprog/backups\n"
-           "(~/.local/share/radioprog/backups); standard error says where.\n";
+           "(~/.local/share/radioprog/backups); standard error says where.\n"
+           "diff: exit status 0 equal, 1 different, 2 usage or a file that cannot be read.\n"
+           "apply: each value that cannot be set is reported with its path (/options/squelch;\n"
+           "/channels/12/rx is channel 12) and nothing is written. --replace-channels deletes\n"
+           "the channels in use that the document does not list.\n";
 }
 
 } // namespace
@@ -57,6 +61,12 @@ const std::vector<Command>& commands() {
          "put the CSV's channels into FILE and save it as OUT; --at N fills channels from N on,\n"
          "      --strict writes nothing when a row is refused",
          runImport},
+        {"diff", "A B [--json]",
+         "list what differs from data file A to B: values as show --json names them, then bytes",
+         runDiff},
+        {"apply", "FILE SETTINGS -o OUT [--replace-channels]",
+         "set the values of a document like show --json's (SETTINGS -: standard input), write OUT",
+         runApply},
     };
     return all;
 }

@@ -11,5 +11,7 @@ int runInfo(CliContext& context);
 int runPorts(CliContext& context);
 int runExport(CliContext& context);
 int runImport(CliContext& context);
+int runDiff(CliContext& context);
+int runApply(CliContext& context);
 
 } // namespace radio::cli

@@ -1,14 +1,10 @@
 #include "channels/channel_rows.h"
 #include "cli/commands.h"
+#include "config/config_document.h"
 #include "core/texts.h"
-#include "features/feature_sections.h"
-#include "signalling/signalling_sections.h"
-
-#include <nlohmann/json.hpp>
 
 #include <iostream>
 #include <optional>
-#include <type_traits>
 #include <variant>
 
 namespace radio::cli {
@@ -44,62 +40,6 @@ std::size_t displayWidth(const std::string& s) {
 std::string padded(const std::string& s, std::size_t width) {
     const std::size_t w = displayWidth(s);
     return s + std::string(width > w ? width - w : 0, ' ');
-}
-
-nlohmann::ordered_json rowJson(const RowTexts& row, bool isChannel) {
-    nlohmann::ordered_json j;
-    if (isChannel) {
-        j["channel"] = std::stoi(row[ColumnLabel]);
-    } else {
-        j["name"] = row[ColumnLabel];
-    }
-    j["rx"] = row[ColumnRx];
-    j["tx"] = row[ColumnTx];
-    j["decode"] = row[ColumnDecode];
-    j["encode"] = row[ColumnEncode];
-    j["wide_narrow"] = row[ColumnWideNarrow];
-    j["bcl"] = row[ColumnBusyLock];
-    if (isChannel) {
-        j["scan"] = row[ColumnScan];
-    }
-    j["power"] = row[ColumnTxPower];
-    j["mute"] = row[ColumnMuteType];
-    j["ptt_id"] = row[ColumnPttId];
-    j["opt_signal"] = row[ColumnOptSignal];
-    j["call_group"] = row[ColumnCallGroup];
-    if (isChannel) {
-        j["name"] = row[ColumnName];
-    }
-    return j;
-}
-
-nlohmann::ordered_json fieldsJson(const ShownFields& fields);
-
-// A shown value as JSON: a gap in a list is null, a record an object.
-struct JsonValue {
-    nlohmann::ordered_json operator()(const std::vector<std::optional<std::string>>& items) const {
-        nlohmann::ordered_json j = nlohmann::ordered_json::array();
-        for (const auto& item : items) {
-            j.push_back(item ? nlohmann::ordered_json(*item) : nlohmann::ordered_json());
-        }
-        return j;
-    }
-    nlohmann::ordered_json operator()(const std::vector<ShownRecord>& records) const {
-        nlohmann::ordered_json j = nlohmann::ordered_json::array();
-        for (const ShownRecord& record : records) {
-            j.push_back(fieldsJson(record.fields));
-        }
-        return j;
-    }
-    template <class T> nlohmann::ordered_json operator()(const T& value) const { return value; }
-};
-
-nlohmann::ordered_json fieldsJson(const ShownFields& fields) {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : fields) {
-        j[key] = std::visit(JsonValue{}, value);
-    }
-    return j;
 }
 
 std::string sectionLine(const ShownValue& value);
@@ -148,29 +88,6 @@ std::string sectionLine(const ShownValue& value) {
         join(item);
     }
     return joined;
-}
-
-void printJson(std::ostream& out, const BandState& band, const ChannelRows& rows,
-               const std::vector<ShownSection>& sections) {
-    nlohmann::ordered_json j;
-    j["band"] = {{"code", band.code},
-                 {"band1", {band.limits.lower[0], band.limits.upper[0]}},
-                 {"band2", {band.limits.lower[1], band.limits.upper[1]}},
-                 {"span", band.span}};
-    j["vfos"] = nlohmann::ordered_json::array();
-    for (const RowTexts& row : rows.vfos) {
-        j["vfos"].push_back(rowJson(row, false));
-    }
-    j["channels"] = nlohmann::ordered_json::array();
-    for (const RowTexts& row : rows.channels) {
-        if (!row[ColumnRx].empty()) {
-            j["channels"].push_back(rowJson(row, true));
-        }
-    }
-    for (const ShownSection& section : sections) {
-        j[section.name] = fieldsJson(section.fields);
-    }
-    out << j.dump(2) << "\n";
 }
 
 void printTable(std::ostream& out, const AppState& state, const std::string& file,
@@ -258,15 +175,11 @@ int runShow(CliContext& context) {
     }
     AppState& state = context.state;
     // The rows are shown as the channel editor shows them; its repairs touch only this copy.
-    const ChannelRows rows = refreshChannelRows(state.image, state.band, state.tones, state.lang());
-    std::vector<ShownSection> sections = featureSections(state.image, state.lang());
-    for (ShownSection& section : signallingSections(state.image, state.lang())) {
-        sections.push_back(std::move(section));
-    }
+    const ShownConfig config = shownConfig(state.image, state.tones, state.lang());
     if (json) {
-        printJson(context.out, state.band, rows, sections);
+        context.out << configJson(config).dump(2) << "\n";
     } else {
-        printTable(context.out, state, *file, rows, sections);
+        printTable(context.out, state, *file, config.rows, config.sections);
     }
     return ExitOk;
 }

@@ -48,15 +48,27 @@ void saveBound(const BindingTable& table, const BoundValues& values, RadioImage&
         cleared.write(image, 0);
     }
     for (std::size_t i = 0; i < table.rows.size() && i < values.size(); ++i) {
-        const Binding& row = table.rows[i];
-        unsigned value = row.fixed.value_or(values[i]);
-        if (row.kind == Binding::Kind::Check && row.inverted) {
-            value = value ? 0 : 1;
-        } else if (row.kind == Binding::Kind::List) {
-            value = value == 0 && row.firstStored ? *row.firstStored : value + row.offset;
-        }
-        row.field.write(image, value);
+        saveBoundRow(table.rows[i], values[i], image);
     }
+}
+
+void saveBoundRow(const Binding& row, unsigned value, RadioImage& image) {
+    value = row.fixed.value_or(value);
+    if (row.kind == Binding::Kind::Check && row.inverted) {
+        value = value ? 0 : 1;
+    } else if (row.kind == Binding::Kind::List) {
+        value = value == 0 && row.firstStored ? *row.firstStored : value + row.offset;
+    }
+    row.field.write(image, value);
+}
+
+ShownCoverages boundCoverage(const std::string& section, const BindingTable& table,
+                             const std::vector<std::string>& keys) {
+    ShownCoverages coverage;
+    for (std::size_t i = 0; i < table.rows.size() && i < keys.size(); ++i) {
+        coverage.push_back({"/" + section + "/" + keys[i], {table.rows[i].field}});
+    }
+    return coverage;
 }
 
 std::string shownText(const Binding& binding, unsigned value, int lang) {

@@ -2,6 +2,7 @@
 
 #include "core/bit_field.h"
 #include "core/radio_image.h"
+#include "core/shown_section.h"
 
 #include <optional>
 #include <string>
@@ -59,6 +60,11 @@ using BoundValues = std::vector<unsigned>;
 BoundValues loadBound(const BindingTable& table, const RadioImage& image);
 // Stores the values: the cleared fields first, then every row's bits, other bits kept.
 void saveBound(const BindingTable& table, const BoundValues& values, RadioImage& image);
+// Stores one control's value, as saveBound does.
+void saveBoundRow(const Binding& row, unsigned value, RadioImage& image);
+// The bits behind each control's value, shown under section by the key of its row.
+ShownCoverages boundCoverage(const std::string& section, const BindingTable& table,
+                             const std::vector<std::string>& keys);
 // What a list shows for a value (its entry's text), or a box's caption.
 std::string shownText(const Binding& binding, unsigned value, int lang);
 

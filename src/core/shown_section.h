@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/bit_field.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,5 +30,23 @@ struct ShownSection {
     std::string name; // the JSON key: "options", "fm", "am"
     ShownFields fields;
 };
+
+// The bits of the image a shown value is read from, by its path in radioprog-cli show --json
+// ("/dtmf/call_list/2": an element of a list, "/options/menu": the whole list). A change of
+// those bits shows as a change of that value, so a comparison need not list them as bytes.
+struct ShownCoverage {
+    std::string path;
+    std::vector<BitField> bits;
+};
+using ShownCoverages = std::vector<ShownCoverage>;
+
+// The bytes from address on, every bit.
+inline std::vector<BitField> wholeBytes(std::size_t address, std::size_t count) {
+    std::vector<BitField> bits;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits.push_back(wholeByte(address + i));
+    }
+    return bits;
+}
 
 } // namespace radio

@@ -10,4 +10,14 @@ std::vector<ShownSection> featureSections(const RadioImage& image, int lang) {
             slotTableSection(SlotTableKind::Am, image, lang)};
 }
 
+ShownCoverages featureCoverage() {
+    ShownCoverages coverage = optionsCoverage();
+    for (const SlotTableKind kind : {SlotTableKind::Fm, SlotTableKind::Am}) {
+        for (ShownCoverage& c : slotTableCoverage(kind)) {
+            coverage.push_back(std::move(c));
+        }
+    }
+    return coverage;
+}
+
 } // namespace radio

@@ -242,7 +242,28 @@ const BindingTable& table() {
     return all;
 }
 
+ShownPlace shownPlace(std::size_t row) {
+    const Row& r = rows().at(row);
+    return {r.key, r.gathered};
+}
+
 } // namespace optional_features
+
+ShownCoverages optionsCoverage() {
+    using namespace optional_features;
+    ShownCoverages coverage;
+    for (const Row& row : rows()) {
+        if (!row.key) {
+            continue;
+        }
+        const std::string path = std::string("/options/") + row.key;
+        if (coverage.empty() || coverage.back().path != path) {
+            coverage.push_back({path, {}});
+        }
+        coverage.back().bits.push_back(row.binding.field);
+    }
+    return coverage;
+}
 
 ShownSection optionsSection(const RadioImage& image, int lang) {
     using namespace optional_features;

@@ -32,10 +32,20 @@ const std::vector<Frame>& frames();
 // the menu items, the general boxes.
 const BindingTable& table();
 
+// Where radioprog-cli show puts row i of table(): under key (nullptr: not shown), as the row's
+// own value or, gathered, as a checked box's caption in the list under key.
+struct ShownPlace {
+    const char* key = nullptr;
+    bool gathered = false;
+};
+ShownPlace shownPlace(std::size_t row);
+
 } // namespace optional_features
 
 // The "options" section of radioprog-cli show: what each list shows on opening, the checked
 // menu items and receivers by caption, and the two prohibitions.
 ShownSection optionsSection(const RadioImage& image, int lang);
+// The bits behind each value of that section.
+ShownCoverages optionsCoverage();
 
 } // namespace radio

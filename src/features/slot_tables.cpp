@@ -142,4 +142,15 @@ ShownSection slotTableSection(SlotTableKind kind, const RadioImage& image, int l
     return {table.section, {{"vfo", texts.cells[0]}, {"channels", std::move(channels)}}};
 }
 
+ShownCoverages slotTableCoverage(SlotTableKind kind) {
+    const SlotTable& table = slotTable(kind);
+    const std::string section = std::string("/") + table.section;
+    ShownCoverages coverage{{section + "/vfo", wholeBytes(slotAddress(table, 0), 4)}};
+    for (int slot = 1; slot < SlotCount; ++slot) {
+        coverage.push_back({section + "/channels/" + std::to_string(slot - 1),
+                            wholeBytes(slotAddress(table, slot), 4)});
+    }
+    return coverage;
+}
+
 } // namespace radio

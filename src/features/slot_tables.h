@@ -58,5 +58,6 @@ void saveSlotTable(const SlotTable& table, const std::array<std::string, SlotCou
 
 // The "fm" or "am" section of radioprog-cli show: "vfo" and the 20 "channels".
 ShownSection slotTableSection(SlotTableKind kind, const RadioImage& image, int lang);
+ShownCoverages slotTableCoverage(SlotTableKind kind);
 
 } // namespace radio

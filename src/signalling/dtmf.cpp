@@ -235,14 +235,19 @@ void saveDtmf(const DtmfSettings& settings, RadioImage& image) {
     }
 }
 
+const std::vector<std::string>& dtmfListKeys() {
+    static const std::vector<std::string> keys{"side_tone", "transmitting_time", "pretime",
+                                               "end_code",  "group_code",        "auto_reset_time"};
+    return keys;
+}
+
 ShownSection dtmfSection(const RadioImage& image, int lang) {
     const DtmfSettings settings = loadDtmf(image);
     const BindingTable& lists = dtmfLists();
     ShownSection section{"dtmf", {}};
-    static const char* const listKeys[] = {"side_tone", "transmitting_time", "pretime",
-                                           "end_code",  "group_code",        "auto_reset_time"};
     for (std::size_t i = 0; i < lists.rows.size(); ++i) {
-        section.fields.emplace_back(listKeys[i], shownText(lists.rows[i], settings.lists[i], lang));
+        section.fields.emplace_back(dtmfListKeys()[i],
+                                    shownText(lists.rows[i], settings.lists[i], lang));
     }
     section.fields.emplace_back("ani", settings.ani);
     section.fields.emplace_back("stun", settings.stun);
@@ -252,6 +257,22 @@ ShownSection dtmfSection(const RadioImage& image, int lang) {
     section.fields.emplace_back("call_list", std::vector<std::optional<std::string>>(
                                                  settings.calls.begin(), settings.calls.end()));
     return section;
+}
+
+ShownCoverages dtmfCoverage() {
+    ShownCoverages coverage = boundCoverage("dtmf", dtmfLists(), dtmfListKeys());
+    coverage.push_back({"/dtmf/ani", wholeBytes(AniAddress, DtmfAniLength)});
+    coverage.push_back({"/dtmf/stun", wholeBytes(StunAddress, DtmfRemoteCapacity)});
+    coverage.push_back({"/dtmf/kill", wholeBytes(KillAddress, DtmfRemoteCapacity)});
+    coverage.push_back({"/dtmf/bot", wholeBytes(BotAddress, DtmfCodeCapacity)});
+    coverage.push_back({"/dtmf/eot", wholeBytes(EotAddress, DtmfCodeCapacity)});
+    for (int entry = 1; entry <= DtmfCallCount; ++entry) {
+        if (!dtmfCallEntryShared(entry)) {
+            coverage.push_back({"/dtmf/call_list/" + std::to_string(entry - 1),
+                                wholeBytes(dtmfCallAddress(entry), DtmfCodeCapacity)});
+        }
+    }
+    return coverage;
 }
 
 } // namespace radio

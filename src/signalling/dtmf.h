@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace radio {
 
@@ -56,7 +57,10 @@ DtmfSettings loadDtmf(const RadioImage& image);
 // Writes every field, changed or not; the shared call entries are skipped whatever they hold.
 void saveDtmf(const DtmfSettings& settings, RadioImage& image);
 
-// The "dtmf" section of radioprog-cli show.
+// The keys of the six lists in the "dtmf" section of radioprog-cli show, in table order.
+const std::vector<std::string>& dtmfListKeys();
+// The "dtmf" section of radioprog-cli show, and the bits behind each of its values.
 ShownSection dtmfSection(const RadioImage& image, int lang);
+ShownCoverages dtmfCoverage();
 
 } // namespace radio

@@ -169,13 +169,18 @@ IdCommit commitId(const Entry& entry, const std::string& text, int lang) {
 
 } // namespace five_tone
 
+const std::vector<std::string>& fiveToneListKeys() {
+    static const std::vector<std::string> keys{"fixed_digits", "side_tone", "auto_reset_time"};
+    return keys;
+}
+
 ShownSection fiveToneSection(const RadioImage& image, int lang) {
     using namespace five_tone;
     const Data data = load(image);
-    static const char* const listKeys[] = {"fixed_digits", "side_tone", "auto_reset_time"};
     ShownSection section{"five_tone", {}};
     for (std::size_t i = 0; i < lists().rows.size(); ++i) {
-        section.fields.emplace_back(listKeys[i], shownText(lists().rows[i], data.lists[i], lang));
+        section.fields.emplace_back(fiveToneListKeys()[i],
+                                    shownText(lists().rows[i], data.lists[i], lang));
     }
     std::vector<ShownRecord> entries;
     for (const Entry& entry : data.entries) {
@@ -183,6 +188,18 @@ ShownSection fiveToneSection(const RadioImage& image, int lang) {
     }
     section.fields.emplace_back("entries", std::move(entries));
     return section;
+}
+
+ShownCoverages fiveToneCoverage() {
+    using namespace five_tone;
+    ShownCoverages coverage = boundCoverage("five_tone", lists(), fiveToneListKeys());
+    for (int n = 0; n < EntryCount; ++n) {
+        const std::string entry = "/five_tone/entries/" + std::to_string(n) + "/";
+        coverage.push_back({entry + "id", wholeBytes(idAddress(n), IdLength)});
+        coverage.push_back({entry + "standard", {wholeByte(idAddress(n) + IdLength)}});
+        coverage.push_back({entry + "name", wholeBytes(nameAddress(n), AsciiNameLength)});
+    }
+    return coverage;
 }
 
 } // namespace radio

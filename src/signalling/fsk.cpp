@@ -146,4 +146,14 @@ ShownSection fskSection(const RadioImage& image, int) {
          {"call_list", std::vector<std::string>(settings.calls.begin(), settings.calls.end())}}};
 }
 
+ShownCoverages fskCoverage() {
+    ShownCoverages coverage{{"/fsk/id_code", wholeBytes(IdAddress, FskIdBytes)},
+                            {"/fsk/local_name", wholeBytes(NameAddress, FskNameLength)}};
+    for (int entry = 1; entry <= FskCallCount; ++entry) {
+        coverage.push_back({"/fsk/call_list/" + std::to_string(entry - 1),
+                            wholeBytes(fskCallAddress(entry), FskIdBytes)});
+    }
+    return coverage;
+}
+
 } // namespace radio

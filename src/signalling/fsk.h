@@ -46,7 +46,8 @@ FskSettings loadFsk(const RadioImage& image);
 // Writes every field, changed or not; 0x150A-0x150F are left alone.
 void saveFsk(const FskSettings& settings, RadioImage& image);
 
-// The "fsk" section of radioprog-cli show.
+// The "fsk" section of radioprog-cli show, and the bits behind each of its values.
 ShownSection fskSection(const RadioImage& image, int lang);
+ShownCoverages fskCoverage();
 
 } // namespace radio

@@ -12,4 +12,14 @@ std::vector<ShownSection> signallingSections(const RadioImage& image, int lang) 
             fskSection(image, lang)};
 }
 
+ShownCoverages signallingCoverage() {
+    ShownCoverages coverage;
+    for (auto part : {dtmfCoverage, twoToneCoverage, fiveToneCoverage, fskCoverage}) {
+        for (ShownCoverage& c : part()) {
+            coverage.push_back(std::move(c));
+        }
+    }
+    return coverage;
+}
+
 } // namespace radio

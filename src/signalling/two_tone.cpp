@@ -203,15 +203,20 @@ RowCommit commitCell(ListKind list, const Row& row, int column, const std::strin
 
 } // namespace two_tone
 
+const std::vector<std::string>& twoToneListKeys() {
+    static const std::vector<std::string> keys{"first_tone_time", "second_tone_time",
+                                               "long_tone_time",  "interval_tone_time",
+                                               "side_tone",       "auto_reset_time"};
+    return keys;
+}
+
 ShownSection twoToneSection(const RadioImage& image, int lang) {
     using namespace two_tone;
     const Data data = load(image);
-    static const char* const listKeys[] = {"first_tone_time", "second_tone_time",
-                                           "long_tone_time",  "interval_tone_time",
-                                           "side_tone",       "auto_reset_time"};
     ShownSection section{"two_tone", {}};
     for (std::size_t i = 0; i < lists().rows.size(); ++i) {
-        section.fields.emplace_back(listKeys[i], shownText(lists().rows[i], data.lists[i], lang));
+        section.fields.emplace_back(twoToneListKeys()[i],
+                                    shownText(lists().rows[i], data.lists[i], lang));
     }
     const auto records = [](const std::array<Row, EntryCount>& rows, const char* third) {
         std::vector<ShownRecord> shown;
@@ -224,6 +229,22 @@ ShownSection twoToneSection(const RadioImage& image, int lang) {
     section.fields.emplace_back("encode", records(data.encode, "name"));
     section.fields.emplace_back("decode", records(data.decode, "group_call"));
     return section;
+}
+
+ShownCoverages twoToneCoverage() {
+    using namespace two_tone;
+    ShownCoverages coverage = boundCoverage("two_tone", lists(), twoToneListKeys());
+    for (int n = 0; n < EntryCount; ++n) {
+        const std::string encode = "/two_tone/encode/" + std::to_string(n) + "/";
+        coverage.push_back({encode + "tone_a", wholeBytes(encodeAddress(n), 2)});
+        coverage.push_back({encode + "tone_b", wholeBytes(encodeAddress(n) + 2, 2)});
+        coverage.push_back({encode + "name", wholeBytes(nameAddress(n), AsciiNameLength)});
+        const std::string decode = "/two_tone/decode/" + std::to_string(n) + "/";
+        coverage.push_back({decode + "tone_a", wholeBytes(decodeAddress(n), 2)});
+        coverage.push_back({decode + "tone_b", wholeBytes(decodeAddress(n) + 2, 2)});
+        coverage.push_back({decode + "group_call", wholeBytes(decodeAddress(n) + 4, 2)});
+    }
+    return coverage;
 }
 
 } // namespace radio

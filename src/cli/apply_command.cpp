@@ -1,0 +1,90 @@
+#include "cli/commands.h"
+#include "config/config_apply.h"
+#include "core/file_io.h"
+
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+namespace radio::cli {
+namespace {
+
+// Far beyond any document show prints (about 60 kB).
+constexpr std::size_t LargestDocument = 16 * 1024 * 1024;
+
+Status readDocument(const std::string& path, std::istream& in, std::string& text) {
+    if (path != "-") {
+        bool missing = false;
+        return readRegularFile(path, LargestDocument, text, missing);
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return Status::failure("Standard input could not be read.");
+    }
+    if (text.size() > LargestDocument) {
+        return Status::failure("The document on standard input is too large.");
+    }
+    return Status::success();
+}
+
+} // namespace
+
+int runApply(CliContext& context) {
+    std::vector<std::string> files;
+    std::optional<std::string> output;
+    ApplyOptions options;
+    const auto& args = context.args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--output") {
+            if (i + 1 >= args.size()) {
+                context.err << "radioprog-cli apply: " << a << " needs a file name\n";
+                return ExitUsage;
+            }
+            output = args[++i];
+        } else if (a == "--replace-channels") {
+            options.replaceChannels = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            context.err << "radioprog-cli apply: unknown option \"" << a << "\"\n";
+            return ExitUsage;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2 || !output) {
+        context.err << "Usage: radioprog-cli apply FILE SETTINGS -o OUT [--replace-channels]\n";
+        return ExitUsage;
+    }
+    AppState& state = context.state;
+    if (const Status loaded = state.loadImageFile(files[0]); !loaded) {
+        context.err << "radioprog-cli apply: " << loaded.error() << "\n";
+        return ExitFailed;
+    }
+    std::string text;
+    if (const Status read = readDocument(files[1], std::cin, text); !read) {
+        context.err << "radioprog-cli apply: " << read.error() << "\n";
+        return ExitFailed;
+    }
+    ConfigJson document;
+    if (const Status parsed = parseConfig(text, document); !parsed) {
+        context.err << "radioprog-cli apply: " << files[1] << ": " << parsed.error() << "\n";
+        return ExitFailed;
+    }
+    const std::vector<ApplyError> errors =
+        applyConfig(document, state.image, state.lang(), options);
+    for (const ApplyError& error : errors) {
+        context.err << "radioprog-cli apply: " << (error.path.empty() ? "/" : error.path) << ": "
+                    << error.message << "\n";
+    }
+    if (!errors.empty()) {
+        context.err << "radioprog-cli apply: nothing written\n";
+        return ExitFailed;
+    }
+    if (const Status saved = state.saveImageFile(*output); !saved) {
+        context.err << "radioprog-cli apply: " << saved.error() << "\n";
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+} // namespace radio::cli

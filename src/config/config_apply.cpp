@@ -1,0 +1,688 @@
+#include "config/config_apply.h"
+
+#include "config/config_diff.h"
+
+#include "channels/channel_edit.h"
+#include "channels/channel_record.h"
+#include "features/optional_features.h"
+#include "features/slot_tables.h"
+#include "signalling/ascii_name.h"
+#include "signalling/dtmf.h"
+#include "signalling/five_tone.h"
+#include "signalling/fsk.h"
+#include "signalling/two_tone.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace radio {
+namespace {
+
+using Keyed = std::function<void(const std::string& path, const ConfigJson& value)>;
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : ", ") + quoted(item);
+    }
+    return text;
+}
+
+class Applier {
+public:
+    Applier(const RadioImage& image, int lang, const ApplyOptions& options)
+        : work(image), lang_(lang), options_(options), tones_(lang) {}
+
+    RadioImage work;
+    std::vector<ApplyError> errors;
+
+    void apply(const ConfigJson& document) {
+        if (!document.is_object()) {
+            fail("", "the document must be an object like the one show --json prints");
+            return;
+        }
+        // The band first: the transmit limits of every channel follow from it.
+        static const std::vector<std::pair<std::string, void (Applier::*)(const ConfigJson&)>>
+            sections{{"band", &Applier::band},
+                     {"vfos", &Applier::vfos},
+                     {"channels", &Applier::channels},
+                     {"options", &Applier::options},
+                     {"fm", &Applier::fm},
+                     {"am", &Applier::am},
+                     {"dtmf", &Applier::dtmf},
+                     {"two_tone", &Applier::twoTone},
+                     {"five_tone", &Applier::fiveTone},
+                     {"fsk", &Applier::fsk}};
+        for (const auto& [key, value] : document.items()) {
+            bool known = false;
+            for (const auto& section : sections) {
+                known = known || section.first == key;
+            }
+            if (!known) {
+                fail("/" + key, "unknown key");
+            }
+        }
+        for (const auto& [key, run] : sections) {
+            if (document.contains(key)) {
+                (this->*run)(document[key]);
+            } else if (key == "channels" && options_.replaceChannels) {
+                (this->*run)(ConfigJson::array());
+            }
+        }
+    }
+
+private:
+    int lang_;
+    ApplyOptions options_;
+    ToneTable tones_;
+    BandState band_;
+
+    void fail(const std::string& path, std::string message) {
+        errors.push_back({path, std::move(message)});
+    }
+
+    // Calls each key's handler; a key without one is an error.
+    void forKeys(const std::string& path, const ConfigJson& object,
+                 const std::map<std::string, Keyed>& handlers) {
+        if (!object.is_object()) {
+            fail(path, "expects an object");
+            return;
+        }
+        for (const auto& [key, value] : object.items()) {
+            const auto handler = handlers.find(key);
+            if (handler == handlers.end()) {
+                fail(path + "/" + key, "unknown key");
+            } else {
+                handler->second(path + "/" + key, value);
+            }
+        }
+    }
+
+    // The elements of a list of at most count entries; a null keeps its entry.
+    void forElements(
+        const std::string& path, const ConfigJson& list, std::size_t count,
+        const std::function<void(std::size_t, const std::string&, const ConfigJson&)>& each) {
+        if (!list.is_array()) {
+            fail(path, "expects a list");
+            return;
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = path + "/" + std::to_string(i);
+            if (i >= count) {
+                fail(at, "the list has " + std::to_string(count) + " entries");
+                break;
+            }
+            if (!list[i].is_null()) {
+                each(i, at, list[i]);
+            }
+        }
+    }
+
+    const std::string* text(const std::string& path, const ConfigJson& value) {
+        if (!value.is_string()) {
+            fail(path, "expects a text");
+            return nullptr;
+        }
+        return &value.get_ref<const std::string&>();
+    }
+
+    // The text as typing it into a field of rule leaves it once committed: each character
+    // through the field's key filter, then the commit; a refused character, a text beyond the
+    // field's length or a commit that refuses or warns is an error.
+    std::optional<std::string> typed(const std::string& path, const FieldRule& rule,
+                                     const std::string& text) {
+        std::string field;
+        for (const char c : text) {
+            const auto code = static_cast<unsigned char>(c);
+            const auto accepted = code < 0x80 ? rule.accepts(field, false, code) : std::nullopt;
+            if (!accepted) {
+                const bool fits = code < 0x80 && rule.accepts({}, false, code);
+                fail(path, quoted(text) + (fits ? ": too long"
+                                                : ": the character " + quoted(std::string(1, c)) +
+                                                      " is not accepted"));
+                return std::nullopt;
+            }
+            if (rule.maxLength != 0 && field.size() >= rule.maxLength) {
+                fail(path, quoted(text) + ": longer than " + std::to_string(rule.maxLength) +
+                               " characters");
+                return std::nullopt;
+            }
+            field += static_cast<char>(*accepted);
+        }
+        RuleOutcome outcome = rule.committed(field, lang_);
+        if (outcome.refused || !outcome.notices.empty()) {
+            fail(path, quoted(text) + ": " +
+                           (outcome.notices.empty() ? "not accepted" : outcome.notices[0].text));
+            return std::nullopt;
+        }
+        return outcome.text;
+    }
+
+    // A list control's position for the entry with this text in either language, or a box's
+    // state from true or false.
+    std::optional<unsigned> boundValue(const std::string& path, const Binding& binding,
+                                       const ConfigJson& value) {
+        if (binding.kind == Binding::Kind::Check) {
+            if (!value.is_boolean()) {
+                fail(path, "expects true or false");
+                return std::nullopt;
+            }
+            return value.get<bool>() ? 1u : 0u;
+        }
+        const std::string* wanted = text(path, value);
+        if (!wanted) {
+            return std::nullopt;
+        }
+        std::vector<std::string> offered;
+        for (unsigned i = 0; i < binding.entries.size(); ++i) {
+            const Caption& entry = binding.entries[i];
+            if (entry.in(0) == *wanted || entry.in(1) == *wanted) {
+                return i;
+            }
+            offered.push_back(entry.in(lang_));
+        }
+        fail(path, quoted(*wanted) + " is not in the list: " + joined(offered));
+        return std::nullopt;
+    }
+
+    // Handlers for a table of lists, by their keys, into values.
+    void addLists(std::map<std::string, Keyed>& handlers, const BindingTable& table,
+                  const std::vector<std::string>& keys, BoundValues& values) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            handlers[keys[i]] = [this, &table, &values, i](const std::string& path,
+                                                           const ConfigJson& value) {
+                if (const auto position = boundValue(path, table.rows[i], value)) {
+                    values[i] = *position;
+                }
+            };
+        }
+    }
+
+    // A text field: a value equal to the shown one stays as it is, any other is typed.
+    Keyed textField(std::string& shown, const FieldRule& rule) {
+        return [this, &shown, &rule](const std::string& path, const ConfigJson& value) {
+            const std::string* wanted = text(path, value);
+            if (wanted && *wanted != shown) {
+                if (auto result = typed(path, rule, *wanted)) {
+                    shown = *result;
+                }
+            }
+        };
+    }
+
+    void band(const ConfigJson& object) {
+        const BandState before = readBandLimits(work);
+        std::optional<int> code;
+        std::map<std::string, Keyed> handlers;
+        handlers["code"] = [&](const std::string& path, const ConfigJson& value) {
+            for (int c = 0; c <= 2; ++c) {
+                if ((value.is_number_integer() && value.get<int>() == c) ||
+                    (value.is_string() && value.get<std::string>() == bandListText(c))) {
+                    code = c;
+                    return;
+                }
+            }
+            fail(path, "expects 0 (136-174), 1 (400-470) or 2 (136-174 & 400-470)");
+        };
+        // The limits and the span follow from the configuration: given, they must agree.
+        std::vector<std::pair<std::string, ConfigJson>> derived;
+        for (const char* key : {"band1", "band2", "span"}) {
+            handlers[key] = [&derived](const std::string& path, const ConfigJson& value) {
+                derived.emplace_back(path, value);
+            };
+        }
+        forKeys("/band", object, handlers);
+        if (code && *code != before.code) {
+            // As the band selector does: the limits and the channels every radio of the band has.
+            writeBandLimits(work, bandLimitsOfCode(*code));
+            writeBandDefaultChannels(work, *code);
+        }
+        const ConfigJson shown = configJson({readBandLimits(work), {}, {}})["band"];
+        for (const auto& [path, value] : derived) {
+            const ConfigJson& expected = shown[path.substr(path.rfind('/') + 1)];
+            if (value != expected) {
+                fail(path, "follows from the band code: " + expected.dump());
+            }
+        }
+    }
+
+    // The cells of a grid row, in the order the grid takes them: the frequencies first (a new
+    // channel gets its defaults from its receive frequency), then the lists, then the name.
+    void row(const std::string& path, int gridRow, const ConfigJson& object) {
+        const bool isChannel = gridRow >= FirstChannelRow;
+        const int r = recordOfRow(gridRow);
+        ScriptedPrompter prompter;
+        const Messenger messenger{prompter, {}, lang_};
+        ChannelEditContext context{work, band_, tones_, messenger};
+        RowTexts cells = isChannel ? refreshChannelRow(work, r, band_, tones_, lang_)
+                                   : vfoRow(work, r, tones_, lang_);
+        if (!object.is_object()) {
+            fail(path, "expects an object");
+            return;
+        }
+        std::map<std::string, const ConfigJson*> given;
+        for (const auto& [key, value] : object.items()) {
+            given[key] = &value;
+        }
+        const char* labelKey = isChannel ? "channel" : "name";
+        if (given.contains(labelKey)) {
+            const ConfigJson& label = *given[labelKey];
+            if (isChannel ? label != r : label != cells[ColumnLabel]) {
+                fail(path + "/" + labelKey, "names the row; it cannot be changed");
+            }
+            given.erase(labelKey);
+        }
+        for (const RowKey& key : rowKeys()) {
+            const auto it = given.find(key.key);
+            if (it == given.end() || (key.channelOnly && !isChannel)) {
+                continue;
+            }
+            const ConfigJson& value = *it->second;
+            given.erase(it);
+            const std::string at = path + "/" + key.key;
+            const std::string* wanted = text(at, value);
+            if (!wanted || *wanted == cells[key.column]) {
+                continue;
+            }
+            if (key.column != ColumnRx && cells[ColumnRx].empty()) {
+                fail(at, "the channel is not in use: give its rx first");
+                continue;
+            }
+            if (key.column == ColumnEncode && cells[ColumnTx].empty()) {
+                fail(at, "the channel has no tx");
+                continue;
+            }
+            cell(at, context, prompter, cells, gridRow, key.column, *wanted);
+        }
+        for (const auto& [key, value] : given) {
+            fail(path + "/" + key, "unknown key");
+        }
+    }
+
+    void cell(const std::string& path, ChannelEditContext& context, ScriptedPrompter& prompter,
+              RowTexts& cells, int gridRow, int column, const std::string& wanted) {
+        switch (editorOfColumn(column)) {
+        case EditorKind::Text: {
+            if (wanted.empty() && gridRow < FirstChannelRow && column != ColumnName) {
+                fail(path, "a VFO always has its frequencies");
+                return;
+            }
+            const FieldRule& rule = column == ColumnName ? nameFieldRule() : frequencyFieldRule();
+            const auto result =
+                wanted.empty() ? std::optional<std::string>("") : typed(path, rule, wanted);
+            if (!result) {
+                return;
+            }
+            const std::size_t asked = prompter.asked.size();
+            commitTextEdit(context, cells, gridRow, column, cells[column], *result);
+            if (prompter.asked.size() > asked) {
+                fail(path, quoted(wanted) + ": " + prompter.asked[asked].text);
+            }
+            return;
+        }
+        case EditorKind::ToneList: {
+            int index = tones_.indexOf(wanted);
+            if (index < 0 && ToneTable(lang_ == 1 ? 0 : 1).indexOf(wanted) == 0) {
+                index = 0; // "None" in the other language
+            }
+            if (index < 0) {
+                fail(path, quoted(wanted) + " is not in the tone list");
+                return;
+            }
+            chooseListEntry(context, cells, gridRow, column, tones_[index],
+                            static_cast<unsigned>(index));
+            return;
+        }
+        default:
+            break;
+        }
+        const ChannelField field = fieldOfColumn(column);
+        std::vector<std::string> offered;
+        for (const ListEntry& entry : optionListEntries(column, lang_)) {
+            offered.push_back(entry.text);
+            for (const int l : {0, 1}) {
+                if (wanted == optionText(field, entry.value, l, TextUse::Display) ||
+                    wanted == optionText(field, entry.value, l, TextUse::Editing)) {
+                    chooseListEntry(context, cells, gridRow, column, entry.text, entry.value);
+                    return;
+                }
+            }
+        }
+        fail(path, quoted(wanted) + " is not in the list: " + joined(offered));
+    }
+
+    void vfos(const ConfigJson& list) {
+        band_ = readBandLimits(work);
+        forElements("/vfos", list, 2,
+                    [this](std::size_t i, const std::string& path, const ConfigJson& object) {
+                        row(path, static_cast<int>(i) + 1, object);
+                    });
+    }
+
+    void channels(const ConfigJson& list) {
+        band_ = readBandLimits(work);
+        if (!list.is_array()) {
+            fail("/channels", "expects a list");
+            return;
+        }
+        std::set<int> listed;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ConfigJson& object = list[i];
+            const ConfigJson* number =
+                object.is_object() && object.contains("channel") ? &object["channel"] : nullptr;
+            if (!number || !number->is_number_integer() || number->get<int>() < 0 ||
+                number->get<int>() >= ChannelCount) {
+                fail("/channels", "entry " + std::to_string(i) +
+                                      " needs its channel number 0-199 as \"channel\"");
+                continue;
+            }
+            const int n = number->get<int>();
+            const std::string path = "/channels/" + std::to_string(n);
+            if (!listed.insert(n).second) {
+                fail(path, "channel " + std::to_string(n) + " is given twice");
+                continue;
+            }
+            row(path, n + FirstChannelRow, object);
+        }
+        if (!options_.replaceChannels) {
+            return;
+        }
+        ScriptedPrompter prompter;
+        const Messenger messenger{prompter, {}, lang_};
+        ChannelEditContext context{work, band_, tones_, messenger};
+        for (int n = 0; n < ChannelCount; ++n) {
+            if (!listed.contains(n) && isChannelInUse(work, n)) {
+                RowTexts cells = refreshChannelRow(work, n, band_, tones_, lang_);
+                commitTextEdit(context, cells, n + FirstChannelRow, ColumnRx, cells[ColumnRx], "");
+            }
+        }
+    }
+
+    void options(const ConfigJson& object) {
+        using namespace optional_features;
+        const BindingTable& bindings = table();
+        const BoundValues shown = loadBound(bindings, work);
+        BoundValues values = shown;
+        std::map<std::string, Keyed> handlers;
+        std::map<std::string, std::vector<std::size_t>> gathered;
+        for (std::size_t i = 0; i < bindings.rows.size(); ++i) {
+            const ShownPlace place = shownPlace(i);
+            if (!place.key) {
+                continue;
+            }
+            if (place.gathered) {
+                gathered[place.key].push_back(i);
+                continue;
+            }
+            handlers[place.key] = [this, &bindings, &values, i](const std::string& path,
+                                                                const ConfigJson& value) {
+                if (const auto position = boundValue(path, bindings.rows[i], value)) {
+                    values[i] = *position;
+                }
+            };
+        }
+        // A list of boxes: exactly the boxes named by their captions are checked.
+        for (const auto& group : gathered) {
+            const std::vector<std::size_t>& rows = group.second;
+            handlers[group.first] = [this, &bindings, &values, rows](const std::string& path,
+                                                                     const ConfigJson& value) {
+                std::vector<unsigned> checked(rows.size(), 0);
+                bool good = true;
+                forElements(path, value, SIZE_MAX,
+                            [&](std::size_t, const std::string& at, const ConfigJson& item) {
+                                const std::string* caption = text(at, item);
+                                std::vector<std::string> offered;
+                                for (std::size_t k = 0; caption && k < rows.size(); ++k) {
+                                    const Caption& c = bindings.rows[rows[k]].caption;
+                                    if (c.in(0) == *caption || c.in(1) == *caption) {
+                                        checked[k] = 1;
+                                        return;
+                                    }
+                                    offered.push_back(c.in(lang_));
+                                }
+                                if (caption) {
+                                    fail(at,
+                                         quoted(*caption) + " is not one of " + joined(offered));
+                                }
+                                good = false;
+                            });
+                if (value.is_array() && good) {
+                    for (std::size_t k = 0; k < rows.size(); ++k) {
+                        values[rows[k]] = checked[k];
+                    }
+                }
+            };
+        }
+        forKeys("/options", object, handlers);
+        // Only the controls that change: the dialog's OK would also clear the bits no control
+        // keeps, which are not the document's to change.
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (values[i] != shown[i]) {
+                saveBoundRow(bindings.rows[i], values[i], work);
+            }
+        }
+    }
+
+    void slots(SlotTableKind kind, const ConfigJson& object) {
+        const SlotTable& table = slotTable(kind);
+        const std::string section = std::string("/") + table.section;
+        const SlotTableTexts shown = loadSlotTable(table, work, lang_);
+        const auto slot = [this, &table, &shown, kind](int index, const std::string& path,
+                                                       const ConfigJson& value) {
+            const std::string* wanted = text(path, value);
+            const std::size_t address = slotAddress(table, index);
+            if (!wanted || *wanted == shown.cells[static_cast<std::size_t>(index)]) {
+                return;
+            }
+            if (wanted->empty()) {
+                work.fill(address, 4, 0xFF); // an empty slot is erased memory
+            } else if (const auto result = typed(path, slotFieldRule(kind), *wanted)) {
+                writeSlotFrequency(work, address, *result);
+            }
+        };
+        forKeys(section, object,
+                {{"vfo",
+                  [&](const std::string& path, const ConfigJson& value) { slot(0, path, value); }},
+                 {"channels", [&](const std::string& path, const ConfigJson& value) {
+                      forElements(path, value, SlotChannelCount,
+                                  [&](std::size_t i, const std::string& at, const ConfigJson& v) {
+                                      slot(static_cast<int>(i) + 1, at, v);
+                                  });
+                  }}});
+    }
+    void fm(const ConfigJson& object) { slots(SlotTableKind::Fm, object); }
+    void am(const ConfigJson& object) { slots(SlotTableKind::Am, object); }
+
+    void dtmf(const ConfigJson& object) {
+        DtmfSettings settings = loadDtmf(work);
+        std::map<std::string, Keyed> handlers;
+        addLists(handlers, dtmfLists(), dtmfListKeys(), settings.lists);
+        handlers["ani"] = textField(settings.ani, dtmfAniRule());
+        handlers["stun"] = textField(settings.stun, dtmfCodeRule(DtmfRemoteCapacity));
+        handlers["kill"] = textField(settings.kill, dtmfCodeRule(DtmfRemoteCapacity));
+        handlers["bot"] = textField(settings.bot, dtmfCodeRule(DtmfCodeCapacity));
+        handlers["eot"] = textField(settings.eot, dtmfCodeRule(DtmfCodeCapacity));
+        handlers["call_list"] = [&](const std::string& path, const ConfigJson& list) {
+            forElements(path, list, DtmfCallCount,
+                        [&](std::size_t i, const std::string& at, const ConfigJson& value) {
+                            auto& call = settings.calls[i];
+                            if (!call) {
+                                fail(at, "entries 9-12 are not kept: the radio keeps its "
+                                         "channel maps there (null leaves them)");
+                                return;
+                            }
+                            textField(*call, dtmfCodeRule(DtmfCodeCapacity))(at, value);
+                        });
+        };
+        forKeys("/dtmf", object, handlers);
+        saveDtmf(settings, work);
+    }
+
+    void twoTone(const ConfigJson& object) {
+        using namespace two_tone;
+        Data data = load(work);
+        std::map<std::string, Keyed> handlers;
+        addLists(handlers, lists(), twoToneListKeys(), data.lists);
+        const auto table = [&](ListKind kind, std::array<Row, EntryCount>& rows,
+                               const char* third) {
+            return [this, kind, &rows, third](const std::string& path, const ConfigJson& list) {
+                forElements(
+                    path, list, EntryCount,
+                    [&](std::size_t i, const std::string& at, const ConfigJson& record) {
+                        Row& row = rows[i];
+                        std::map<std::string, Keyed> cells;
+                        for (const auto& cell : {std::pair<const char*, int>{"tone_a", ToneA},
+                                                 {"tone_b", ToneB},
+                                                 {third, Third}}) {
+                            const int column = cell.second;
+                            cells[cell.first] = [this, kind, &row, column](
+                                                    const std::string& p, const ConfigJson& value) {
+                                const std::string* wanted = text(p, value);
+                                if (!wanted || *wanted == row[static_cast<std::size_t>(column)]) {
+                                    return;
+                                }
+                                const auto result = wanted->empty()
+                                                        ? std::optional<std::string>("")
+                                                        : typed(p, cellRule(kind, column), *wanted);
+                                if (result) {
+                                    row = commitCell(kind, row, column, *result, lang_).row;
+                                }
+                            };
+                        }
+                        forKeys(at, record, cells);
+                    });
+            };
+        };
+        handlers["encode"] = table(ListKind::Encode, data.encode, "name");
+        handlers["decode"] = table(ListKind::Decode, data.decode, "group_call");
+        forKeys("/two_tone", object, handlers);
+        save(data, work);
+    }
+
+    void fiveTone(const ConfigJson& object) {
+        using namespace five_tone;
+        Data data = load(work);
+        std::map<std::string, Keyed> handlers;
+        addLists(handlers, lists(), fiveToneListKeys(), data.lists);
+        handlers["entries"] = [&](const std::string& path, const ConfigJson& list) {
+            forElements(
+                path, list, EntryCount,
+                [&](std::size_t i, const std::string& at, const ConfigJson& record) {
+                    Entry& entry = data.entries[i];
+                    // The ID first: a new ID brings its standard, an empty one takes it away.
+                    if (record.is_object() && record.contains("id")) {
+                        const std::string* wanted = text(at + "/id", record["id"]);
+                        if (wanted && *wanted != entry.id) {
+                            if (const auto result = typed(at + "/id", idRule(), *wanted)) {
+                                entry = commitId(entry, *result, lang_).entry;
+                            }
+                        }
+                    }
+                    forKeys(at, record,
+                            {{"id", [](const std::string&, const ConfigJson&) {}},
+                             {"standard",
+                              [&](const std::string& p, const ConfigJson& value) {
+                                  const std::string* wanted = text(p, value);
+                                  if (!wanted || *wanted == entry.standard) {
+                                      return;
+                                  }
+                                  if (entry.id.empty()) {
+                                      fail(p, "an entry without an id has no standard");
+                                  } else if (std::find(standards().begin(), standards().end(),
+                                                       *wanted) == standards().end()) {
+                                      fail(p, quoted(*wanted) +
+                                                  " is not in the list: " + joined(standards()));
+                                  } else {
+                                      entry.standard = *wanted;
+                                  }
+                              }},
+                             {"name", textField(entry.name, asciiNameRule())}});
+                });
+        };
+        forKeys("/five_tone", object, handlers);
+        save(data, work);
+    }
+
+    // An FSK ID shows the "*" typed into it as the E it is stored as.
+    Keyed fskIdField(std::string& shown) {
+        return [this, &shown](const std::string& path, const ConfigJson& value) {
+            const std::string* wanted = text(path, value);
+            if (!wanted || *wanted == shown) {
+                return;
+            }
+            std::string typing = *wanted;
+            std::replace(typing.begin(), typing.end(), 'E', '*');
+            if (auto result = typed(path, fskIdRule(), typing)) {
+                shown = *result;
+            }
+        };
+    }
+
+    void fsk(const ConfigJson& object) {
+        FskSettings settings = loadFsk(work);
+        forKeys("/fsk", object,
+                {{"id_code", fskIdField(settings.id)},
+                 {"local_name", textField(settings.name, fskNameRule())},
+                 {"call_list", [&](const std::string& path, const ConfigJson& list) {
+                      forElements(
+                          path, list, FskCallCount,
+                          [&](std::size_t i, const std::string& at, const ConfigJson& value) {
+                              fskIdField(settings.calls[i])(at, value);
+                          });
+                  }}});
+        saveFsk(settings, work);
+    }
+};
+
+} // namespace
+
+std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& image, int lang,
+                                    const ApplyOptions& options) {
+    Applier applier(image, lang, options);
+    applier.apply(document);
+    if (!applier.errors.empty()) {
+        return applier.errors;
+    }
+    // Saving a dialog rewrites all its fields, some of them to the same shown value with other
+    // bytes (a stored value past a list's end shows, and is saved, as its fallback). Only the
+    // values that changed take their new bits; bits no value is read from (the channel maps)
+    // keep the rules' changes. Should that show otherwise, the rules' image stands.
+    const ToneTable tones(lang);
+    const ImageBits changed = bitsBehind(diffImages(image, applier.work, tones, lang));
+    const ImageBits& values = bitsBehindAllValues();
+    RadioImage merged = applier.work;
+    for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+        const auto kept = static_cast<std::uint8_t>(values[a] & ~changed[a]);
+        merged.set(a, static_cast<std::uint8_t>((merged.at(a) & ~kept) | (image.at(a) & kept)));
+    }
+    const bool same =
+        configDocument(merged, tones, lang) == configDocument(applier.work, tones, lang);
+    image = same ? merged : applier.work;
+    return {};
+}
+
+Status parseConfig(const std::string& text, ConfigJson& document) {
+    try {
+        document = ConfigJson::parse(text);
+    } catch (const ConfigJson::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ...", or a number
+        // too large for any value: "[json.exception.out_of_range.406] number overflow ...".
+        const std::string what = e.what();
+        const auto at = what.find("at line");
+        const auto kind = what.find("] ");
+        return Status::failure("not a JSON document: " + (at != std::string::npos ? what.substr(at)
+                                                          : kind != std::string::npos
+                                                              ? what.substr(kind + 2)
+                                                              : what));
+    }
+    return Status::success();
+}
+
+} // namespace radio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "config/config_document.h"
+#include "core/status.h"
+
+#include <string>
+#include <vector>
+
+namespace radio {
+
+// A value of a document that cannot be set, by its path: "/options/squelch", "/dtmf/call_list/2";
+// a channel is named by its number, wherever it stands in the list ("/channels/12/rx").
+struct ApplyError {
+    std::string path;
+    std::string message;
+    friend bool operator==(const ApplyError&, const ApplyError&) = default;
+};
+
+struct ApplyOptions {
+    // Channels in use that the document does not list are deleted, so that a whole document
+    // of show --json makes the image show exactly as the one it was printed from.
+    bool replaceChannels = false;
+};
+
+// Sets the values a document of the shape show --json prints names, any part of it, through
+// the rules of the grid and the dialogs: a list value by its text in either language, a
+// frequency limited and rounded as typed into its cell (out of range: refused), a text typed
+// character by character into its field. A value equal to what is shown changes nothing; a
+// null in a list keeps its entry. Unknown keys, values of the wrong kind, entries no list
+// offers and texts a field refuses are errors. On any error image is left as it was.
+std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& image, int lang,
+                                    const ApplyOptions& options = {});
+
+// Reads a document from its text; a syntax error names its line and column.
+Status parseConfig(const std::string& text, ConfigJson& document);
+
+} // namespace radio

@@ -1,0 +1,214 @@
+#include "channels/default_image.h"
+#include "core/data_file.h"
+#include "support/random_config.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace radio;
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+class TestCliConfig : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString config;
+    QString defaultFile;
+    QString randomFile;
+
+    Run cli(QStringList args, const QByteArray& input = {}) {
+        args.prepend(config);
+        args.prepend("--config");
+        QProcess process;
+        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QString file(const QString& name, const RadioImage& image) {
+        const QString path = dir.filePath(name);
+        if (!saveImageFile(path.toStdString(), image).ok()) {
+            qFatal("cannot write %s", qPrintable(path));
+        }
+        return path;
+    }
+
+    static QByteArray bytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase() {
+        config = dir.filePath("Radio.INI");
+        QFile ini(config);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Setup]\r\nSoftName=Test\r\nLang=0\r\n");
+        ini.close();
+        defaultFile = file("default.dat", defaultImage());
+        randomFile = file("random.dat", test::randomConfigImage(11));
+    }
+
+    void diffOfEqualFilesIsEmpty() {
+        const Run run = cli({"diff", defaultFile, file("copy.dat", defaultImage())});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray());
+    }
+
+    void diffOfAKnownChange() {
+        RadioImage changed = defaultImage();
+        changed.set(0x0FD3, 5);
+        writeDtmfCode(changed, dtmfCallAddress(3), DtmfCodeCapacity, "1234");
+        writeFrequency(changed, 12, Side::Rx, "145.5");
+        createChannel(changed, 12);
+        changed.set(0x1F00, 0x00);
+        const QString other = file("changed.dat", changed);
+
+        const Run text = cli({"diff", defaultFile, other});
+        QCOMPARE(text.exitCode, 1);
+        const QStringList lines = QString::fromUtf8(text.out).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains("channel 12 rx: \"\" → 145.50000"), text.out.constData());
+        QVERIFY(lines.contains("options.squelch: 3 → 5"));
+        QVERIFY(lines.contains("dtmf.call_list[2]: \"\" → 1234"));
+        QCOMPARE(lines.last(), "0x1F00: FF → 00");
+
+        const Run json = cli({"diff", "--json", defaultFile, other});
+        QCOMPARE(json.exitCode, 1);
+        const QJsonArray list = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(list.size(), lines.size());
+        QCOMPARE(list.last().toObject(),
+                 (QJsonObject{{"path", "0x1F00"}, {"old", "FF"}, {"new", "00"}}));
+        QVERIFY(
+            list.contains(QJsonObject{{"path", "/options/squelch"}, {"old", "3"}, {"new", "5"}}));
+    }
+
+    // 1 says the files differ, so a file that cannot be compared is 2, like a usage error.
+    void diffRefusals_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one file") << QStringList{"diff", "a.dat"} << "Usage: radioprog-cli diff";
+        QTest::newRow("unknown option")
+            << QStringList{"diff", "--all", "a.dat", "b.dat"} << "unknown option \"--all\"";
+        QTest::newRow("missing file")
+            << QStringList{"diff", "default.dat", "missing.dat"} << "missing.dat";
+        QTest::newRow("not a data file")
+            << QStringList{"diff", "default.dat", "Radio.INI"} << "Radio.INI";
+    }
+    void diffRefusals() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        for (QString& arg : args) {
+            if (arg.endsWith(".dat") || arg.endsWith(".INI")) {
+                arg = dir.filePath(arg);
+            }
+        }
+        const Run run = cli(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+        QCOMPARE(run.out, QByteArray());
+    }
+
+    // show --json of one file, read from standard input, makes another show exactly the same.
+    void applyRoundTripThroughStandardInput_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("onto");
+        QTest::newRow("random onto default") << "random.dat"
+                                             << "default.dat";
+        QTest::newRow("default onto random") << "default.dat"
+                                             << "random.dat";
+    }
+    void applyRoundTripThroughStandardInput() {
+        QFETCH(QString, from);
+        QFETCH(QString, onto);
+        const Run shown = cli({"show", "--json", dir.filePath(from)});
+        QCOMPARE(shown.exitCode, 0);
+        const QString out = dir.filePath("applied.dat");
+        const Run applied =
+            cli({"apply", dir.filePath(onto), "-", "-o", out, "--replace-channels"}, shown.out);
+        QVERIFY2(applied.exitCode == 0, applied.err.constData());
+        QCOMPARE(cli({"show", "--json", out}).out, shown.out);
+        QCOMPARE(cli({"diff", dir.filePath(from), out}).exitCode == 0,
+                 bytes(dir.filePath(from)) == bytes(out));
+    }
+
+    void applyOfAPart() {
+        const QString settings = dir.filePath("part.json");
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"options": {"squelch": "5"}, "channels": [{"channel": 0, "name": "HOME"}]})");
+        f.close();
+        const QString out = dir.filePath("part.dat");
+        const Run run = cli({"apply", defaultFile, settings, "-o", out});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(cli({"diff", defaultFile, out}).out,
+                 QByteArray("channel 0 name: \"\" → HOME\noptions.squelch: 3 → 5\n"));
+    }
+
+    // Every refusal is listed with its path and nothing is written, not even over an old file.
+    void applyRefusedWritesNothing() {
+        const QString out = dir.filePath("kept.dat");
+        const QByteArray old = bytes(file("kept.dat", test::randomConfigImage(12)));
+        const QByteArray document =
+            R"({"options": {"squelch": "12"}, "channels": [{"channel": 4, "rx": "520"}], "x": 1})";
+        const Run run = cli({"apply", defaultFile, "-", "-o", out}, document);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(
+            QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts),
+            (QStringList{"radioprog-cli apply: /x: unknown key",
+                         "radioprog-cli apply: /channels/4/rx: \"520\": Frequency is out of "
+                         "range.",
+                         "radioprog-cli apply: /options/squelch: \"12\" is not in the list: "
+                         "\"0\", \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\"",
+                         "radioprog-cli apply: nothing written"}));
+        QCOMPARE(bytes(out), old);
+
+        const QString fresh = dir.filePath("fresh.dat");
+        QCOMPARE(cli({"apply", defaultFile, "-", "-o", fresh}, "{\"options\": ").exitCode, 1);
+        QVERIFY(!QFile::exists(fresh));
+    }
+
+    void applyUsage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no output") << QStringList{"apply", "default.dat", "-"} << 2;
+        QTest::newRow("unknown option")
+            << QStringList{"apply", "default.dat", "-", "-o", "x.dat", "--force"} << 2;
+        QTest::newRow("missing settings")
+            << QStringList{"apply", "default.dat", "none.json", "-o", "x.dat"} << 1;
+        QTest::newRow("missing data file")
+            << QStringList{"apply", "none.dat", "-", "-o", "x.dat"} << 1;
+    }
+    void applyUsage() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        for (QString& arg : args) {
+            if (arg.endsWith(".dat") || arg.endsWith(".json")) {
+                arg = dir.filePath(arg);
+            }
+        }
+        const Run run = cli(args, "{}");
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath("x.dat")));
+    }
+};
+
+} // namespace
+
+QTEST_GUILESS_MAIN(TestCliConfig)
+#include "test_cli_config.moc"
