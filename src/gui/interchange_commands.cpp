@@ -1,9 +1,12 @@
 #include "gui/interchange_commands.h"
 
 #include "channels/channel_csv.h"
+#include "config/config_diff.h"
+#include "core/data_file.h"
 #include "core/file_io.h"
 #include "gui/dialogs.h"
 #include "gui/qt_text.h"
+#include "gui/tools/frm_compare.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +89,23 @@ void InterchangeCommands::importChannels() {
     }
     say(result.failed || result.rowsRefused ? PromptIcon::Warning : PromptIcon::Information,
         report);
+}
+
+void InterchangeCommands::compareWith() {
+    const std::optional<QString> chosen = dialogs_.openFileName(
+        window_.parent, qs(state_.currentFileName), QStringLiteral("Data File(*.dat)"));
+    if (!chosen) {
+        return;
+    }
+    RadioImage other;
+    if (const Status loaded = loadImageFile(chosen->toStdString(), other); !loaded) {
+        say(PromptIcon::Critical, loaded.error());
+        return;
+    }
+    const std::vector<DiffEntry> entries =
+        diffImages(state_.image, other, state_.tones, state_.lang());
+    FrmCompare window(QFileInfo(*chosen).fileName(), entries, state_.lang(), window_.parent);
+    window.exec();
 }
 
 } // namespace radio::gui

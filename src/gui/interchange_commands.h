@@ -30,6 +30,8 @@ public:
 
     void exportChannels();
     void importChannels();
+    // Lists what differs between the image and a data file the user picks.
+    void compareWith();
 
 private:
     void say(PromptIcon icon, const std::string& text) const;

@@ -297,6 +297,7 @@ void MainForm::buildCommands() {
         {"miPrint", committed([this] { files_->print(); })},
         {"miImportChannels", committed([this] { interchange_->importChannels(); })},
         {"miExportChannels", committed([this] { interchange_->exportChannels(); })},
+        {"miCompare", committed([this] { interchange_->compareWith(); })},
         {"miPrintPreview", committed([this] { files_->printPreview(); })},
         {"miExit", [this] { close(); }},
         {"miUndo", [this] { undo(); }},

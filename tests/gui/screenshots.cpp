@@ -24,6 +24,7 @@
 #include "gui/signalling/frm_5tone.h"
 #include "gui/signalling/frm_dtmf.h"
 #include "gui/signalling/frm_msk.h"
+#include "gui/tools/frm_compare.h"
 #include "gui/tools/frm_memory_map.h"
 #include "qtlink/qt_serial_port.h"
 #include "sim/pty_radio.h"
@@ -121,6 +122,22 @@ void saveEditMenu(MainForm& window, const QString& folder, const QString& langua
     save(*menu, folder, "edit-menu-" + language);
     menu->hide();
     grid.clearRowSelection();
+}
+
+// File > Compare With… against a copy with a channel, an option and a byte changed.
+void saveCompare(const AppState& state, QWidget& window, const QString& folder,
+                 const QString& language) {
+    RadioImage other = state.image;
+    writeFrequency(other, 12, Side::Rx, "145.52500");
+    createChannel(other, 12);
+    writeChName(other, 3, "REPEAT");
+    other.set(0x0FD5, static_cast<std::uint8_t>(other.at(0x0FD5) + 1));
+    other.set(0x1F90, 0x00);
+    FrmCompare compare("t2.dat", diffImages(state.image, other, state.tones, state.lang()),
+                       state.lang(), &window);
+    compare.show();
+    QApplication::processEvents();
+    save(compare, folder, "compare-" + language);
 }
 
 // The ESN dialog in service mode once its read is done, and the port choice with the virtual
@@ -290,9 +307,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     save(window, folder, "main-en");
     saveChannelEditors(window, folder, "en");
-    window.edit({"Batch Edit", "信道批量编辑"},
-                [&] { writeChName(state.image, 0, "SHOT"); });
+    window.edit({"Batch Edit", "信道批量编辑"}, [&] { writeChName(state.image, 0, "SHOT"); });
     saveEditMenu(window, folder, "en");
+    saveCompare(state, window, folder, "en");
 
     window.toolClick("miPrint");
     std::cout << dialogs.pdf.toStdString() << "\n";
@@ -302,6 +319,7 @@ int main(int argc, char** argv) {
     save(window, folder, "main-zh");
     saveChannelEditors(window, folder, "zh");
     saveEditMenu(window, folder, "zh");
+    saveCompare(state, window, folder, "zh");
 
     // The transfer window half way through a read from a virtual radio at 9600 baud, in
     // both languages and with the trace.

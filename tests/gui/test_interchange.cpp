@@ -4,12 +4,17 @@
 
 #include "channels/channel_csv.h"
 #include "channels/channel_edit.h"
+#include "core/data_file.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/command_bar.h"
 #include "gui/grid/grid.h"
+#include "gui/tools/frm_compare.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace radio;
 using namespace radio::gui;
@@ -81,6 +86,36 @@ private slots:
         QCOMPARE(s.cell(121, ColumnName), QStringLiteral("TWO"));
         QCOMPARE(s.undoText(), QStringLiteral("撤销导入信道"));
         QVERIFY(QString::fromStdString(s.prompter.asked.back().text).startsWith("已导入 2 行"));
+    }
+
+    void compareWithListsTheDifferences() {
+        Session s;
+        const QString path = s.folder.path("other.dat");
+        RadioImage other = s.state.image;
+        writeFrequency(other, 12, Side::Rx, "145.52500");
+        createChannel(other, 12);
+        other.set(0x1F90, static_cast<std::uint8_t>(other.at(0x1F90) ^ 0xFF));
+        QVERIFY(saveImageFile(path.toStdString(), other));
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<FrmCompare*>(QApplication::activeModalWidget());
+            if (!window) {
+                return;
+            }
+            shown = true;
+            QStringList lines;
+            for (int i = 0; i < window->list().count(); ++i) {
+                lines << window->list().item(i)->text();
+            }
+            QVERIFY2(lines.first().startsWith("channel 12 rx: "), qPrintable(lines.join('\n')));
+            QVERIFY2(lines.first().endsWith("145.52500"), qPrintable(lines.first()));
+            QVERIFY2(lines.last().startsWith("0x1F90: "), qPrintable(lines.last()));
+            QCOMPARE(window->windowTitle(), QStringLiteral("Compare With other.dat"));
+            window->reject();
+        });
+        s.dialogs.openAnswers = {path};
+        s.form->toolClick("miCompare");
+        QVERIFY(shown);
     }
 
     void anUnreadableFileChangesNothing() {

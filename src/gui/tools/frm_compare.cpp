@@ -1,0 +1,59 @@
+#include "gui/tools/frm_compare.h"
+
+#include "core/texts.h"
+#include "gui/modal_window.h"
+#include "gui/qt_text.h"
+
+#include <QDialogButtonBox>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace radio::gui {
+
+FrmCompare::FrmCompare(const QString& fileName, const std::vector<DiffEntry>& entries, int lang,
+                       QWidget* parent)
+    : QDialog(parent) {
+    setObjectName("frmCompare");
+    setModalTitleBar(*this);
+    setWindowIcon(QIcon(":/icons/radioprog.svg"));
+    setModal(true);
+    setWindowTitle((lang == 1 ? QStringLiteral("与 %1 比较") : QStringLiteral("Compare With %1"))
+                       .arg(fileName));
+
+    auto* summary = new QLabel(this);
+    summary->setObjectName("lblSummary");
+    if (entries.empty()) {
+        summary->setText(
+            lang == 1 ? QStringLiteral("没有差异：与 %1 完全相同。").arg(fileName)
+                      : QStringLiteral("No differences: the image equals %1.").arg(fileName));
+    } else {
+        summary->setText(
+            lang == 1
+                ? QStringLiteral("%1 处差异（当前数据 → %2）：").arg(entries.size()).arg(fileName)
+                : QStringLiteral("%1 differences (this image → %2):")
+                      .arg(entries.size())
+                      .arg(fileName));
+    }
+    list_ = new QListWidget(this);
+    list_->setObjectName("lstDifferences");
+    for (const DiffEntry& entry : entries) {
+        list_->addItem(qs(diffLine(entry)));
+    }
+    list_->setMinimumSize(560, 360);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close = buttons->addButton(qs(std::string(pick(lang, "&Close", "关闭(&C)"))),
+                                            QDialogButtonBox::RejectRole);
+    close->setObjectName("cmdClose");
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary);
+    layout->addWidget(list_);
+    layout->addWidget(buttons);
+}
+
+} // namespace radio::gui
