@@ -35,7 +35,8 @@ void printUsage(std::ostream& out) {
            "diff: exit status 0 equal, 1 different, 2 usage or a file that cannot be read.\n"
            "apply: each value that cannot be set is reported with its path (/options/squelch;\n"
            "/channels/12/rx is channel 12) and nothing is written. --replace-channels deletes\n"
-           "the channels in use that the document does not list.\n";
+           "the channels in use that the document does not list, as a whole document (every\n"
+           "section show --json prints) always does.\n";
 }
 
 } // namespace

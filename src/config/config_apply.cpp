@@ -645,7 +645,18 @@ private:
 
 std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& image, int lang,
                                     const ApplyOptions& options) {
-    Applier applier(image, lang, options);
+    // A whole document, every section show --json prints, describes the whole radio: its
+    // channels are all the channels there are, so show --json A | apply B makes B show as A.
+    ApplyOptions effective = options;
+    if (document.is_object()) {
+        bool whole = true;
+        for (const char* key : {"band", "vfos", "channels", "options", "fm", "am", "dtmf",
+                                "two_tone", "five_tone", "fsk"}) {
+            whole = whole && document.contains(key);
+        }
+        effective.replaceChannels = effective.replaceChannels || whole;
+    }
+    Applier applier(image, lang, effective);
     applier.apply(document);
     if (!applier.errors.empty()) {
         return applier.errors;

@@ -17,8 +17,9 @@ struct ApplyError {
 };
 
 struct ApplyOptions {
-    // Channels in use that the document does not list are deleted, so that a whole document
-    // of show --json makes the image show exactly as the one it was printed from.
+    // Channels in use that the document does not list are deleted. A whole document (every
+    // section show --json prints) always replaces the channels, so that it makes the image
+    // show exactly as the one it was printed from; a part of one only sets what it names.
     bool replaceChannels = false;
 };
 

@@ -138,8 +138,7 @@ private slots:
         const Run shown = cli({"show", "--json", dir.filePath(from)});
         QCOMPARE(shown.exitCode, 0);
         const QString out = dir.filePath("applied.dat");
-        const Run applied =
-            cli({"apply", dir.filePath(onto), "-", "-o", out, "--replace-channels"}, shown.out);
+        const Run applied = cli({"apply", dir.filePath(onto), "-", "-o", out}, shown.out);
         QVERIFY2(applied.exitCode == 0, applied.err.constData());
         QCOMPARE(cli({"show", "--json", out}).out, shown.out);
         QCOMPARE(cli({"diff", dir.filePath(from), out}).exitCode == 0,
@@ -157,6 +156,22 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(cli({"diff", defaultFile, out}).out,
                  QByteArray("channel 0 name: \"\" → HOME\noptions.squelch: 3 → 5\n"));
+    }
+
+    // A part that lists some channels deletes the others only when asked to.
+    void applyOfAPartReplacingChannels() {
+        const QString settings = dir.filePath("only.json");
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"channels": [{"channel": 1}]})");
+        f.close();
+        const QString out = dir.filePath("only.dat");
+        QCOMPARE(cli({"apply", defaultFile, settings, "-o", out, "--replace-channels"}).exitCode,
+                 0);
+        const QByteArray shown = cli({"show", "--json", out}).out;
+        const QJsonArray channels = QJsonDocument::fromJson(shown).object()["channels"].toArray();
+        QCOMPARE(channels.size(), 1);
+        QCOMPARE(channels[0].toObject()["channel"].toInt(), 1);
     }
 
     // Every refusal is listed with its path and nothing is written, not even over an old file.

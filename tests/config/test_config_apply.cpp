@@ -72,13 +72,14 @@ private slots:
         QFETCH(int, applyLang);
         const ConfigJson document = configDocument(from, ToneTable(documentLang), documentLang);
         RadioImage image = onto;
-        const auto errors = applyConfig(document, image, applyLang, {.replaceChannels = true});
+        // A whole document replaces the channels without being asked to.
+        const auto errors = applyConfig(document, image, applyLang);
         QCOMPARE(errorLines(errors), QStringList());
         QCOMPARE(valueLines(from, image).join('\n'), QString());
         QCOMPARE(configDocument(image, ToneTable(), 0), configDocument(from, ToneTable(), 0));
         // Applied again it changes nothing.
         RadioImage again = image;
-        QVERIFY(applyConfig(document, again, applyLang, {.replaceChannels = true}).empty());
+        QVERIFY(applyConfig(document, again, applyLang).empty());
         QCOMPARE(again, image);
     }
 
