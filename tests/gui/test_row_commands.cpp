@@ -12,9 +12,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 using namespace radio;
 using namespace radio::gui;
@@ -206,6 +209,32 @@ private slots:
         QTest::keyClick(&s.grid(), Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(s.grid().selectedRows(), (std::vector<int>{s.row(5), s.row(6), s.row(7)}));
         QCOMPARE(s.grid().row(), s.row(5));
+    }
+
+    void theGridsContextMenuOffersTheRowCommands() {
+        Session s;
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    offered << action->text();
+                }
+            }
+            menu->close();
+        });
+        const QPoint at = s.grid().cellRect(s.row(4), ColumnRx).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse,
+                                s.grid().viewport()->mapFrom(&s.grid(), at),
+                                s.grid().mapToGlobal(at));
+        QApplication::sendEvent(s.grid().viewport(), &event);
+        QCOMPARE(offered,
+                 (QStringList{"Undo", "Redo", "Copy", "Cut", "Paste", "Delete",
+                              "Insert Empty Channel", "Move Up", "Move Down", "Sort by RX Freq",
+                              "Sort by Name", "Sort by Channel Number"}));
     }
 
     void theEditMenuSpeaksBothLanguages() {
