@@ -2,7 +2,14 @@
 
 #include "gui_test_support.h"
 
+#include "gui/channels/frm_channel.h"
+#include "gui/command_bar.h"
+#include "gui/grid/grid.h"
 #include "gui/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
 
 #include <memory>
 
@@ -24,6 +31,25 @@ struct MainSession {
     MainForm& start() {
         form = std::make_unique<MainForm>(state, prompter, dialogs);
         return *form;
+    }
+};
+
+// The main window shown and active with the channel grid holding the focus, for keys and
+// mouse as a user gives them.
+struct ActiveSession : MainSession {
+    explicit ActiveSession(int lang = 0) : MainSession(lang) {
+        start().show();
+        form->activateWindow();
+        active = QTest::qWaitForWindowActive(form.get());
+        grid().setFocus();
+    }
+    bool active = false;
+    Grid& grid() { return form->channelEditor().grid(); }
+    QAction& action(const char* key) { return *form->commandBar().tool(key); }
+    // A key sequence pressed with the grid holding the focus.
+    void keys(QKeySequence sequence) {
+        grid().setFocus();
+        QTest::keySequence(QApplication::focusWidget(), sequence);
     }
 };
 

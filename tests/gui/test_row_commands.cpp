@@ -25,16 +25,8 @@ using namespace radio::gui::test;
 
 namespace {
 
-struct Session : MainSession {
-    explicit Session(int lang = 0) : MainSession(lang) {
-        start().show();
-        form->activateWindow();
-        active = QTest::qWaitForWindowActive(form.get());
-        grid().setFocus();
-    }
-    bool active = false;
-    Grid& grid() { return form->channelEditor().grid(); }
-    QAction& action(const char* key) { return *form->commandBar().tool(key); }
+struct Session : ActiveSession {
+    using ActiveSession::ActiveSession;
     // A click on a row's label, as a user selects rows.
     void clickLabel(int row, Qt::KeyboardModifiers modifiers = {}) {
         grid().setTopRow(std::max(1, row - 3));
@@ -43,10 +35,6 @@ struct Session : MainSession {
         QTest::mouseClick(labels->viewport(), Qt::LeftButton, modifiers,
                           QPoint(labels->width() / 2, labels->sectionViewportPosition(section) +
                                                           labels->sectionSize(section) / 2));
-    }
-    void keys(QKeySequence sequence) {
-        grid().setFocus();
-        QTest::keySequence(QApplication::focusWidget(), sequence);
     }
     void putChannels(std::initializer_list<std::pair<int, const char*>> channels) {
         state.edit({"test", "test"}, [&] {

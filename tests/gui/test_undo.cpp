@@ -23,16 +23,8 @@ using namespace radio::gui::test;
 
 namespace {
 
-struct Session : MainSession {
-    explicit Session(int lang = 0) : MainSession(lang) {
-        start().show();
-        form->activateWindow();
-        active = QTest::qWaitForWindowActive(form.get());
-        grid().setFocus();
-    }
-    bool active = false;
-    Grid& grid() { return form->channelEditor().grid(); }
-    QAction& action(const char* key) { return *form->commandBar().tool(key); }
+struct Session : ActiveSession {
+    using ActiveSession::ActiveSession;
     // Types into a cell as a user does: a click opens the editor, Enter commits.
     void typeCell(int row, int col, const QString& text) {
         clickCell(grid(), row, col);
@@ -41,10 +33,6 @@ struct Session : MainSession {
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
-    }
-    void keys(QKeySequence sequence) {
-        grid().setFocus();
-        QTest::keySequence(form.get(), sequence);
     }
 };
 
