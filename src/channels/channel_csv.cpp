@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -708,7 +709,7 @@ std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
 }
 
 CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
-                                  int lang, int startChannel) {
+                                  int lang, int startChannel, int unlocatedStart) {
     CsvImportResult result;
     if (csv.starts_with("\xEF\xBB\xBF")) {
         csv.remove_prefix(3);
@@ -735,7 +736,7 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
 
     const ToneTable tones(lang);
     const bool byLocation = startChannel < 0 && columns.contains("location");
-    int next = startChannel < 0 ? 0 : startChannel;
+    int next = startChannel >= 0 ? startChannel : std::clamp(unlocatedStart, 0, ChannelCount - 1);
     std::array<bool, ChannelCount> changed{};
     for (std::size_t k = h + 1; k < records.size(); ++k) {
         const CsvRecord& record = records[k];

@@ -3,6 +3,7 @@
 #include "core/frequency.h"
 #include "core/radio_image.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,14 +39,18 @@ struct CsvImportResult {
     bool failed = false; // the file as a whole could not be read (issues say why)
 };
 
+// The largest CSV file the importers read: a channel list is far smaller.
+inline constexpr std::size_t MaxCsvFileSize = 16u << 20;
+
 // Imports CSV rows into the channels of image. Columns are found by their header names (any
 // order, any case); unknown ones are ignored and missing ones leave what a newly typed channel
 // gets. Comma or semicolon separators, quoted fields, a byte-order mark, CRLF or LF and
 // decimal commas are all taken. Each row goes to the channel of its Location, or with
-// startChannel >= 0 the rows fill channels from startChannel on. Every value goes through the
-// grid's commit rules; a row that breaks one is refused and its channel left as it was.
+// startChannel >= 0 the rows fill channels from startChannel on; a list without a Location
+// column fills channels from unlocatedStart on. Every value goes through the grid's commit
+// rules; a row that breaks one is refused and its channel left as it was.
 CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
-                                  int lang, int startChannel = -1);
+                                  int lang, int startChannel = -1, int unlocatedStart = 0);
 
 // "line 12, Frequency: Frequency is out of range." in the language lang.
 std::string describeCsvIssue(const CsvIssue& issue, int lang);

@@ -9,12 +9,6 @@
 #include <ostream>
 
 namespace radio::cli {
-namespace {
-
-// CSV channel lists are small; anything this large is not one.
-constexpr std::size_t MaxCsvSize = 16 * 1024 * 1024;
-
-} // namespace
 
 int runImport(CliContext& context) {
     std::vector<std::string> files;
@@ -58,7 +52,7 @@ int runImport(CliContext& context) {
     AppState& state = context.state;
     std::string csv;
     bool missing = false;
-    if (const Status read = readRegularFile(files[1], MaxCsvSize, csv, missing); !read) {
+    if (const Status read = readRegularFile(files[1], MaxCsvFileSize, csv, missing); !read) {
         context.err << "radioprog-cli: " << read.error() << "\n";
         return ExitFailed;
     }

@@ -10,24 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace radio::gui {
-namespace {
-
-// A channel list is small; anything much larger is not one.
-constexpr std::size_t MaxCsvSize = 4u << 20;
-
-bool hasLocationColumn(const std::string& csv) {
-    const std::string firstLine = csv.substr(0, csv.find('\n'));
-    std::string lower;
-    for (char c : firstLine) {
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower.find("location") != std::string::npos;
-}
-
-} // namespace
-
 InterchangeCommands::InterchangeCommands(AppState& state, Prompter& prompter, Dialogs& dialogs,
                                          Window window)
     : state_(state), prompter_(prompter), dialogs_(dialogs), window_(std::move(window)) {}
@@ -64,22 +49,19 @@ void InterchangeCommands::importChannels() {
     }
     std::string csv;
     bool missing = false;
-    if (const Status read = readRegularFile(chosen->toStdString(), MaxCsvSize, csv, missing);
+    if (const Status read = readRegularFile(chosen->toStdString(), MaxCsvFileSize, csv, missing);
         !read) {
         say(PromptIcon::Critical, read.error());
         return;
     }
     // Rows go to the channels their Location names; a list without one fills the channels
     // from the current row on.
-    int start = -1;
-    if (!hasLocationColumn(csv)) {
-        start = window_.currentChannel ? window_.currentChannel() : 0;
-        start = std::max(start, 0);
-    }
+    const int current = window_.currentChannel ? window_.currentChannel() : 0;
     const int lang = state_.lang();
     CsvImportResult result;
-    window_.edit({"Import Channels", "导入信道"},
-                 [&] { result = importChannelsCsv(state_.image, state_.band, csv, lang, start); });
+    window_.edit({"Import Channels", "导入信道"}, [&] {
+        result = importChannelsCsv(state_.image, state_.band, csv, lang, -1, std::max(current, 0));
+    });
     std::string report = lang == 1 ? "已导入 " + std::to_string(result.rowsTaken) + " 行，拒绝 " +
                                          std::to_string(result.rowsRefused) + " 行。"
                                    : std::to_string(result.rowsTaken) + " rows imported, " +
