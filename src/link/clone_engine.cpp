@@ -55,10 +55,14 @@ Status CloneEngine::start(const std::string& portName) {
     running_ = false;
     ++generation_;
     port_.close();
-    Status status = reachesBlock(stepData, stepExit, cloneMode)
-                        ? port_.open(portName)
-                        : Status::failure("Blocks " + std::to_string(stepData) + " to " +
-                                          std::to_string(stepExit) + " cannot be transferred.");
+    port_.lang = state_.lang();
+    const std::string first = std::to_string(stepData), last = std::to_string(stepExit);
+    Status status =
+        reachesBlock(stepData, stepExit, cloneMode)
+            ? port_.open(portName)
+            : Status::failure(state_.lang() == 1
+                                  ? "数据块 " + first + " 至 " + last + " 无法传输。"
+                                  : "Blocks " + first + " to " + last + " cannot be transferred.");
     if (!status) {
         prompter_.ask(Prompt{PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok,
                              state_.settings.softName, status.error()});

@@ -520,6 +520,61 @@ private slots:
         QVERIFY2(info.out.startsWith("ESN: "), qPrintable(info.err));
     }
 
+    // A name the serial library finds under /dev ("pts/N", as "serial/by-id/..." names a
+    // cable) is locked and checked as the device it opens: a second program on pts/N is
+    // refused while a write runs on /dev/pts/N, which then completes; and the terminal the
+    // program runs in is refused under that name as well, before a byte goes to it.
+    void portNamedUnderDev() {
+        sim::PtyRadio radio(defaultImage(), {}, 9600);
+        QVERIFY(radio.open().ok());
+        QVERIFY(radio.path().starts_with("/dev/pts/"));
+        CliFixture cli({}, 30, 70); // paced: room for a busy machine
+        const RadioImage file = patterned(0x42);
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), file).ok());
+        QProcess write;
+        write.setProcessEnvironment(cli.environment());
+        write.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                    {"--config", cli.path("Radio.INI"), "write", "--port",
+                     QString::fromStdString(radio.path()), cli.path("in.dat")});
+        QVERIFY(write.waitForStarted());
+        write.setReadChannel(QProcess::StandardError);
+        QString err;
+        while (!err.contains("5%\n") && write.waitForReadyRead(5000)) {
+            err += QString::fromUtf8(write.readAllStandardError());
+        }
+        QVERIFY(err.contains("5%\n"));
+        const QString relative = QString::fromStdString(radio.path().substr(5));
+        const Run second =
+            cli.run({"info", "--port", relative},
+                    QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
+        QCOMPARE(second.exitCode, 1);
+        QVERIFY2(second.err.contains("Serial port " + relative + " is in use by another program"),
+                 qPrintable(second.err));
+        QVERIFY(write.waitForFinished(60000));
+        QVERIFY2(write.exitCode() == 0,
+                 qPrintable(QString::fromUtf8(write.readAllStandardError())));
+        QCOMPARE(radio.memory().at(200 * 16), file.at(200 * 16));
+        QCOMPARE(radio.sessionsEnded(), 1);
+
+        // The program's own terminal (here its standard input) by its name under /dev.
+        sim::PtyRadio terminal(defaultImage(), {}, 0);
+        QVERIFY(terminal.open().ok());
+        QProcess own;
+        own.setProcessEnvironment(cli.environment());
+        own.setWorkingDirectory(cli.path(""));
+        own.setStandardInputFile(QString::fromStdString(terminal.path()));
+        const QString ownName = QString::fromStdString(terminal.path().substr(5));
+        own.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                  {"--config", cli.path("Radio.INI"), "info", "--port", ownName});
+        QVERIFY(own.waitForFinished(30000));
+        QCOMPARE(own.exitCode(), 1);
+        const QString ownErr = QString::fromUtf8(own.readAllStandardError());
+        QVERIFY2(ownErr.contains("Serial port " + ownName +
+                                 " is the terminal this program runs in, not a serial port."),
+                 qPrintable(ownErr));
+        QVERIFY(own.readAllStandardOutput().isEmpty());
+    }
+
     // Each program says its version and its usage without a display or a radio.
     void versionAndHelp_data() {
         QTest::addColumn<QString>("program");
