@@ -201,20 +201,26 @@ private slots:
             << "drop@50" << 0 << false << 1 << 0 << "Connection Fail! Retrying.\n";
         QTest::newRow("info, no answer") << "info"
                                          << "nak" << 0 << false << 0 << 1 << "Connection Fail!\n";
-        // Once the radio took a block it holds part of the new data: its own exit status.
+        // Once a block went out the radio holds part of the new data: its own exit status.
+        // The radio stores a block before it answers, so the unanswered one counts too.
         QTest::newRow("write stalled at block 100")
             << "write"
             << "stall@100" << 0 << false << 0 << 4
-            << "Connection Fail!\nradioprog-cli: The write did not complete after 100 blocks "
+            << "Connection Fail!\nradioprog-cli: The write did not complete after 101 blocks "
                "were written: the radio holds part of the new data and must be written again "
                "before use.\n";
         QTest::newRow("write hung up at block 300, retried")
             << "write"
             << "hangup@300" << 0 << false << 1 << 4
-            << "after 288 blocks were written"; // blocks 237-248 are not written
+            << "after 289 blocks were written"; // blocks 237-248 are not written
+        QTest::newRow("write failed at its first block")
+            << "write"
+            << "stall@0" << 0 << false << 0 << 4
+            << "Connection Fail!\nradioprog-cli: The write did not complete after 1 block was "
+               "written";
         QTest::newRow("write refused before any block")
             << "write"
-            << "stall@0" << 0 << false << 0 << 1 << "Connection Fail!\n";
+            << "nak" << 0 << false << 0 << 1 << "Connection Fail!\n";
     }
     void outcomes() {
         QFETCH(QString, command);
