@@ -8,13 +8,18 @@
 #include "link/clone_frames.h"
 #include "sim/pty_radio.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace radio;
 
@@ -393,22 +398,33 @@ private slots:
     }
 
     // Ctrl+C stops a read without touching the file, a write saying how far it got, and the
-    // read-back of a verified write saying that the write is unverified.
+    // read-back of a verified write saying that it was cancelled after the write completed.
+    // A closed terminal (SIGHUP) and SIGTERM stop a write the same way.
     void interrupted_data() {
         QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("signal");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stopAt");
-        QTest::newRow("read") << "read" << 1 << "interrupted"
+        QTest::newRow("read") << "read" << SIGINT << 1 << "interrupted"
                               << "5%\n";
-        QTest::newRow("write") << "write" << 4 << "the radio holds part of the new data"
+        QTest::newRow("write") << "write" << SIGINT << 4 << "the radio holds part of the new data"
                                << "5%\n";
+        QTest::newRow("write, terminal closed")
+            << "write" << SIGHUP << 4 << "the radio holds part of the new data"
+            << "5%\n";
+        QTest::newRow("write, SIGTERM")
+            << "write" << SIGTERM << 4 << "the radio holds part of the new data"
+            << "5%\n";
         QTest::newRow("write --verify, reading back")
-            << "write --verify" << 5 << "The write completed but could not be verified"
+            << "write --verify" << SIGINT << 5
+            << "The verify was cancelled: the write itself completed, but what the radio holds "
+               "was not checked"
             << "Verifying...\n0%\n1%\n";
     }
     void interrupted() {
         QFETCH(QString, command);
+        QFETCH(int, signal);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         QFETCH(QString, stopAt);
@@ -431,7 +447,7 @@ private slots:
             err += QString::fromUtf8(process.readAllStandardError());
         }
         QVERIFY(err.contains(stopAt));
-        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ::kill(static_cast<pid_t>(process.processId()), signal);
         QVERIFY(process.waitForFinished(5000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), exitCode);
@@ -439,6 +455,60 @@ private slots:
         QVERIFY2(err.contains("interrupted") && err.contains(message), qPrintable(err));
         QCOMPARE(fileBytes(cli.path("radio.dat")), QByteArray("keep me"));
         QVERIFY(!QDir(cli.backups()).exists());
+    }
+
+    // write ... 2>&1 | head -2: once the reader has gone, the next progress line stops the
+    // write as Ctrl+C does, and the message that can no longer be written does not end the
+    // program by a signal: the exit status still says the radio is partly written.
+    void outputIntoAClosedPipe() {
+        sim::PtyRadio radio(defaultImage(), {}, 9600);
+        QVERIFY(radio.open().ok());
+        CliFixture cli({}, 30, 70);
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), patterned(0x42)).ok());
+        int pipeFds[2];
+        QVERIFY(::pipe(pipeFds) == 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+        const std::string program = RADIOPROG_BIN_DIR "/radioprog-cli";
+        const std::string config = cli.path("Radio.INI").toStdString();
+        const std::string input = cli.path("in.dat").toStdString();
+        const char* argv[] = {program.c_str(), "--config",           config.c_str(), "write",
+                              "--port",        radio.path().c_str(), input.c_str(),  nullptr};
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr,
+                                        const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        QCOMPARE(spawned, 0);
+        // head -2
+        std::string head;
+        char c;
+        while (std::count(head.begin(), head.end(), '\n') < 2 && ::read(pipeFds[0], &c, 1) == 1) {
+            head += c;
+        }
+        ::close(pipeFds[0]);
+        QVERIFY2(
+            QRegularExpression("^\\d+%\n\\d+%\n$").match(QString::fromStdString(head)).hasMatch(),
+            head.c_str());
+        int status = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (::waitpid(pid, &status, WNOHANG) == 0 && waited.elapsed() < 30000) {
+            QTest::qWait(20);
+        }
+        if (waited.elapsed() >= 30000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            QFAIL("the write went on after its output was closed");
+        }
+        QVERIFY2(WIFEXITED(status), qPrintable(QString("signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 4);
+        QTest::qWait(50);
+        QCOMPARE(radio.sessionsEnded(), 0); // stopped in the middle, not written to the end
     }
 
     void usage_data() {
