@@ -729,6 +729,43 @@ private slots:
         QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains("it is a folder"));
     }
 
+    // A second virtual radio with the same --link leaves a running one's link alone; the
+    // first goes on answering through it, and a closed terminal (SIGHUP) ends it as Ctrl+C
+    // does: memory saved, link removed.
+    void simulatorLinkInUse() {
+        CliFixture cli;
+        const QString link = cli.path("radio");
+        QProcess first;
+        first.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                    {"--baud", "0", "--link", link, "--save", cli.path("saved.dat")});
+        QVERIFY(first.waitForReadyRead(5000));
+        const QString terminal = QString::fromUtf8(first.readLine()).trimmed();
+        QCOMPARE(QFileInfo(link).symLinkTarget(), terminal);
+
+        QProcess second;
+        second.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                     {"--baud", "0", "--link", link});
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 1);
+        const QString refused = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(refused.contains("the virtual radio on " + terminal + " is running and uses it") &&
+                     refused.contains("left as it is"),
+                 qPrintable(refused));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), terminal);
+        const Run info = cli.run({"info", "--port", link});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+
+        QTRY_VERIFY(QFile::exists(cli.path("saved.dat"))); // after the session
+        QVERIFY(QFile::remove(cli.path("saved.dat")));
+        ::kill(static_cast<pid_t>(first.processId()), SIGHUP);
+        QVERIFY(first.waitForFinished(5000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        RadioImage saved;
+        QVERIFY(loadImageFile(cli.path("saved.dat").toStdString(), saved).ok());
+        QVERIFY(!QFileInfo(link).isSymLink());
+    }
+
     // --link replaces only a link an earlier virtual radio left; whatever else is at the path
     // belongs to the user and stays.
     void simulatorLinkPath_data() {
