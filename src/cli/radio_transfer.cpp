@@ -6,10 +6,12 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -108,11 +110,15 @@ private:
     bool lineOpen_ = false;
 };
 
-// Ctrl+C and SIGTERM reach the event loop through a pipe.
+// Ctrl+C, SIGTERM, a closed terminal (SIGHUP) and output into a pipe nobody reads any more
+// (SIGPIPE) reach the event loop through a pipe: each stops the transfer the same way.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 int signalPipe[2] = {-1, -1};
 extern "C" void onSignal(int) {
+    const int saved = errno;
     const char c = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &c, 1);
+    errno = saved;
 }
 
 } // namespace
@@ -215,10 +221,10 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {
-    }, oldTerm{};
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
+    struct sigaction old[std::size(StopSignals)] = {};
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i) {
+        sigaction(StopSignals[i], &action, &old[i]);
+    }
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
         engine.cancel();
@@ -252,8 +258,13 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
         }
     }
     notifier.setEnabled(false);
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i) {
+        sigaction(StopSignals[i], &old[i], nullptr);
+    }
+    // What the transfer left to say (or a pipe closed after it) must not end the program by
+    // a signal: a message that cannot be written is a failed write, and the exit status still
+    // says what became of the radio.
+    std::signal(SIGPIPE, SIG_IGN);
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;

@@ -40,10 +40,11 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
 // Runs one transfer on a Qt event loop with a progress bar on standard error and answers the
 // engine's questions from the options. onComplete runs after CloneExit and decides the exit
 // status of a completed transfer. A failed or cancelled transfer gives ExitFailed, a model or
-// band mismatch ExitMismatch, Ctrl+C stops the transfer and gives ExitFailed. A write that
-// stops after the radio took any block says so and gives ExitPartlyWritten; a verified write
-// whose blocks read back differently (or could not be read back) says so and gives
-// ExitNotVerified.
+// band mismatch ExitMismatch; Ctrl+C, SIGTERM, SIGHUP (the terminal closed) and SIGPIPE (the
+// output went into a closed pipe) stop the transfer and give ExitFailed. A write that stops
+// after any block went out to the radio says so and gives ExitPartlyWritten; a verified write
+// whose blocks read back differently (or could not be read back, or whose reading back was
+// stopped) says so and gives ExitNotVerified.
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
                 const std::function<int(CloneEngine&)>& onComplete);
 

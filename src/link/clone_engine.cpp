@@ -55,10 +55,14 @@ Status CloneEngine::start(const std::string& portName) {
     running_ = false;
     ++generation_;
     port_.close();
-    Status status = reachesBlock(stepData, stepExit, cloneMode)
-                        ? port_.open(portName)
-                        : Status::failure("Blocks " + std::to_string(stepData) + " to " +
-                                          std::to_string(stepExit) + " cannot be transferred.");
+    port_.lang = state_.lang();
+    const std::string first = std::to_string(stepData), last = std::to_string(stepExit);
+    Status status =
+        reachesBlock(stepData, stepExit, cloneMode)
+            ? port_.open(portName)
+            : Status::failure(state_.lang() == 1
+                                  ? "数据块 " + first + " 至 " + last + " 无法传输。"
+                                  : "Blocks " + first + " to " + last + " cannot be transferred.");
     if (!status) {
         prompter_.ask(Prompt{PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok,
                              state_.settings.softName, status.error()});
@@ -72,9 +76,13 @@ Status CloneEngine::start(const std::string& portName) {
     verifying_ = false;
     verifyStarted_ = false;
     verifyDone_ = false;
+    verifyCancelled_ = false;
     mismatches_.clear();
+    // What the engine knows of a radio belongs to this transfer: the next one may be another
+    // radio on the same cable.
     radioBandCode_ = -1;
     radioModel_.clear();
+    radioEsn_.clear();
     running_ = true;
     caption_ = cloneMode == CloneWrite ? text("Writting...  ", "写入中...")
                                        : text("Reading...", "读取中...");
@@ -103,6 +111,9 @@ void CloneEngine::stopTimers() {
 }
 
 void CloneEngine::cancel() {
+    if (running_ && verifying_ && !verifyDone_) {
+        verifyCancelled_ = true;
+    }
     stopTimers();
     port_.close();
     running_ = false;
@@ -152,6 +163,11 @@ void CloneEngine::sendTick() {
     if (const Status written = port_.write(sent_); !written) {
         fail(written.error());
         return;
+    }
+    // The radio stores a block as the frame arrives, before its acknowledgement can be
+    // missed: once sent, the block counts as written.
+    if (phaseMode() == CloneWrite && stepNow_ >= 0 && stepNow_ < BlockCount) {
+        written_.set(static_cast<std::size_t>(stepNow_));
     }
     port_.discardInput();
     trace("PC       : ", sent_);
@@ -338,8 +354,6 @@ CloneEngine::Check CloneEngine::examine() {
         received_.set(static_cast<std::size_t>(stepNow_));
     } else if (r[0] != Ack) {
         return Check::NotAccepted;
-    } else {
-        written_.set(static_cast<std::size_t>(stepNow_));
     }
     // A verify reads back the blocks of the write, in the write's order.
     stepNext_ = nextBlock(stepNow_, stepExit, cloneMode);
@@ -419,12 +433,17 @@ CloneEngine::Verify CloneEngine::verifyResult() const {
         return Verify::NotRun;
     }
     if (!verifyDone_) {
-        return Verify::Unfinished;
+        return verifyCancelled_ ? Verify::Cancelled : Verify::Unfinished;
     }
     return mismatches_.empty() ? Verify::Passed : Verify::Differs;
 }
 
 std::string verifyFailedText(int lang, CloneEngine::Verify result, const std::vector<int>& blocks) {
+    if (result == CloneEngine::Verify::Cancelled) {
+        return lang == 1 ? "校验已取消：写入本身已完成，但未核对对讲机中的数据是否与写入的一致。"
+                         : "The verify was cancelled: the write itself completed, but what the "
+                           "radio holds was not checked against what was written.";
+    }
     if (result != CloneEngine::Verify::Differs) {
         return lang == 1
                    ? "写入已完成，但未能读回对讲机的数据进行校验：写入未经校验，使用前请重新写入。"

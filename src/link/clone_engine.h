@@ -70,7 +70,8 @@ public:
         NotRun,     // no verify was asked for, or the write did not complete
         Passed,     // every block written read back as sent
         Differs,    // blocks read back differently: verifyMismatches() names them
-        Unfinished, // the write completed but reading back failed or was cancelled
+        Unfinished, // the write completed but reading back failed
+        Cancelled,  // the write completed and the user stopped the reading back (cancel())
     };
 
     // Opens the port and begins a transfer. When the port cannot be opened (or the blocks
@@ -92,21 +93,24 @@ public:
     int radioBandCode() const { return radioBandCode_; }
     // The model bytes of the last model check the radio answered; empty before any.
     const std::vector<std::uint8_t>& radioModel() const { return radioModel_; }
-    // Blocks the radio acknowledged in the last write (every attempt of it counted once).
+    // Blocks sent to the radio in the last write (every attempt of it counted once): a radio
+    // may hold a block whose acknowledgement never came.
     int blocksWritten() const;
     // The last write ended before completing after the radio had taken some of its blocks:
     // the radio now holds part of the new data.
     bool radioPartlyWritten() const;
     // How the verify of the last write went, and the blocks that read back differently.
     Verify verifyResult() const;
-    // The write was to be verified and did not pass (Differs or Unfinished).
+    // The write was to be verified and did not pass (Differs, Unfinished or Cancelled).
     bool verifyFailed() const {
-        return verifyResult() == Verify::Differs || verifyResult() == Verify::Unfinished;
+        const Verify result = verifyResult();
+        return result != Verify::NotRun && result != Verify::Passed;
     }
     const std::vector<int>& verifyMismatches() const { return mismatches_; }
     // The phase of the transfer is the read-back of a write.
     bool verifying() const { return verifying_; }
-    // The ESN the radio gave in the last read of its identity block; empty before any.
+    // The ESN the radio gave in the last transfer, when that transfer read its identity block;
+    // empty otherwise (a whole-image read skips that block).
     const std::string& radioEsn() const { return radioEsn_; }
 
     void addListener(CloneListener* listener);
@@ -165,10 +169,11 @@ private:
     // A read collects the radio's blocks here; they reach the image only on completion.
     RadioImage staging_;
     std::bitset<BlockCount> received_;
-    std::bitset<BlockCount> written_; // blocks a write had acknowledged
+    std::bitset<BlockCount> written_; // blocks a write has sent
     bool verifying_ = false;
     bool verifyStarted_ = false;
     bool verifyDone_ = false;
+    bool verifyCancelled_ = false;
     std::vector<int> mismatches_;
     std::string radioEsn_;
 };
@@ -176,7 +181,7 @@ private:
 // What a window and the command line say after radioPartlyWritten(), in English or Chinese.
 std::string partlyWrittenText(int lang, int blocks);
 // What they say when a verify did not pass (Differs: the addresses of the blocks named;
-// Unfinished: that the write could not be checked).
+// Unfinished: that the write could not be checked; Cancelled: that the check was stopped).
 std::string verifyFailedText(int lang, CloneEngine::Verify result, const std::vector<int>& blocks);
 
 } // namespace radio

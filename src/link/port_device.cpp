@@ -11,7 +11,10 @@
 
 namespace radio {
 
-std::string portInUseText(const std::string& portName) {
+std::string portInUseText(const std::string& portName, int lang) {
+    if (lang == 1) {
+        return "串口 " + portName + " 正被其他程序占用。请关闭该程序后重试。";
+    }
     return "Serial port " + portName +
            " is in use by another program. Close that program and try again.";
 }
@@ -20,7 +23,8 @@ std::string resolvePortName(const std::string& name) {
 #ifdef _WIN32
     return name;
 #else
-    if (name.empty() || name.find('/') != std::string::npos) {
+    if (name.empty() || name.starts_with('/') || name.starts_with("./") ||
+        name.starts_with("../")) {
         return name;
     }
     struct stat st {};
@@ -32,7 +36,7 @@ std::string resolvePortName(const std::string& name) {
 }
 
 #ifdef _WIN32
-Status DeviceLock::acquire(const std::string&, const std::string&) {
+Status DeviceLock::acquire(const std::string&, const std::string&, int) {
     return Status::success(); // Windows opens a port for one program only
 }
 void DeviceLock::release() {}
@@ -66,15 +70,17 @@ bool isOwnTerminal(dev_t device) {
 
 } // namespace
 
-Status DeviceLock::acquire(const std::string& path, const std::string& portName) {
+Status DeviceLock::acquire(const std::string& path, const std::string& portName, int lang) {
     release();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) {
         return Status::success();
     }
     if (isOwnTerminal(st.st_rdev)) {
-        return Status::failure("Serial port " + portName +
-                               " is the terminal this program runs in, not a serial port.");
+        return Status::failure(
+            lang == 1 ? "串口 " + portName + " 是本程序所在的终端，不是串口。"
+                      : "Serial port " + portName +
+                            " is the terminal this program runs in, not a serial port.");
     }
     const std::string lockPath = lockFolder() + "/radioprog-tty-" +
                                  std::to_string(major(st.st_rdev)) + "-" +
@@ -92,7 +98,7 @@ Status DeviceLock::acquire(const std::string& path, const std::string& portName)
         }
         const bool held = errno == EWOULDBLOCK;
         ::close(fd);
-        return held ? Status::failure(portInUseText(portName)) : Status::success();
+        return held ? Status::failure(portInUseText(portName, lang)) : Status::success();
     }
     fd_ = fd;
     return Status::success();

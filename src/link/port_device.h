@@ -6,10 +6,12 @@
 
 namespace radio {
 
-// The device a port name opens. A name with a "/" or one that exists as given (a link in the
-// current folder) is used as given, relative names made explicit ("./name"), so the serial
-// library does not look for it under /dev; only a bare name that does not exist is a device
-// name under /dev/ (ttyUSB0). On Windows names (COM3) are passed on unchanged.
+// The path a port name opens, worked out once so that the lock, the checks and the open all
+// see the same device. An absolute path, or one that starts with "./" or "../", is used as
+// given. Any other name is looked for in the current folder first (a link made there, kept as
+// "./name" so the serial library does not look under /dev) and otherwise under /dev/, as the
+// serial library does: "ttyUSB0", "pts/3" and "serial/by-id/usb-..." are devices there. On
+// Windows names (COM3) are passed on unchanged.
 std::string resolvePortName(const std::string& name);
 
 // Holds a port's device for this program while the port is open. The lock belongs to the
@@ -23,18 +25,19 @@ public:
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
-    // Takes the lock of the character device at path; anything else (no such path, not a
-    // device) needs no lock and succeeds, leaving the open itself to say what is wrong. A
-    // device held by another program fails with the usual "in use" text, naming portName; the
-    // terminal the program itself runs in (/dev/tty, the console) is refused too.
-    Status acquire(const std::string& path, const std::string& portName);
+    // Takes the lock of the character device at path (a name resolvePortName gave); anything
+    // else (no such path, not a device) needs no lock and succeeds, leaving the open itself to
+    // say what is wrong. A device held by another program fails with the usual "in use" text,
+    // naming portName in lang; the terminal the program itself runs in (/dev/tty, the
+    // console) is refused too.
+    Status acquire(const std::string& path, const std::string& portName, int lang = 0);
     void release();
 
 private:
     int fd_ = -1;
 };
 
-// The text for a port another program holds.
-std::string portInUseText(const std::string& portName);
+// The text for a port another program holds, in English or Chinese.
+std::string portInUseText(const std::string& portName, int lang = 0);
 
 } // namespace radio

@@ -31,6 +31,8 @@ public:
     virtual Status readAll(std::vector<std::uint8_t>& out) = 0;
 
     std::function<void()> bytesArrived;
+    // The language of the failure texts (0 English, 1 Chinese), set before open().
+    int lang = 0;
 };
 
 // A timer that fires once per arm(); arming an armed timer restarts it.

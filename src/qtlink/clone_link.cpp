@@ -41,7 +41,7 @@ std::string portDetails(const PortEntry& port) {
 }
 
 std::vector<ProbedPort> probePorts(std::vector<PortEntry> ports,
-                                   const std::vector<std::string>& extra) {
+                                   const std::vector<std::string>& extra, int lang) {
     for (const std::string& name : extra) {
         const bool listed = std::any_of(ports.begin(), ports.end(), [&](const PortEntry& p) {
             return p.name == name || resolvePortName(p.name) == resolvePortName(name);
@@ -53,6 +53,7 @@ std::vector<ProbedPort> probePorts(std::vector<PortEntry> ports,
     std::vector<ProbedPort> probed;
     for (PortEntry& port : ports) {
         QtSerialPort probe;
+        probe.lang = lang;
         const Status opened = probe.open(port.name);
         probe.close();
         probed.push_back(

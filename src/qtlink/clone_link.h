@@ -47,11 +47,11 @@ struct ProbedPort {
     std::string reason;
 };
 
-// Opens and closes each port once, with the locks and reasons of the clone engine's own port.
-// The names in extra (a virtual radio's pseudo-terminal named in the settings) are added to
-// the list where the system does not list them itself.
+// Opens and closes each port once, with the locks and reasons (in lang) of the clone engine's
+// own port. The names in extra (a virtual radio's pseudo-terminal named in the settings) are
+// added to the list where the system does not list them itself.
 std::vector<ProbedPort> probePorts(std::vector<PortEntry> ports,
-                                   const std::vector<std::string>& extra);
+                                   const std::vector<std::string>& extra, int lang = 0);
 
 // The first port of now that is not in before: the cable just plugged in.
 std::optional<std::string> appearedPort(const std::vector<PortEntry>& before,

@@ -4,8 +4,6 @@
 
 #include <QSignalBlocker>
 
-#include <QSerialPortInfo>
-
 #ifndef _WIN32
 #include <grp.h>
 #include <sys/stat.h>
@@ -39,18 +37,25 @@ QtSerialPort::QtSerialPort() {
 Status QtSerialPort::open(const std::string& name) {
     close();
     if (name.empty()) {
-        return Status::failure(PortNameInSettings
-                                   ? "No serial port is chosen. Set PortName in the settings "
-                                     "file Radio.INI to the cable's device, such as /dev/ttyUSB0."
-                                   : "No serial port is chosen.");
+        if (!PortNameInSettings) {
+            return Status::failure(lang == 1 ? "未选择串口。" : "No serial port is chosen.");
+        }
+        return Status::failure(lang == 1
+                                   ? "未选择串口。请在设置文件 Radio.INI 中将 PortName 设为写频线"
+                                     "的设备，例如 /dev/ttyUSB0。"
+                                   : "No serial port is chosen. Set PortName in the settings "
+                                     "file Radio.INI to the cable's device, such as /dev/ttyUSB0.");
     }
+    // One path for the lock, the terminal check and the open: a name the lock looked up in one
+    // place and the serial library in another would let a second program onto the radio.
     const std::string device = resolvePortName(name);
-    if (Status locked = lock_.acquire(device, name); !locked) {
+    if (Status locked = lock_.acquire(device, name, lang); !locked) {
         return locked;
     }
     port_.setPortName(QString::fromStdString(device));
     name_ = name;
     device_ = device;
+    openLang_ = lang;
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
@@ -58,7 +63,7 @@ Status QtSerialPort::open(const std::string& name) {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
         const std::string text =
-            openFailureText(name, port_.error(), port_.errorString().toStdString());
+            openFailureText(name, device, port_.error(), port_.errorString().toStdString(), lang);
         port_.clearError();
         lock_.release();
         return Status::failure(text);
@@ -75,10 +80,11 @@ Status QtSerialPort::open(const std::string& name) {
 std::string QtSerialPort::faultText(const std::string& reason) const {
     // An unplugged adapter takes its device node with it; the system's words for that vary.
     struct stat st {};
-    if (!device_.empty() && ::stat(device_.c_str(), &st) != 0) {
-        return "Serial port " + name_ + " is gone (unplugged?): " + reason + ".";
+    const bool gone = !device_.empty() && ::stat(device_.c_str(), &st) != 0;
+    if (openLang_ == 1) {
+        return "串口 " + name_ + (gone ? " 已不存在（是否已拔出？）：" : " 出错：") + reason + "。";
     }
-    return "Serial port " + name_ + " failed: " + reason + ".";
+    return "Serial port " + name_ + (gone ? " is gone (unplugged?): " : " failed: ") + reason + ".";
 }
 
 void QtSerialPort::close() {
@@ -92,7 +98,7 @@ void QtSerialPort::close() {
 
 Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!port_.isOpen()) {
-        return Status::failure("The serial port is not open.");
+        return Status::failure(notOpenText());
     }
     if (!fault_.empty()) {
         return Status::failure(fault_);
@@ -112,7 +118,7 @@ void QtSerialPort::discardInput() {
 
 Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     if (!port_.isOpen()) {
-        return Status::failure("The serial port is not open.");
+        return Status::failure(notOpenText());
     }
     // Take what the system holds for us as well, not only what the port's notifier has
     // buffered so far: a poll that runs before the notifier must not mistake bytes that are
@@ -129,25 +135,29 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     return Status::success();
 }
 
-std::string openFailureText(const std::string& name, QSerialPort::SerialPortError error,
-                            const std::string& detail) {
-    const std::string port = "Serial port " + name;
+std::string QtSerialPort::notOpenText() const {
+    return openLang_ == 1 ? "串口未打开。" : "The serial port is not open.";
+}
+
+std::string openFailureText(const std::string& name, const std::string& device,
+                            QSerialPort::SerialPortError error, const std::string& detail,
+                            int lang) {
+    const bool zh = lang == 1;
+    const std::string port = (zh ? "串口 " : "Serial port ") + name;
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        return port + " does not exist. Check that the cable is plugged in and the port name "
-                      "is right.";
+        return port + (zh ? " 不存在。请检查写频线是否已插好、端口名称是否正确。"
+                          : " does not exist. Check that the cable is plugged in and the port "
+                            "name is right.");
     case QSerialPort::PermissionError: {
 #ifdef _WIN32
-        return portInUseText(name);
+        (void)device;
+        return portInUseText(name, lang);
 #else
-        const std::string path = QSerialPortInfo(QString::fromStdString(resolvePortName(name)))
-                                     .systemLocation()
-                                     .toStdString();
-        const std::string device = path.empty() ? name : path;
         // Qt reports a port locked by another program as a permission error too: a device
         // we may read and write is busy.
         if (::access(device.c_str(), R_OK | W_OK) == 0) {
-            return portInUseText(name);
+            return portInUseText(name, lang);
         }
         std::string group;
         struct stat info {};
@@ -157,10 +167,15 @@ std::string openFailureText(const std::string& name, QSerialPort::SerialPortErro
             }
         }
         if (group.empty()) {
-            return port +
-                   " cannot be opened: no permission. Ask for read and write access "
-                   "to " +
-                   device + ".";
+            return zh ? port + " 无法打开：没有权限。请申请对 " + device + " 的读写权限。"
+                      : port +
+                            " cannot be opened: no permission. Ask for read and write access "
+                            "to " +
+                            device + ".";
+        }
+        if (zh) {
+            return port + " 无法打开：没有权限。请把您的用户加入拥有 " + device + " 的用户组“" +
+                   group + "”（sudo usermod -aG " + group + " $USER），然后注销并重新登录。";
         }
         return port + " cannot be opened: no permission. Add your user to the group \"" + group +
                "\" that owns " + device + " (sudo usermod -aG " + group +
@@ -168,7 +183,7 @@ std::string openFailureText(const std::string& name, QSerialPort::SerialPortErro
 #endif
     }
     default:
-        return port + " cannot be opened: " + detail + ".";
+        return port + (zh ? " 无法打开：" + detail + "。" : " cannot be opened: " + detail + ".");
     }
 }
 

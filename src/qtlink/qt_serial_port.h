@@ -23,17 +23,20 @@ public:
 private:
     QSerialPort port_;
     std::string faultText(const std::string& reason) const;
+    std::string notOpenText() const;
 
     std::string fault_;  // set when the open port fails (the device went away)
     std::string name_;   // as the user gave it
     std::string device_; // what was opened
+    int openLang_ = 0;   // the language at open(): its faults are said in it
     DeviceLock lock_;
 };
 
-// What the user reads when a port cannot be opened: no such port, port busy, or no
-// permission (on Linux with the group that grants it), from the port's error and the
-// device's own state.
-std::string openFailureText(const std::string& name, QSerialPort::SerialPortError error,
-                            const std::string& detail);
+// What the user reads, in lang, when the port named name (device: the path it opens) cannot
+// be opened: no such port, port busy, or no permission (on Linux with the group that grants
+// it), from the port's error and the device's own state.
+std::string openFailureText(const std::string& name, const std::string& device,
+                            QSerialPort::SerialPortError error, const std::string& detail,
+                            int lang = 0);
 
 } // namespace radio

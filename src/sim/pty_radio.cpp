@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,6 +24,19 @@ struct Timed {
 
 std::string errnoText() {
     return std::strerror(errno);
+}
+
+// Whether a virtual radio runs on the terminal at path now: each holds its own terminal
+// locked for as long as it runs. A terminal another program holds exclusively (a serial port
+// open on it) counts as in use too.
+bool radioRunsOn(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == EBUSY;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace
@@ -65,6 +79,9 @@ Status PtyRadio::open(const std::string& linkPath) {
         closeTerminal();
         return Status::failure("Cannot open " + path_ + ": " + why + ".");
     }
+    // Marks the terminal as a running virtual radio's, so a second one started with the same
+    // link leaves that link alone.
+    ::flock(slave_, LOCK_EX | LOCK_NB);
     // Raw bytes: no echo or line editing by the terminal itself.
     termios tio{};
     ::tcgetattr(slave_, &tio);
@@ -80,6 +97,14 @@ Status PtyRadio::open(const std::string& linkPath) {
                 return Status::failure("Cannot make the link " + linkPath +
                                        ": it is a link to something other than a terminal. It "
                                        "was left as it is; choose another path.");
+            }
+            const std::string target = std::filesystem::read_symlink(linkPath, ec).string();
+            if (radioRunsOn(target)) {
+                closeTerminal();
+                return Status::failure("Cannot make the link " + linkPath +
+                                       ": the virtual radio on " + target +
+                                       " is running and uses it. It was left as it is; stop "
+                                       "that one first or choose another path.");
             }
             std::filesystem::remove(linkPath, ec);
         } else if (std::filesystem::exists(std::filesystem::symlink_status(linkPath, ec))) {

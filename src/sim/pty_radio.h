@@ -31,7 +31,8 @@ public:
 
     // Opens the pseudo-terminal (and makes linkPath a symbolic link to it, when given) and
     // starts answering. At linkPath only a link to a pseudo-terminal (left by an earlier run)
-    // is replaced; anything else there is refused and left alone.
+    // is replaced, and not while the virtual radio on that terminal still runs; anything else
+    // there is refused and left alone.
     Status open(const std::string& linkPath = {});
     void stop();
 

@@ -49,6 +49,7 @@ int runSim(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP); // its terminal closed: stop as on Ctrl+C, memory saved
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     // A memory that could not be saved is found before the radio answers, not at the end.
@@ -86,7 +87,7 @@ int runSim(int argc, char** argv) {
     for (;;) {
         const timespec tick{0, 100'000'000};
         const int got = sigtimedwait(&signals, nullptr, &tick);
-        if (got == SIGINT || got == SIGTERM) {
+        if (got == SIGINT || got == SIGTERM || got == SIGHUP) {
             break;
         }
         if (radio.hungUp()) {

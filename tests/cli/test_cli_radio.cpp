@@ -8,13 +8,18 @@
 #include "link/clone_frames.h"
 #include "sim/pty_radio.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace radio;
 
@@ -201,20 +206,26 @@ private slots:
             << "drop@50" << 0 << false << 1 << 0 << "Connection Fail! Retrying.\n";
         QTest::newRow("info, no answer") << "info"
                                          << "nak" << 0 << false << 0 << 1 << "Connection Fail!\n";
-        // Once the radio took a block it holds part of the new data: its own exit status.
+        // Once a block went out the radio holds part of the new data: its own exit status.
+        // The radio stores a block before it answers, so the unanswered one counts too.
         QTest::newRow("write stalled at block 100")
             << "write"
             << "stall@100" << 0 << false << 0 << 4
-            << "Connection Fail!\nradioprog-cli: The write did not complete after 100 blocks "
+            << "Connection Fail!\nradioprog-cli: The write did not complete after 101 blocks "
                "were written: the radio holds part of the new data and must be written again "
                "before use.\n";
         QTest::newRow("write hung up at block 300, retried")
             << "write"
             << "hangup@300" << 0 << false << 1 << 4
-            << "after 288 blocks were written"; // blocks 237-248 are not written
+            << "after 289 blocks were written"; // blocks 237-248 are not written
+        QTest::newRow("write failed at its first block")
+            << "write"
+            << "stall@0" << 0 << false << 0 << 4
+            << "Connection Fail!\nradioprog-cli: The write did not complete after 1 block was "
+               "written";
         QTest::newRow("write refused before any block")
             << "write"
-            << "stall@0" << 0 << false << 0 << 1 << "Connection Fail!\n";
+            << "nak" << 0 << false << 0 << 1 << "Connection Fail!\n";
     }
     void outcomes() {
         QFETCH(QString, command);
@@ -387,22 +398,33 @@ private slots:
     }
 
     // Ctrl+C stops a read without touching the file, a write saying how far it got, and the
-    // read-back of a verified write saying that the write is unverified.
+    // read-back of a verified write saying that it was cancelled after the write completed.
+    // A closed terminal (SIGHUP) and SIGTERM stop a write the same way.
     void interrupted_data() {
         QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("signal");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stopAt");
-        QTest::newRow("read") << "read" << 1 << "interrupted"
+        QTest::newRow("read") << "read" << SIGINT << 1 << "interrupted"
                               << "5%\n";
-        QTest::newRow("write") << "write" << 4 << "the radio holds part of the new data"
+        QTest::newRow("write") << "write" << SIGINT << 4 << "the radio holds part of the new data"
                                << "5%\n";
+        QTest::newRow("write, terminal closed")
+            << "write" << SIGHUP << 4 << "the radio holds part of the new data"
+            << "5%\n";
+        QTest::newRow("write, SIGTERM")
+            << "write" << SIGTERM << 4 << "the radio holds part of the new data"
+            << "5%\n";
         QTest::newRow("write --verify, reading back")
-            << "write --verify" << 5 << "The write completed but could not be verified"
+            << "write --verify" << SIGINT << 5
+            << "The verify was cancelled: the write itself completed, but what the radio holds "
+               "was not checked"
             << "Verifying...\n0%\n1%\n";
     }
     void interrupted() {
         QFETCH(QString, command);
+        QFETCH(int, signal);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         QFETCH(QString, stopAt);
@@ -425,7 +447,7 @@ private slots:
             err += QString::fromUtf8(process.readAllStandardError());
         }
         QVERIFY(err.contains(stopAt));
-        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ::kill(static_cast<pid_t>(process.processId()), signal);
         QVERIFY(process.waitForFinished(5000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), exitCode);
@@ -433,6 +455,60 @@ private slots:
         QVERIFY2(err.contains("interrupted") && err.contains(message), qPrintable(err));
         QCOMPARE(fileBytes(cli.path("radio.dat")), QByteArray("keep me"));
         QVERIFY(!QDir(cli.backups()).exists());
+    }
+
+    // write ... 2>&1 | head -2: once the reader has gone, the next progress line stops the
+    // write as Ctrl+C does, and the message that can no longer be written does not end the
+    // program by a signal: the exit status still says the radio is partly written.
+    void outputIntoAClosedPipe() {
+        sim::PtyRadio radio(defaultImage(), {}, 9600);
+        QVERIFY(radio.open().ok());
+        CliFixture cli({}, 30, 70);
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), patterned(0x42)).ok());
+        int pipeFds[2];
+        QVERIFY(::pipe(pipeFds) == 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+        const std::string program = RADIOPROG_BIN_DIR "/radioprog-cli";
+        const std::string config = cli.path("Radio.INI").toStdString();
+        const std::string input = cli.path("in.dat").toStdString();
+        const char* argv[] = {program.c_str(), "--config",           config.c_str(), "write",
+                              "--port",        radio.path().c_str(), input.c_str(),  nullptr};
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr,
+                                        const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        QCOMPARE(spawned, 0);
+        // head -2
+        std::string head;
+        char c;
+        while (std::count(head.begin(), head.end(), '\n') < 2 && ::read(pipeFds[0], &c, 1) == 1) {
+            head += c;
+        }
+        ::close(pipeFds[0]);
+        QVERIFY2(
+            QRegularExpression("^\\d+%\n\\d+%\n$").match(QString::fromStdString(head)).hasMatch(),
+            head.c_str());
+        int status = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (::waitpid(pid, &status, WNOHANG) == 0 && waited.elapsed() < 30000) {
+            QTest::qWait(20);
+        }
+        if (waited.elapsed() >= 30000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            QFAIL("the write went on after its output was closed");
+        }
+        QVERIFY2(WIFEXITED(status), qPrintable(QString("signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 4);
+        QTest::qWait(50);
+        QCOMPARE(radio.sessionsEnded(), 0); // stopped in the middle, not written to the end
     }
 
     void usage_data() {
@@ -520,6 +596,61 @@ private slots:
         QVERIFY2(info.out.startsWith("ESN: "), qPrintable(info.err));
     }
 
+    // A name the serial library finds under /dev ("pts/N", as "serial/by-id/..." names a
+    // cable) is locked and checked as the device it opens: a second program on pts/N is
+    // refused while a write runs on /dev/pts/N, which then completes; and the terminal the
+    // program runs in is refused under that name as well, before a byte goes to it.
+    void portNamedUnderDev() {
+        sim::PtyRadio radio(defaultImage(), {}, 9600);
+        QVERIFY(radio.open().ok());
+        QVERIFY(radio.path().starts_with("/dev/pts/"));
+        CliFixture cli({}, 30, 70); // paced: room for a busy machine
+        const RadioImage file = patterned(0x42);
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), file).ok());
+        QProcess write;
+        write.setProcessEnvironment(cli.environment());
+        write.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                    {"--config", cli.path("Radio.INI"), "write", "--port",
+                     QString::fromStdString(radio.path()), cli.path("in.dat")});
+        QVERIFY(write.waitForStarted());
+        write.setReadChannel(QProcess::StandardError);
+        QString err;
+        while (!err.contains("5%\n") && write.waitForReadyRead(5000)) {
+            err += QString::fromUtf8(write.readAllStandardError());
+        }
+        QVERIFY(err.contains("5%\n"));
+        const QString relative = QString::fromStdString(radio.path().substr(5));
+        const Run second =
+            cli.run({"info", "--port", relative},
+                    QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
+        QCOMPARE(second.exitCode, 1);
+        QVERIFY2(second.err.contains("Serial port " + relative + " is in use by another program"),
+                 qPrintable(second.err));
+        QVERIFY(write.waitForFinished(60000));
+        QVERIFY2(write.exitCode() == 0,
+                 qPrintable(QString::fromUtf8(write.readAllStandardError())));
+        QCOMPARE(radio.memory().at(200 * 16), file.at(200 * 16));
+        QCOMPARE(radio.sessionsEnded(), 1);
+
+        // The program's own terminal (here its standard input) by its name under /dev.
+        sim::PtyRadio terminal(defaultImage(), {}, 0);
+        QVERIFY(terminal.open().ok());
+        QProcess own;
+        own.setProcessEnvironment(cli.environment());
+        own.setWorkingDirectory(cli.path(""));
+        own.setStandardInputFile(QString::fromStdString(terminal.path()));
+        const QString ownName = QString::fromStdString(terminal.path().substr(5));
+        own.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                  {"--config", cli.path("Radio.INI"), "info", "--port", ownName});
+        QVERIFY(own.waitForFinished(30000));
+        QCOMPARE(own.exitCode(), 1);
+        const QString ownErr = QString::fromUtf8(own.readAllStandardError());
+        QVERIFY2(ownErr.contains("Serial port " + ownName +
+                                 " is the terminal this program runs in, not a serial port."),
+                 qPrintable(ownErr));
+        QVERIFY(own.readAllStandardOutput().isEmpty());
+    }
+
     // Each program says its version and its usage without a display or a radio.
     void versionAndHelp_data() {
         QTest::addColumn<QString>("program");
@@ -596,6 +727,43 @@ private slots:
         QVERIFY(sim.waitForFinished(5000));
         QCOMPARE(sim.exitCode(), 1);
         QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains("it is a folder"));
+    }
+
+    // A second virtual radio with the same --link leaves a running one's link alone; the
+    // first goes on answering through it, and a closed terminal (SIGHUP) ends it as Ctrl+C
+    // does: memory saved, link removed.
+    void simulatorLinkInUse() {
+        CliFixture cli;
+        const QString link = cli.path("radio");
+        QProcess first;
+        first.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                    {"--baud", "0", "--link", link, "--save", cli.path("saved.dat")});
+        QVERIFY(first.waitForReadyRead(5000));
+        const QString terminal = QString::fromUtf8(first.readLine()).trimmed();
+        QCOMPARE(QFileInfo(link).symLinkTarget(), terminal);
+
+        QProcess second;
+        second.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                     {"--baud", "0", "--link", link});
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 1);
+        const QString refused = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(refused.contains("the virtual radio on " + terminal + " is running and uses it") &&
+                     refused.contains("left as it is"),
+                 qPrintable(refused));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), terminal);
+        const Run info = cli.run({"info", "--port", link});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+
+        QTRY_VERIFY(QFile::exists(cli.path("saved.dat"))); // after the session
+        QVERIFY(QFile::remove(cli.path("saved.dat")));
+        ::kill(static_cast<pid_t>(first.processId()), SIGHUP);
+        QVERIFY(first.waitForFinished(5000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        RadioImage saved;
+        QVERIFY(loadImageFile(cli.path("saved.dat").toStdString(), saved).ok());
+        QVERIFY(!QFileInfo(link).isSymLink());
     }
 
     // --link replaces only a link an earlier virtual radio left; whatever else is at the path

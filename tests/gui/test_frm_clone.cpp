@@ -7,18 +7,22 @@
 #include "gui/command_bar.h"
 #include "gui/frm_clone.h"
 #include "gui/grid/grid.h"
+#include "gui/link/frm_emb_msg.h"
 #include "gui/main_form.h"
+#include "link/radio_identity.h"
 #include "sim/pty_radio.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -468,7 +472,9 @@ private slots:
         const CloneEngine& engine = s.form->cloneEngine();
         QVERIFY(engine.radioPartlyWritten());
         if (how == "fail") {
-            QCOMPARE(engine.blocksWritten(), 100);
+            // Blocks 0-99 acknowledged, and block 100, which the radio stored before it fell
+            // silent.
+            QCOMPARE(engine.blocksWritten(), 101);
         } else {
             QVERIFY(engine.blocksWritten() >= 37); // the frame to block 37 shows 10 %
         }
@@ -481,8 +487,16 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    void portThatCannotBeOpened_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("English") << 0 << "no-such-tty does not exist.";
+        QTest::newRow("Chinese") << 1 << "no-such-tty 不存在。";
+    }
     void portThatCannotBeOpened() {
-        RadioSession s;
+        QFETCH(int, lang);
+        QFETCH(QString, reason);
+        RadioSession s(lang);
         s.state.settings.portName = s.folder.path("no-such-tty").toStdString();
         WindowWatch watch;
         s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
@@ -490,8 +504,83 @@ private slots:
         QCOMPARE(watch.seen, 0); // no idle transfer window
         QCOMPARE(s.prompter.asked.size(), std::size_t(2));
         QCOMPARE(s.prompter.asked.back().icon, PromptIcon::Warning);
-        QVERIFY(QString::fromStdString(s.prompter.asked.back().text).contains("no-such-tty"));
+        const QString said = QString::fromStdString(s.prompter.asked.back().text);
+        QVERIFY2(said.contains(reason), qPrintable(said));
         QVERIFY(!s.state.radioReadActive);
+    }
+
+    // Cancel while a write is verified: the write itself completed, so the radio is not
+    // called partly written; what is said is that the check was cancelled, not that the
+    // blocks could not be read back.
+    void cancelDuringTheVerify_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("English") << 0 << "Verifying..."
+                                 << "The verify was cancelled: the write itself completed";
+        QTest::newRow("Chinese") << 1 << "校验中..."
+                                 << "校验已取消：写入本身已完成";
+    }
+    void cancelDuringTheVerify() {
+        QFETCH(int, lang);
+        QFETCH(QString, caption);
+        QFETCH(QString, said);
+        RadioSession s(lang, 9600);
+        QTimer press;
+        press.setInterval(5);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<FrmClone*>(QApplication::activeModalWidget());
+            if (!window || window->windowTitle() != caption || window->progressBar().value() < 2) {
+                return;
+            }
+            press.stop();
+            QTest::mouseClick(&window->cancelButton(), Qt::LeftButton);
+        });
+        press.start();
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+        s.form->toolClick("miWrite");
+
+        const CloneEngine& engine = s.form->cloneEngine();
+        QCOMPARE(int(engine.verifyResult()), int(CloneEngine::Verify::Cancelled));
+        QVERIFY(!engine.radioPartlyWritten());
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2)); // the question, then this
+        const Prompt& last = s.prompter.asked.back();
+        QCOMPARE(last.icon, PromptIcon::Critical);
+        QVERIFY2(QString::fromStdString(last.text).startsWith(said), last.text.c_str());
+        QCOMPARE(s.radio.sessionsEnded(), 1); // the write's own session
+    }
+
+    // A backup is named by what its own read learnt of the radio: after the ESN dialog read
+    // one radio, a Read of another on the same program run is not named with that ESN.
+    void backupOfAnotherRadioAfterAnEsnRead() {
+        RadioSession s;
+        RadioImage memoryA = radioMemory();
+        memoryA.fill(EsnAddress, 32, 0xFF);
+        const std::string esn = "RADIO-A";
+        for (std::size_t i = 0; i < esn.size(); ++i) {
+            memoryA.set(EsnAddress + i, static_cast<std::uint8_t>(esn[i]));
+        }
+        sim::PtyRadio radioA(memoryA, {}, 0);
+        QVERIFY(radioA.open().ok());
+        s.state.settings.portName = radioA.path();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<FrmEmbMsg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTRY_COMPARE(dialog->field(0).text(), QString::fromStdString(esn));
+            shown = true;
+            dialog->closeButton().click();
+        });
+        s.form->toolClick("miMessage");
+        QVERIFY(shown);
+        QVERIFY(!QDir(s.backups()).exists()); // the ESN read keeps no backup
+
+        s.state.settings.portName = s.radio.path(); // another radio on the cable
+        s.form->toolClick("miRead");
+        const QStringList files = QDir(s.backups()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression("^\\d{8}-\\d{6}\\.dat$").match(files[0]).hasMatch(),
+                 qPrintable(files[0]));
     }
 
     void connectionFailure() {

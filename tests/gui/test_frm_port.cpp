@@ -124,10 +124,13 @@ private slots:
         QTest::addColumn<int>("lang");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("inUse");
         QTest::newRow("English") << 0 << "Port Select"
-                                 << "&Find";
+                                 << "&Find"
+                                 << " is in use by another program.";
         QTest::newRow("Chinese") << 1 << "端口选择"
-                                 << "查找(&F)";
+                                 << "查找(&F)"
+                                 << " 正被其他程序占用。";
     }
 
     // The current port, a virtual radio's terminal another program holds, is listed greyed
@@ -136,6 +139,7 @@ private slots:
         QFETCH(int, lang);
         QFETCH(QString, title);
         QFETCH(QString, find);
+        QFETCH(QString, inUse);
         AppFolder folder(lang);
         AppState state;
         folder.setUp(state);
@@ -159,7 +163,8 @@ private slots:
             QVERIFY(dialog->option(i).isChecked());
             const QString reason =
                 child<QLabel>(dialog, qPrintable(QStringLiteral("lblReason(%1)").arg(i)))->text();
-            QVERIFY2(reason.contains("in use by another program"), qPrintable(reason));
+            QVERIFY2(reason.contains(QString::fromStdString(radio.path()) + inUse),
+                     qPrintable(reason));
             dialog->okButton().click();
         });
         form.toolClick("miComPort");
@@ -205,16 +210,25 @@ private slots:
     }
 
     // A current port that is gone is still listed and selected, greyed, saying so.
+    void missingCurrentPort_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("English") << 0 << "Serial port /dev/ttyNOSUCH9 does not exist.";
+        QTest::newRow("Chinese") << 1 << "串口 /dev/ttyNOSUCH9 不存在。";
+    }
     void missingCurrentPort() {
+        QFETCH(int, lang);
+        QFETCH(QString, reason);
         PortSession s;
+        s.state.setLanguage(lang);
         s.state.settings.portName = "/dev/ttyNOSUCH9";
         s.run(
             [&](FrmPort& dialog) {
                 QCOMPARE(dialog.ports().size(), std::size_t(1));
                 QVERIFY(!dialog.option(0).isEnabled());
                 QVERIFY(dialog.option(0).isChecked());
-                QVERIFY(
-                    QString::fromStdString(dialog.ports()[0].reason).contains("does not exist"));
+                const QString said = QString::fromStdString(dialog.ports()[0].reason);
+                QVERIFY2(said.startsWith(reason), qPrintable(said));
             },
             true);
         QCOMPARE(s.state.settings.portName, std::string("/dev/ttyNOSUCH9"));

@@ -393,49 +393,64 @@ private slots:
         QVERIFY(rig.state.image == before);
     }
 
-    // A write that ends early after the radio took some blocks says how many; each block is
-    // counted once over retries, and a read or a completed write never counts as partial.
+    // A write that ends early says how many blocks went out: the radio stores a block as its
+    // frame arrives, so the frame whose acknowledgement never came counts too, and a write
+    // that fails on its first block has already changed the radio. Each block is counted
+    // once over retries; a read, or a write that ends before any block, is never partial.
     void partlyWrittenRadio_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("acknowledged");
         QTest::addColumn<int>("blocks");
         QTest::addColumn<bool>("partly");
-        QTest::newRow("write cancelled at block 113") << CloneWrite << "cancel" << 113 << true;
-        QTest::newRow("write failed at block 100") << CloneWrite << "fail" << 100 << true;
-        QTest::newRow("retried from the start") << CloneWrite << "retry" << 100 << true;
-        QTest::newRow("write failed before any block") << CloneWrite << "fail" << 0 << false;
-        QTest::newRow("read failed") << CloneRead << "fail" << 0 << false;
-        QTest::newRow("write completed") << CloneWrite << "complete" << 370 << false;
+        QTest::newRow("write cancelled at block 113")
+            << CloneWrite << "cancel" << 113 << 114 << true;
+        QTest::newRow("write failed at block 100") << CloneWrite << "fail" << 100 << 101 << true;
+        QTest::newRow("retried from the start") << CloneWrite << "retry" << 100 << 101 << true;
+        QTest::newRow("write failed at its first block") << CloneWrite << "fail" << 0 << 1 << true;
+        QTest::newRow("write failed at the identify step")
+            << CloneWrite << "before" << 0 << 0 << false;
+        QTest::newRow("read failed") << CloneRead << "fail" << 50 << 0 << false;
+        QTest::newRow("write completed") << CloneWrite << "complete" << 370 << 370 << false;
     }
     void partlyWrittenRadio() {
         QFETCH(int, mode);
         QFETCH(QString, how);
+        QFETCH(int, acknowledged);
         QFETCH(int, blocks);
         QFETCH(bool, partly);
         Rig rig;
+        rig.state.image = patterned(0x55);
         rig.prompter.answers = {PromptAnswer::Cancel};
         if (how == "retry") {
             rig.prompter.answers = {PromptAnswer::Retry, PromptAnswer::Cancel};
         }
+        // The radio takes the frame just sent, but its answer is lost.
+        const auto lastFrameTakenUnanswered = [&] {
+            QVERIFY(rig.sendTimer.fire());
+            [[maybe_unused]] const Bytes lost = rig.reply();
+        };
         QVERIFY(rig.begin(mode, 0, 383));
         if (how == "complete") {
             rig.runToEnd();
         } else {
-            rig.exchangeUntil(3 + (mode == CloneWrite ? blocks : 50));
-            QVERIFY(rig.sendTimer.fire());
+            // The radio answers up to here; the next frame (the identify request, or the
+            // next block's) then goes unanswered.
+            rig.exchangeUntil(how == "before" ? 2 : 3 + acknowledged);
+            lastFrameTakenUnanswered();
             if (how == "cancel") {
                 rig.engine.cancel();
             } else {
                 const std::size_t framesBefore = rig.port.written.size();
                 for (int guard = 0; rig.prompter.asked.empty() && guard < 10; ++guard) {
-                    QVERIFY(rig.recvTimer.fire()); // the radio stays silent
+                    QVERIFY(rig.recvTimer.fire());
                 }
                 if (how == "retry") {
-                    // The second attempt rewrites the first 20 blocks, then the radio falls
-                    // silent again.
+                    // The second attempt rewrites the first 20 blocks, then the answers are
+                    // lost again.
                     rig.exchangeUntil(3 + 20);
                     QVERIFY(rig.port.written.size() > framesBefore);
-                    QVERIFY(rig.sendTimer.fire());
+                    lastFrameTakenUnanswered();
                     for (int guard = 0; rig.engine.isRunning() && guard < 10; ++guard) {
                         QVERIFY(rig.recvTimer.fire());
                     }
@@ -445,6 +460,14 @@ private slots:
         QVERIFY(!rig.engine.isRunning());
         QCOMPARE(rig.engine.blocksWritten(), blocks);
         QCOMPARE(rig.engine.radioPartlyWritten(), partly);
+        if (mode == CloneWrite) {
+            // The count is what the radio holds of the new data.
+            int stored = 0;
+            for (int k = 0; k < BlockCount; ++k) {
+                stored += k != ModelBlock && sameBlock(rig.radio.memory(), rig.state.image, k);
+            }
+            QCOMPARE(stored, blocks);
+        }
     }
 
     void partlyWrittenTexts() {
@@ -455,6 +478,98 @@ private slots:
         QVERIFY(partlyWrittenText(0, 1).find("1 block was written") != std::string::npos);
         QVERIFY(partlyWrittenText(1, 113).find("113") != std::string::npos);
         QVERIFY(partlyWrittenText(1, 113).find("重新写入") != std::string::npos);
+    }
+
+    // Stopping the read-back of a verified write is not a read-back that failed: the write
+    // itself completed, only the check of what the radio holds was left undone.
+    void verifyStopped_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<std::string>("english");
+        QTest::addColumn<std::string>("chinese");
+        QTest::newRow("cancelled") << "cancel" << int(CloneEngine::Verify::Cancelled)
+                                   << std::string("The verify was cancelled: the write itself "
+                                                  "completed, but what the radio holds was not "
+                                                  "checked")
+                                   << std::string("校验已取消：写入本身已完成");
+        QTest::newRow("reading back failed")
+            << "fail" << int(CloneEngine::Verify::Unfinished)
+            << std::string("The write completed but could not be verified: the radio's blocks "
+                           "could not be read back.")
+            << std::string("写入已完成，但未能读回");
+    }
+    void verifyStopped() {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        QFETCH(std::string, english);
+        QFETCH(std::string, chinese);
+        Rig rig;
+        rig.state.image = patterned(0x55);
+        rig.engine.verifyAfterWrite = true;
+        rig.prompter.answers = {PromptAnswer::Cancel};
+        QVERIFY(rig.begin(CloneWrite, 0, 383));
+        rig.exchangeUntil(3 + 370 + 1); // the write with its end frame
+        QVERIFY(rig.engine.verifying());
+        QCOMPARE(rig.engine.caption(), std::string("Verifying..."));
+        rig.exchangeUntil(3 + 10);
+        QVERIFY(rig.sendTimer.fire()); // the read of the eleventh block goes unanswered
+        if (how == "cancel") {
+            rig.engine.cancel();
+        } else {
+            for (int guard = 0; rig.engine.isRunning() && guard < 10; ++guard) {
+                QVERIFY(rig.recvTimer.fire());
+            }
+        }
+        QVERIFY(!rig.engine.isRunning());
+        QCOMPARE(int(rig.engine.verifyResult()), result);
+        QVERIFY(rig.engine.verifyFailed());
+        QVERIFY(!rig.engine.radioPartlyWritten());
+        QVERIFY(std::find(rig.events.begin(), rig.events.end(), "exit1") == rig.events.end());
+        const auto verify = rig.engine.verifyResult();
+        QVERIFY2(verifyFailedText(0, verify, {}).starts_with(english),
+                 verifyFailedText(0, verify, {}).c_str());
+        QVERIFY2(verifyFailedText(1, verify, {}).starts_with(chinese),
+                 verifyFailedText(1, verify, {}).c_str());
+    }
+
+    // What a transfer learns of a radio (its ESN, band and model) belongs to that transfer:
+    // after an ESN read, a whole read of another radio on the same cable, or a transfer that
+    // fails, knows no ESN, so nothing is named after a radio it did not read.
+    void radioKnowledgeBelongsToItsTransfer() {
+        RadioImage radioA = defaultImage();
+        radioA.fill(EsnAddress, 32, 0xFF);
+        const std::string esn = "RADIO-A";
+        for (std::size_t i = 0; i < esn.size(); ++i) {
+            radioA.set(EsnAddress + i, static_cast<std::uint8_t>(esn[i]));
+        }
+        Rig rig(radioA);
+        rig.prompter.answers = {PromptAnswer::Cancel};
+        const auto esnRead = [&] {
+            QVERIFY(rig.begin(CloneRead, EsnBlock, HardwareTextBlock));
+            rig.runToEnd();
+            QCOMPARE(rig.engine.radioEsn(), esn);
+            QCOMPARE(rig.engine.radioBandCode(), 2);
+        };
+        esnRead();
+
+        rig.radio = sim::VirtualRadio(patterned(0x21), {});
+        QVERIFY(rig.begin(CloneRead, 0, 383));
+        rig.runToEnd();
+        QCOMPARE(rig.events.back(), std::string("closed"));
+        QCOMPARE(rig.events[rig.events.size() - 2], std::string("exit0"));
+        QCOMPARE(rig.engine.radioEsn(), std::string());
+
+        rig.radio = sim::VirtualRadio(radioA, {});
+        esnRead();
+        sim::RadioConfig silent;
+        silent.fault.kind = sim::Fault::Kind::Silent;
+        rig.radio = sim::VirtualRadio(radioA, silent);
+        QVERIFY(rig.begin(CloneRead, EsnBlock, HardwareTextBlock));
+        rig.runToEnd();
+        QCOMPARE(rig.prompter.asked.back().text, std::string("Connection Fail!"));
+        QCOMPARE(rig.engine.radioEsn(), std::string());
+        QCOMPARE(rig.engine.radioBandCode(), -1);
+        QVERIFY(rig.engine.radioModel().empty());
     }
 
     void startRefusals() {

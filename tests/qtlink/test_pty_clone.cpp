@@ -290,29 +290,66 @@ private slots:
         }
     }
 
+    // A port that cannot be opened is refused before any transfer, with the reason in the
+    // language of the moment; so is the detail under "Connection Fail!" when the port goes
+    // away in the middle.
+    void portsThatCannotBeOpened_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<std::string>("missing");
+        QTest::addColumn<std::string>("inUse");
+        QTest::addColumn<std::string>("connectionFail");
+        QTest::addColumn<std::string>("gone");
+        QTest::newRow("English") << 0 << std::string(" does not exist.")
+                                 << std::string(" is in use by another program.")
+                                 << std::string("Connection Fail!\nSerial port ")
+                                 << std::string(" is gone (unplugged?): ");
+        QTest::newRow("Chinese") << 1 << std::string(" 不存在。")
+                                 << std::string(" 正被其他程序占用。")
+                                 << std::string("通讯出错!\n串口 ")
+                                 << std::string(" 已不存在（是否已拔出？）：");
+    }
     void portsThatCannotBeOpened() {
+        QFETCH(int, lang);
+        QFETCH(std::string, missing);
+        QFETCH(std::string, inUse);
+        QFETCH(std::string, connectionFail);
+        QFETCH(std::string, gone);
         AppState state = freshState();
+        state.setLanguage(lang);
         ScriptedPrompter prompter;
         Outcome outcome;
         QVERIFY(!transfer(state, prompter, "/dev/ttyNOSUCH9", CloneRead, 0, 383, outcome));
         QCOMPARE(prompter.asked.size(), std::size_t(1));
-        QVERIFY(prompter.asked[0].text.find("does not exist") != std::string::npos);
+        QVERIFY2(prompter.asked[0].text.find("/dev/ttyNOSUCH9" + missing) != std::string::npos,
+                 prompter.asked[0].text.c_str());
         QCOMPARE(prompter.asked[0].icon, PromptIcon::Warning);
         QCOMPARE(prompter.asked[0].title, std::string("RadioProg"));
         QVERIFY(outcome.events.empty());
 
         sim::PtyRadio radio(defaultImage(), {}, 0);
         QVERIFY(radio.open().ok());
-        QSerialPort other;
-        other.setPortName(QString::fromStdString(radio.path()));
-        QVERIFY(other.open(QIODevice::ReadWrite));
-        QVERIFY(!transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
-        QVERIFY2(prompter.asked.back().text.find("in use by another program") != std::string::npos,
-                 prompter.asked.back().text.c_str());
+        {
+            QSerialPort other;
+            other.setPortName(QString::fromStdString(radio.path()));
+            QVERIFY(other.open(QIODevice::ReadWrite));
+            QVERIFY(!transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
+            QVERIFY2(prompter.asked.back().text.find(radio.path() + inUse) != std::string::npos,
+                     prompter.asked.back().text.c_str());
+        }
+
+        sim::RadioConfig hangup;
+        QVERIFY(sim::parseFault("hangup@100", hangup.fault).ok());
+        sim::PtyRadio closing(defaultImage(), hangup, 0);
+        QVERIFY(closing.open().ok());
+        prompter.answers = {PromptAnswer::Cancel};
+        QVERIFY(transfer(state, prompter, closing.path(), CloneRead, 0, 383, outcome));
+        const std::string& said = prompter.asked.back().text;
+        QVERIFY2(said.starts_with(connectionFail + closing.path() + gone), said.c_str());
     }
 
-    // Which device a port name opens: as given when it has a slash or exists here, under /dev/
-    // only when it is a bare name of nothing here.
+    // Which device a port name opens, the same for the lock, the checks and the open: a
+    // path as given when it is absolute or starts with ./ or ../; any other name as found in
+    // this folder, and otherwise under /dev/ as the serial library looks for it there.
     void portNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("device");
@@ -320,10 +357,16 @@ private slots:
                                           << "/dev/ttyUSB0";
         QTest::newRow("link in this folder") << "simlink"
                                              << "./simlink";
-        QTest::newRow("relative path") << "sub/ttyX"
-                                       << "sub/ttyX";
+        QTest::newRow("path in this folder") << "sub/ttyY"
+                                             << "./sub/ttyY";
+        QTest::newRow("device in a folder of /dev") << "pts/3"
+                                                    << "/dev/pts/3";
+        QTest::newRow("by-id name") << "serial/by-id/usb-FTDI_FT232R-if00-port0"
+                                    << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
         QTest::newRow("this folder") << "./ttyX"
                                      << "./ttyX";
+        QTest::newRow("folder above") << "../ttyX"
+                                      << "../ttyX";
         QTest::newRow("absolute") << "/dev/pts/3"
                                   << "/dev/pts/3";
         QTest::newRow("none") << ""
@@ -334,6 +377,8 @@ private slots:
         QFETCH(QString, device);
         QTemporaryDir dir;
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath("simlink")));
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath("sub/ttyY")));
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         const std::string resolved = resolvePortName(name.toStdString());
@@ -356,15 +401,24 @@ private slots:
         if (::mknod(node.c_str(), S_IFCHR | 0600, terminal.st_rdev) == 0) {
             otherNames.push_back(node); // a second device node of the same terminal
         }
+        // The terminal named as the serial library finds it under /dev, from another folder.
+        QVERIFY(radio.path().starts_with("/dev/"));
+        otherNames.push_back(radio.path().substr(5));
         QtSerialPort first;
         QVERIFY(first.open(radio.path()).ok());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
         for (const std::string& name : otherNames) {
             QtSerialPort second;
             const Status status = second.open(name);
             QVERIFY2(!status.ok() &&
                          status.error().find("in use by another program") != std::string::npos,
                      (name + ": " + status.error()).c_str());
+            // Whatever else refuses a second opener, the device's own lock does too.
+            DeviceLock lock;
+            QVERIFY2(!lock.acquire(resolvePortName(name), name).ok(), name.c_str());
         }
+        QVERIFY(QDir::setCurrent(before));
         first.close();
         QtSerialPort second;
         QVERIFY(second.open(link).ok());
@@ -390,9 +444,14 @@ private slots:
         QVERIFY(::chown(device.c_str(), 0, dialout->gr_gid) == 0 || ::geteuid() != 0);
         ::chmod(device.c_str(), 0660);
         QVERIFY(test::asOrdinaryUser([&] {
-            const std::string text = openFailureText(device, QSerialPort::PermissionError, "");
+            const std::string text =
+                openFailureText(device, device, QSerialPort::PermissionError, "");
+            const std::string chinese =
+                openFailureText(device, device, QSerialPort::PermissionError, "", 1);
             return text.find("no permission") != std::string::npos &&
-                   text.find("\"dialout\"") != std::string::npos;
+                   text.find("\"dialout\"") != std::string::npos &&
+                   chinese.find("没有权限") != std::string::npos &&
+                   chinese.find("“dialout”") != std::string::npos;
         }));
     }
 };

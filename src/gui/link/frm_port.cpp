@@ -101,7 +101,7 @@ void FrmPort::probe(const std::string& selected) {
     options_.clear();
     // The current port is listed even when the system does not list it (a virtual radio's
     // pseudo-terminal, or a cable unplugged since).
-    ports_ = probePorts(lister_(), {portToOpen(state().settings), selected});
+    ports_ = probePorts(lister_(), {portToOpen(state().settings), selected}, lang());
     for (std::size_t i = 0; i < ports_.size(); ++i) {
         const ProbedPort& port = ports_[i];
         auto* row = new QWidget;
