@@ -37,7 +37,7 @@ int runApply(CliContext& context) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 context.err << "radioprog-cli apply: " << a << " needs a file name\n";
                 return ExitUsage;
             }

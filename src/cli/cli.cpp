@@ -19,7 +19,9 @@ void printUsage(std::ostream& out) {
     for (const Command& c : commands()) {
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
     }
-    out << "\nOptions:\n  --config FILE   read the settings from FILE instead of Radio.INI\n"
+    out << "\nOptions:\n  --config FILE   read the settings from FILE instead of Radio.INI (a FILE "
+           "that\n"
+           "                  does not exist or cannot be read is an error: exit status 1)\n"
            "  -h, --help      show this help\n"
            "  --version       show the version\n\n"
            "Radio commands: --port names the serial port (/dev/ttyUSB0, COM3; default: PortName\n"
@@ -33,8 +35,10 @@ void printUsage(std::ostream& out) {
            "read blocks back differently, could not read them back or was stopped reading back.\n"
            "Ctrl+C, SIGTERM, SIGHUP and SIGPIPE stop a transfer cleanly.\n"
            "Every completed read is also kept as a backup in $XDG_DATA_HOME/radioprog/backups\n"
-           "(~/.local/share/radioprog/backups); standard error says where.\n"
-           "diff: exit status 0 equal, 1 different, 2 usage or a file that cannot be read.\n"
+           "(~/.local/share/radioprog/backups; none without a home); standard error says where.\n"
+           "A file whose permissions forbid writing (chmod 444) is never written over.\n"
+           "diff: exit status 0 equal, 1 different, 2 usage, a file that cannot be read or\n"
+           "output that cannot be written.\n"
            "apply: each value that cannot be set is reported with its path (/options/squelch;\n"
            "/channels/12/rx is channel 12) and nothing is written. --replace-channels deletes\n"
            "the channels in use that the document does not list, as a whole document (every\n"

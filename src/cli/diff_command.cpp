@@ -42,6 +42,11 @@ int runDiff(CliContext& context) {
             context.out << diffLine(entry) << "\n";
         }
     }
+    // Output that cannot be written is trouble like a file that cannot be read, not a
+    // difference (main says what went wrong).
+    if (!context.out.flush()) {
+        return ExitUsage;
+    }
     return entries.empty() ? ExitOk : ExitFailed;
 }
 

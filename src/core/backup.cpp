@@ -1,26 +1,27 @@
 #include "core/backup.h"
 
-#include "core/data_file.h"
 #include "core/file_io.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace radio {
 namespace fs = std::filesystem;
 
 std::string defaultBackupFolder() {
+    // A relative XDG_DATA_HOME is to be ignored, and without a home there is no folder of the
+    // user's own: a shared one (/tmp) would show a radio's contents to everyone.
     fs::path data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         data = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
+    } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
         data = fs::path(home) / ".local" / "share";
     } else {
-        data = fs::temp_directory_path();
+        return {};
     }
     return (data / "radioprog" / "backups").string();
 }
@@ -42,35 +43,59 @@ std::string backupFileName(std::time_t time, const std::string& esn) {
     return name + ".dat";
 }
 
+namespace {
+
+// Creates folder and every missing folder above it for the user alone, as data folders are
+// made.
+Status createPrivateFolders(const std::string& folder) {
+    const auto cannot = [&](int err) {
+        return Status::failure("The backups folder \"" + folder +
+                               "\" cannot be created: " + std::strerror(err) + ".");
+    };
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return cannot(errno);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        return cannot(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return cannot(ENOTDIR);
+    }
+    return Status::success();
+}
+
+} // namespace
+
 SavedBackup saveBackup(const RadioImage& image, const std::string& esn, const std::string& folder,
                        std::time_t time) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        return {Status::failure("The backups folder \"" + folder +
-                                "\" cannot be created: " + ec.message() + "."),
+    if (folder.empty()) {
+        return {Status::failure("There is no home folder to keep it in: HOME does not name one."),
                 {}};
+    }
+    if (Status created = createPrivateFolders(folder); !created) {
+        return {created, {}};
     }
     const std::string name = backupFileName(time, esn);
     const std::string stem = name.substr(0, name.size() - 4);
+    const auto& bytes = image.bytes();
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // The name is taken with an exclusive create, so two reads in the same second (even by two
     // programs) never write into one file.
     for (int n = 1; n < 1000; ++n) {
         const std::string path =
             (fs::path(folder) / (n == 1 ? name : stem + "-" + std::to_string(n) + ".dat")).string();
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) {
-            continue;
-        }
-        if (fd < 0) {
-            return {Status::failure("The backup \"" + path +
-                                    "\" cannot be created: " + std::strerror(errno) + "."),
-                    {}};
-        }
-        ::close(fd);
-        if (Status saved = saveImageFile(path, image); !saved) {
-            ::unlink(path.c_str());
+        bool taken = false;
+        if (Status saved = saveNewFile(path, data, taken); !saved) {
+            if (taken) {
+                continue;
+            }
             return {saved, {}};
         }
         return {Status::success(), path};

@@ -11,7 +11,8 @@ namespace radio {
 // Every image read from a radio is kept in a backups folder, so that a radio's contents
 // before a write can always be restored.
 
-// $XDG_DATA_HOME/radioprog/backups, or ~/.local/share/radioprog/backups.
+// $XDG_DATA_HOME/radioprog/backups, or ~/.local/share/radioprog/backups (a relative
+// XDG_DATA_HOME is ignored). Empty without a home: then no backup is kept.
 std::string defaultBackupFolder();
 
 // The file name of a backup taken at time (local time): YYYYMMDD-HHMMSS.dat, or
@@ -24,7 +25,7 @@ struct SavedBackup {
     std::string path; // the file written, when the status is a success
 };
 
-// Saves image into folder (created when missing) by the data file's rules. A name already
+// Saves image into folder (created for the user alone when missing) as a new file. A name already
 // taken (a second read within the same second) is never overwritten: -2, -3, ... is added
 // before the extension.
 [[nodiscard]] SavedBackup saveBackup(const RadioImage& image, const std::string& esn,

@@ -9,9 +9,16 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace radio {
 namespace {
+
+#ifdef O_PATH
+constexpr int FolderOnly = O_PATH;
+#else
+constexpr int FolderOnly = O_RDONLY;
+#endif
 
 std::string quoted(const std::string& path) {
     return "\"" + path + "\"";
@@ -21,16 +28,74 @@ std::string reason(int err) {
     return std::strerror(err);
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+// A folder held open and the name of an entry in it. Everything a save does happens relative
+// to the folder, so neither a path longer than PATH_MAX nor a folder renamed meanwhile gets in
+// the way.
+struct Place {
+    FileDescriptor folder;
+    std::string name; // one component: never empty, never holds a '/'
+};
+
+// Opens the folder at path (relative to start unless absolute). A path the kernel takes
+// whole is opened at once; a longer one is walked in pieces short enough for it.
+int openFolder(int start, std::string path, FileDescriptor& folder) {
+    FileDescriptor walked;
+    int at = start;
+    while (path.size() >= PATH_MAX) {
+        const std::size_t cut = path.rfind('/', PATH_MAX - 2);
+        if (cut == std::string::npos) {
+            return ENAMETOOLONG; // one name longer than any file system allows
+        }
+        const std::string piece = cut == 0 ? std::string("/") : path.substr(0, cut);
+        FileDescriptor next(::openat(at, piece.c_str(), FolderOnly | O_DIRECTORY | O_CLOEXEC));
+        if (next.get() < 0) {
+            return errno;
+        }
+        walked = std::move(next);
+        at = walked.get();
+        path.erase(0, cut + 1);
+        if (path.empty()) {
+            path = ".";
+        }
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    // Readable when possible: only such a descriptor can be flushed after a rename.
+    FileDescriptor opened(::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() < 0 && errno == EACCES) {
+        opened.reset(::openat(at, path.c_str(), FolderOnly | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (opened.get() < 0) {
+        return errno;
+    }
+    folder = std::move(opened);
+    return 0;
 }
 
-bool mayWrite(const std::string& path, int mode = W_OK) {
-    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+// The folder of path and the last name in it; a path that ends in a folder name ("a/", ".")
+// gives the name ".", which is that folder.
+int openPlace(int start, const std::string& path, Place& place) {
+    const auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    if (slash == 0) {
+        folder = "/";
+    }
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "..") {
+        folder = path;
+        name = ".";
+    }
+    if (const int err = openFolder(start, folder, place.folder); err != 0) {
+        return err;
+    }
+    place.name = name;
+    return 0;
+}
+
+bool mayAccess(const Place& place, int mode) {
+    return ::faccessat(place.folder.get(), place.name.c_str(), mode, AT_EACCESS) == 0;
+}
+
+bool mayWriteFolder(const Place& place) {
+    return ::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool writeAllAt(int fd, const char* data, std::size_t size) {
@@ -50,30 +115,50 @@ bool writeAllAt(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// The file a chain of symbolic links ends at, when it does not exist yet.
-std::string finalLinkTarget(std::string path) {
+// The file a path names: its folder opened and the last of any chain of symbolic links
+// followed (a link to a missing file names the file to create).
+int resolve(const std::string& path, Place& place) {
+    FileDescriptor linkFolder; // the folder a relative link target starts from
+    int start = AT_FDCWD;
+    std::string current = path;
     for (int depth = 0; depth < 40; ++depth) {
+        if (const int err = openPlace(start, current, place); err != 0) {
+            return err;
+        }
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return path;
+        if (::fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(st.st_mode)) {
+            return 0;
         }
-        char buffer[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t n =
+            ::readlinkat(place.folder.get(), place.name.c_str(), target.data(), target.size());
         if (n < 0) {
-            return path;
+            return errno;
         }
-        const std::string next(buffer, static_cast<std::size_t>(n));
-        path = next.starts_with('/') ? next : folderOf(path) + "/" + next;
+        current.assign(target.data(), static_cast<std::size_t>(n));
+        linkFolder = std::move(place.folder);
+        start = current.starts_with('/') ? AT_FDCWD : linkFolder.get();
     }
-    return path;
+    return ELOOP;
+}
+
+// Whether the file's permission bits let this user write it. Root may write anything, so for
+// root the bits are what a user set on purpose: a file root owns without its owner's write
+// bit (chmod 444) is protected, and so is another's that nobody may write.
+bool writeProtected(const Place& place, const struct stat& st) {
+    if (::geteuid() != 0) {
+        return !mayAccess(place, W_OK) && errno == EACCES && st.st_uid == ::geteuid();
+    }
+    return st.st_uid == 0 ? (st.st_mode & S_IWUSR) == 0 : (st.st_mode & 0222) == 0;
 }
 
 enum class SaveWay { Create, Replace, InPlace };
 
 struct SavePlan {
     SaveWay way = SaveWay::Create;
-    std::string target; // the file written, links followed
-    struct stat st {};  // the target as it was, when it exists
+    Place place;       // the file written, links followed
+    struct stat st {}; // the file as it was, when it exists
 };
 
 Status refusal(const std::string& path, const std::string& why) {
@@ -84,7 +169,11 @@ Status planSave(const std::string& path, SavePlan& plan) {
     if (path.empty()) {
         return Status::failure("Cannot save: no file name is given.");
     }
-    if (::stat(path.c_str(), &plan.st) == 0) {
+    if (const int err = resolve(path, plan.place); err != 0) {
+        return refusal(path, reason(err) + ".");
+    }
+    const Place& place = plan.place;
+    if (::fstatat(place.folder.get(), place.name.c_str(), &plan.st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(plan.st.st_mode)) {
             return refusal(path, "it is a folder.");
         }
@@ -92,52 +181,76 @@ Status planSave(const std::string& path, SavePlan& plan) {
             return refusal(path, "it is not a regular file but a device, pipe or socket, and it "
                                  "was left as it is.");
         }
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (!real) {
-            return refusal(path, reason(errno) + ".");
+        // As cp does: a file its owner made read-only is not written over, even though the
+        // folder would allow a replacement.
+        if (writeProtected(place, plan.st)) {
+            return refusal(path, reason(EACCES) +
+                                     " (the file is write-protected), and it was left as it is.");
         }
-        plan.target = real;
-        std::free(real);
+        if (!mayAccess(place, W_OK)) {
+            return refusal(path, reason(errno) + ", and it was left as it is.");
+        }
         // Replacing the file would cut it off from its other names or hand it to us; a folder
         // we may not write leaves no room for a replacement.
-        const bool replaceable = plan.st.st_nlink == 1 && plan.st.st_uid == ::geteuid() &&
-                                 mayWrite(folderOf(plan.target), W_OK | X_OK);
+        const bool replaceable =
+            plan.st.st_nlink == 1 && plan.st.st_uid == ::geteuid() && mayWriteFolder(place);
         plan.way = replaceable ? SaveWay::Replace : SaveWay::InPlace;
         return Status::success();
     }
     if (errno != ENOENT) {
         return refusal(path, reason(errno) + ".");
     }
-    plan.target = finalLinkTarget(path);
     plan.way = SaveWay::Create;
     return Status::success();
 }
 
-Status createFile(const std::string& path, const SavePlan& plan, std::string_view data) {
-    FileDescriptor fd(
-        ::open(plan.target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+Status createAt(const std::string& path, const Place& place, std::string_view data,
+                bool* taken = nullptr) {
+    FileDescriptor fd(::openat(place.folder.get(), place.name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
+        if (taken) {
+            *taken = errno == EEXIST;
+        }
         return refusal(path, reason(errno) + ".");
     }
     if (!writeAllAt(fd.get(), data.data(), data.size()) || ::fsync(fd.get()) != 0 ||
         ::close(fd.release()) != 0) {
         const int err = errno;
-        ::unlink(plan.target.c_str());
+        ::unlinkat(place.folder.get(), place.name.c_str(), 0);
         return refusal(path, reason(err) + ".");
     }
     return Status::success();
 }
 
+// A hidden name beside the file, within the longest name the folder takes: a long name is
+// shortened (never inside a UTF-8 character) rather than left unsaveable.
+std::string temporaryName(const Place& place, unsigned number) {
+    const long limit = ::fpathconf(place.folder.get(), _PC_NAME_MAX);
+    const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    const std::string suffix = ".tmp" + std::to_string(number);
+    std::string base = place.name;
+    const std::size_t room = nameMax > suffix.size() + 1 ? nameMax - suffix.size() - 1 : 0;
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        base.resize(cut);
+    }
+    return "." + base + suffix;
+}
+
 Status replaceFile(const std::string& path, const SavePlan& plan, std::string_view data) {
-    const std::string folder = folderOf(plan.target);
-    const std::string base = plan.target.substr(plan.target.rfind('/') + 1);
+    const Place& place = plan.place;
+    const int folder = place.folder.get();
     std::random_device seed;
     std::mt19937 random(seed());
     std::string tempName;
     FileDescriptor fd;
     for (int attempt = 0; attempt < 20 && fd.get() < 0; ++attempt) {
-        tempName = folder + "/." + base + ".tmp" + std::to_string(random() % 1000000);
-        fd.reset(::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        tempName = temporaryName(place, static_cast<unsigned>(random() % 1000000));
+        fd.reset(::openat(folder, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd.get() < 0 && errno != EEXIST) {
             break;
         }
@@ -146,7 +259,7 @@ Status replaceFile(const std::string& path, const SavePlan& plan, std::string_vi
         return refusal(path, reason(errno) + ". The previous file is unchanged.");
     }
     const auto fail = [&](int err) {
-        ::unlink(tempName.c_str());
+        ::unlinkat(folder, tempName.c_str(), 0);
         return refusal(path, reason(err) + ". The previous file is unchanged.");
     };
     if (!writeAllAt(fd.get(), data.data(), data.size())) {
@@ -166,25 +279,24 @@ Status replaceFile(const std::string& path, const SavePlan& plan, std::string_vi
     }
     // The file may have been swapped for something else while we wrote.
     struct stat now {};
-    if (::lstat(plan.target.c_str(), &now) != 0 || now.st_dev != plan.st.st_dev ||
-        now.st_ino != plan.st.st_ino) {
-        ::unlink(tempName.c_str());
+    if (::fstatat(folder, place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        now.st_dev != plan.st.st_dev || now.st_ino != plan.st.st_ino) {
+        ::unlinkat(folder, tempName.c_str(), 0);
         return refusal(path, "it changed while it was being saved. Save it again.");
     }
-    if (::rename(tempName.c_str(), plan.target.c_str()) != 0) {
+    if (::renameat(folder, tempName.c_str(), folder, place.name.c_str()) != 0) {
         return fail(errno);
     }
-    // The rename itself reaches the disk with the folder.
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
-    }
+    // The rename itself reaches the disk with the folder (a folder we may only search cannot
+    // be flushed; the rename stands all the same).
+    ::fsync(folder);
     return Status::success();
 }
 
 Status rewriteInPlace(const std::string& path, const SavePlan& plan, std::string_view data) {
     const std::string unchanged = " The previous file is unchanged.";
-    FileDescriptor fd(::open(plan.target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::openat(plan.place.folder.get(), plan.place.name.c_str(),
+                               O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         return refusal(path, reason(errno) + "." + unchanged);
     }
@@ -220,7 +332,18 @@ void FileDescriptor::reset(int fd) {
 
 Status openRegularFile(const std::string& path, OpenedFile& file) {
     file = OpenedFile{};
-    file.fd.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (path.size() < PATH_MAX) {
+        file.fd.reset(::open(path.c_str(), flags));
+    } else {
+        // Too long for the kernel in one piece: opened from its folder.
+        Place place;
+        if (const int err = openPlace(AT_FDCWD, path, place); err != 0) {
+            errno = err;
+        } else {
+            file.fd.reset(::openat(place.folder.get(), place.name.c_str(), flags));
+        }
+    }
     if (file.fd.get() < 0) {
         file.missing = errno == ENOENT;
         return Status::failure("Cannot open " + quoted(path) + ": " + reason(errno) + ".");
@@ -304,7 +427,7 @@ Status saveFile(const std::string& path, std::string_view data) {
     }
     switch (plan.way) {
     case SaveWay::Create:
-        return createFile(path, plan, data);
+        return createAt(path, plan.place, data);
     case SaveWay::Replace:
         return replaceFile(path, plan, data);
     case SaveWay::InPlace:
@@ -313,33 +436,25 @@ Status saveFile(const std::string& path, std::string_view data) {
     return Status::failure("Cannot save " + quoted(path) + ".");
 }
 
+Status saveNewFile(const std::string& path, std::string_view data, bool& taken) {
+    taken = false;
+    if (path.empty()) {
+        return Status::failure("Cannot save: no file name is given.");
+    }
+    Place place;
+    if (const int err = openPlace(AT_FDCWD, path, place); err != 0) {
+        return refusal(path, reason(err) + ".");
+    }
+    return createAt(path, place, data, &taken);
+}
+
 Status checkSaveTarget(const std::string& path) {
     SavePlan plan;
     if (Status planned = planSave(path, plan); !planned) {
         return planned;
     }
-    switch (plan.way) {
-    case SaveWay::Create: {
-        const std::string folder = folderOf(plan.target);
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0) {
-            return refusal(path, reason(errno) + ".");
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            return refusal(path, reason(ENOTDIR) + ".");
-        }
-        if (!mayWrite(folder, W_OK | X_OK)) {
-            return refusal(path, reason(errno) + ".");
-        }
-        return Status::success();
-    }
-    case SaveWay::Replace:
-        return Status::success();
-    case SaveWay::InPlace:
-        if (!mayWrite(plan.target)) {
-            return refusal(path, reason(errno) + ".");
-        }
-        return Status::success();
+    if (plan.way == SaveWay::Create && !mayWriteFolder(plan.place)) {
+        return refusal(path, reason(errno) + ".");
     }
     return Status::success();
 }

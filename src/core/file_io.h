@@ -53,13 +53,22 @@ Status readRegularFile(const std::string& path, std::size_t maxSize, std::string
 
 // Writes data to the file at path without destroying what is there:
 // - a folder, device, FIFO or socket is refused and left as it is;
+// - so is a file whose permissions do not let the user write it (chmod 444), although the
+//   folder would let a replacement in; for root, who may write anything, a file it owns
+//   without the owner's write bit, or another's without any write bit, counts as such;
 // - a symbolic link is followed and the file it names is written (a dangling link creates it);
 // - a new file is created, and removed again when it cannot be written whole;
 // - a file with other hard links, of another owner, or in a folder we may not write is
 //   rewritten in place and flushed, so its owner, mode and links stay;
 // - any other file is replaced atomically (written beside it, flushed, renamed over it) with
 //   its mode and, where permitted, its owner, so a failed save leaves it intact.
+// Paths longer than PATH_MAX and names up to the folder's longest name are saved alike.
 Status saveFile(const std::string& path, std::string_view data);
+
+// Writes data to a new file at path; nothing that is there already is touched or followed
+// (taken then tells that the name is in use). A file that cannot be written whole is
+// removed again.
+Status saveNewFile(const std::string& path, std::string_view data, bool& taken);
 
 // Checks, without creating or changing anything, that saveFile(path, ...) may write there.
 Status checkSaveTarget(const std::string& path);

@@ -1,11 +1,13 @@
 #include "core/settings.h"
 
+#include "core/file_io.h"
 #include "core/numbers.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace radio {
 namespace fs = std::filesystem;
@@ -29,8 +31,9 @@ std::optional<int> shortValue(const std::string& text) {
     return static_cast<int>(std::round(*v));
 }
 
+// Writable by the rules every save follows (a write-protected file is not, even for root).
 bool writable(const fs::path& path) {
-    return ::access(path.c_str(), W_OK) == 0;
+    return checkSaveTarget(path.string()).ok();
 }
 
 } // namespace
@@ -84,26 +87,42 @@ std::string portToOpen(const Settings& settings) {
 SettingsLocation locateSettings(const std::string& appFolder, const std::string& explicitPath,
                                 const std::string& userConfigFolder) {
     if (!explicitPath.empty()) {
-        return {explicitPath, explicitPath};
+        return {explicitPath, explicitPath, true};
     }
     const fs::path shipped = fs::path(appFolder) / SettingsFileName;
-    std::error_code ec;
-    const bool exists = fs::exists(shipped, ec);
-    if ((exists && writable(shipped)) || (!exists && writable(fs::path(appFolder)))) {
+    if (writable(shipped)) {
         return {shipped.string(), shipped.string()};
     }
+    if (userConfigFolder.empty()) {
+        return {shipped.string(), {}};
+    }
     const fs::path user = fs::path(userConfigFolder) / SettingsFileName;
+    std::error_code ec;
     return {fs::exists(user, ec) ? user.string() : shipped.string(), user.string()};
 }
 
 std::string defaultUserConfigFolder() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    // A relative XDG_CONFIG_HOME is to be ignored; without a home there is no folder of the
+    // user's own (a shared one like /tmp would let others plant settings).
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         return (fs::path(xdg) / "radioprog").string();
     }
-    if (const char* home = std::getenv("HOME"); home && *home) {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
         return (fs::path(home) / ".config" / "radioprog").string();
     }
-    return (fs::temp_directory_path() / "radioprog").string();
+    return {};
+}
+
+Status checkNamedSettings(const SettingsLocation& location) {
+    if (!location.named) {
+        return Status::success();
+    }
+    struct stat st {};
+    if (::stat(location.readPath.c_str(), &st) != 0 && errno == ENOENT) {
+        return Status::failure("The settings file \"" + location.readPath +
+                               "\" named with --config does not exist.");
+    }
+    return Status::success();
 }
 
 namespace {
@@ -118,6 +137,10 @@ Status loadSettingsFile(const std::string& path, IniFile& ini) {
 } // namespace
 
 Status loadSettings(const SettingsLocation& location, Settings& settings) {
+    if (Status named = checkNamedSettings(location); !named) {
+        settings = readSettings(IniFile::fromText({}));
+        return named;
+    }
     IniFile ini;
     const Status loaded = loadSettingsFile(location.readPath, ini);
     settings = readSettings(ini);

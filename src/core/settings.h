@@ -54,18 +54,26 @@ std::string portToOpen(const Settings& settings);
 // Where the settings are read from and written to. A settings file next to the executable
 // that can be written is used in place; when it cannot be written (an installed program),
 // the settings go to a per-user copy, which is read from then on. --config names one file
-// for both.
+// for both. Without a writable file beside the executable and without a home folder the
+// settings are not written (writePath is empty).
 struct SettingsLocation {
     std::string readPath;
     std::string writePath;
+    bool named = false; // the file was named with --config
 };
 
 SettingsLocation locateSettings(const std::string& appFolder, const std::string& explicitPath,
                                 const std::string& userConfigFolder);
-// $XDG_CONFIG_HOME/radioprog, or ~/.config/radioprog.
+// $XDG_CONFIG_HOME/radioprog, or ~/.config/radioprog (a relative XDG_CONFIG_HOME is
+// ignored); empty without a home.
 std::string defaultUserConfigFolder();
 
-// Reads the settings from readPath; a missing file gives the defaults. A file that cannot be
+// A settings file named with --config must exist: the user meant that file, so the defaults
+// would be a silent surprise. Any other location may be missing.
+Status checkNamedSettings(const SettingsLocation& location);
+
+// Reads the settings from readPath; a missing file gives the defaults, unless --config named
+// it (then the status says so). A file that cannot be
 // used (a device, a FIFO, far too large, unreadable) is refused: settings get the defaults and
 // the status says why.
 Status loadSettings(const SettingsLocation& location, Settings& settings);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <optional>
 
 namespace radio::gui {
 
@@ -23,11 +24,29 @@ Status setUpState(AppState& state, const std::string& appFolder, const std::stri
     return loaded;
 }
 
+std::optional<int> refuseMissingSettings(const SettingsLocation& location, Prompter& prompter) {
+    const Status named = checkNamedSettings(location);
+    if (named) {
+        return std::nullopt;
+    }
+    std::cerr << "radioprog: " << named.error() << "\n";
+    // The settings hold the language, so both are shown.
+    prompter.ask(
+        {PromptIcon::Critical,
+         PromptButtons::Ok,
+         PromptAnswer::Ok,
+         {},
+         named.error() + "\n\n命令行 --config 指定的设置文件“" + location.readPath + "”不存在。"});
+    return 1;
+}
+
 namespace {
 
 void printUsage() {
     std::cout << "Usage: radioprog [--config FILE]\n\n"
-                 "  --config FILE   read and write the settings in FILE instead of Radio.INI\n"
+                 "  --config FILE   read and write the settings in FILE instead of Radio.INI;\n"
+                 "                  a FILE that does not exist is an error: the program says so\n"
+                 "                  (here and in a message box) and ends with status 1\n"
                  "  -h, --help      show this help\n"
                  "  --version       show the version\n";
 }
@@ -67,10 +86,14 @@ int runApplication(int argc, char** argv) {
         }
     }
 
-    AppState state;
-    const Status settings = setUpState(
-        state, appFolderOf(QApplication::applicationFilePath().toStdString()), configPath);
+    const std::string appFolder = appFolderOf(QApplication::applicationFilePath().toStdString());
     MessageBoxPrompter prompter;
+    if (const std::optional<int> status = refuseMissingSettings(
+            locateSettings(appFolder, configPath, defaultUserConfigFolder()), prompter)) {
+        return *status;
+    }
+    AppState state;
+    const Status settings = setUpState(state, appFolder, configPath);
     QtDialogs dialogs;
     MainForm window(state, prompter, dialogs);
     prompter.setMainWindow(&window);

@@ -444,6 +444,11 @@ void MainForm::closeEvent(QCloseEvent* event) {
     if (const Status stored = storeSettings(state_.settingsLocation, state_.settings);
         !stored && !state_.settingsLocation.writePath.empty()) {
         std::cerr << "radioprog: " << stored.error() << "\n";
+        // The language and port chosen would be lost without a word.
+        prompter_.ask(
+            {PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok, state_.settings.softName,
+             std::string(pick(state_.lang(), "The settings were not saved.", "设置未保存。")) +
+                 "\n" + stored.error()});
     }
     event->accept();
 }

@@ -1,6 +1,7 @@
 // Backups of the images read from a radio: their names, their folder, and that none is ever
 // written over another.
 
+#include "../support/bounded.h"
 #include "../support/unprivileged.h"
 #include "core/backup.h"
 #include "core/data_file.h"
@@ -9,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace radio;
 
@@ -34,6 +38,38 @@ std::time_t sampleTime() {
     t.tm_sec = 7;
     t.tm_isdst = -1;
     return std::mktime(&t);
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    ::stat(path.toLocal8Bit().constData(), &st);
+    return st.st_mode & 07777;
+}
+
+// The variables a test changes, given back when it ends.
+class Environment {
+public:
+    Environment() : xdg_(qgetenv("XDG_DATA_HOME")), home_(qgetenv("HOME")) {
+        hadXdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        hadHome_ = qEnvironmentVariableIsSet("HOME");
+    }
+    ~Environment() {
+        hadXdg_ ? qputenv("XDG_DATA_HOME", xdg_) : qunsetenv("XDG_DATA_HOME");
+        hadHome_ ? qputenv("HOME", home_) : qunsetenv("HOME");
+    }
+
+private:
+    QByteArray xdg_, home_;
+    bool hadXdg_ = false, hadHome_ = false;
+};
+
+// "-" unsets the variable.
+void setVariable(const char* name, const QString& value) {
+    if (value == "-") {
+        qunsetenv(name);
+    } else {
+        qputenv(name, value.toUtf8());
+    }
 }
 
 } // namespace
@@ -114,18 +150,97 @@ private slots:
         QVERIFY(QDir(dir.filePath("locked")).isEmpty());
     }
 
+    // The XDG rules: a relative XDG_DATA_HOME is ignored; without a home there is no folder
+    // (never a shared one such as /tmp). "-" stands for unset.
+    void folderFromTheEnvironment_data() {
+        QTest::addColumn<QString>("xdg");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("XDG_DATA_HOME") << "/data/x"
+                                       << "/home/u"
+                                       << "/data/x/radioprog/backups";
+        QTest::newRow("HOME") << "-"
+                              << "/home/u"
+                              << "/home/u/.local/share/radioprog/backups";
+        QTest::newRow("empty XDG_DATA_HOME") << ""
+                                             << "/home/u"
+                                             << "/home/u/.local/share/radioprog/backups";
+        QTest::newRow("relative XDG_DATA_HOME") << "data/x"
+                                                << "/home/u"
+                                                << "/home/u/.local/share/radioprog/backups";
+        QTest::newRow("empty HOME") << "-"
+                                    << ""
+                                    << "";
+        QTest::newRow("no HOME") << "-"
+                                 << "-"
+                                 << "";
+        QTest::newRow("relative HOME, relative XDG_DATA_HOME") << "x"
+                                                               << "u"
+                                                               << "";
+    }
     void folderFromTheEnvironment() {
-        const QByteArray xdg = qgetenv("XDG_DATA_HOME");
-        const QByteArray home = qgetenv("HOME");
-        qputenv("XDG_DATA_HOME", "/data/x");
-        QCOMPARE(QString::fromStdString(defaultBackupFolder()),
-                 QStringLiteral("/data/x/radioprog/backups"));
+        QFETCH(QString, xdg);
+        QFETCH(QString, home);
+        QFETCH(QString, folder);
+        const Environment restored;
+        setVariable("XDG_DATA_HOME", xdg);
+        setVariable("HOME", home);
+        QCOMPARE(QString::fromStdString(defaultBackupFolder()), folder);
+    }
+
+    // Without a home the backup is skipped and said to be, and nothing goes to a shared place.
+    void noHomeNoBackup() {
+        const Environment restored;
         qunsetenv("XDG_DATA_HOME");
-        qputenv("HOME", "/home/u");
-        QCOMPARE(QString::fromStdString(defaultBackupFolder()),
-                 QStringLiteral("/home/u/.local/share/radioprog/backups"));
-        qputenv("XDG_DATA_HOME", xdg);
-        qputenv("HOME", home);
+        qputenv("HOME", "");
+        const QString shared = QDir::tempPath() + "/radioprog/backups";
+        const QStringList before = QDir(shared).entryList(QDir::Files);
+        const SavedBackup backup = saveBackup(numbered(1), "E1");
+        QVERIFY(!backup.status.ok());
+        QVERIFY(backup.path.empty());
+        QVERIFY2(backupText(0, backup) == "No backup was saved (the read is not affected): There "
+                                          "is no home folder to keep it in: HOME does not name "
+                                          "one.",
+                 backupText(0, backup).c_str());
+        QVERIFY(backupText(1, backup).starts_with("无法保存备份"));
+        QCOMPARE(QDir(shared).entryList(QDir::Files), before);
+    }
+
+    // Folders a backup needs are made for the user alone; one that exists keeps its mode.
+    void foldersArePrivate() {
+        QTemporaryDir dir;
+        ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+        const QString data = dir.filePath("data");
+        const SavedBackup saved =
+            saveBackup(numbered(1), "", (data + "/radioprog/backups").toStdString(), sampleTime());
+        QVERIFY2(saved.status.ok(), saved.status.error().c_str());
+        for (const QString& folder : {data, data + "/radioprog", data + "/radioprog/backups"}) {
+            QCOMPARE(modeOf(folder), mode_t(0700));
+        }
+        QCOMPARE(modeOf(dir.path()), mode_t(0755));
+    }
+
+    // A new backup that cannot be written whole is removed, and its message does not speak
+    // of a previous file: there was none.
+    void failedBackupLeavesNothing() {
+        QTemporaryDir dir;
+        const std::string folder = dir.filePath("backups").toStdString();
+        QVERIFY(test::finishesInChild([&] {
+            // Files may grow to 4 KiB: the write of 8 KiB fails half-way.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const SavedBackup s = saveBackup(numbered(1), "", folder, sampleTime());
+            const bool expected = !s.status.ok() && s.path.empty() &&
+                                  s.status.error().find("File too large") != std::string::npos &&
+                                  s.status.error().find("unchanged") == std::string::npos;
+            if (!expected) {
+                qWarning("%s", s.status.error().c_str());
+            }
+            return expected;
+        }));
+        QVERIFY(QDir(QString::fromStdString(folder)).exists());
+        QVERIFY(QDir(QString::fromStdString(folder)).isEmpty());
     }
 };
 

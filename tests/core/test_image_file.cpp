@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -44,6 +47,37 @@ struct stat statOf(const std::string& path) {
 }
 
 constexpr uid_t Nobody = 65534;
+
+// The names in a folder, sorted.
+QStringList namesIn(int folder) {
+    QStringList names;
+    DIR* listing = ::fdopendir(::dup(folder));
+    while (const dirent* entry = listing ? ::readdir(listing) : nullptr) {
+        const QString name = QString::fromLocal8Bit(entry->d_name);
+        if (name != "." && name != "..") {
+            names << name;
+        }
+    }
+    if (listing) {
+        ::closedir(listing);
+    }
+    names.sort();
+    return names;
+}
+
+// Removes everything in a folder, however deep (by descriptors: the paths may be too long).
+void removeTree(int folder) {
+    for (const QString& name : namesIn(folder)) {
+        const QByteArray n = name.toLocal8Bit();
+        FileDescriptor sub(::openat(folder, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+        if (sub.get() >= 0) {
+            removeTree(sub.get());
+            ::unlinkat(folder, n.constData(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(folder, n.constData(), 0);
+        }
+    }
+}
 
 } // namespace
 
@@ -192,6 +226,16 @@ private slots:
         QTest::newRow("FIFO") << "fifo" << false << "not a regular file";
         QTest::newRow("folder") << "folder" << false << "it is a folder";
         QTest::newRow("empty name") << "empty" << false << "no file name";
+        // Read-only files are not written over although the folder would let a replacement
+        // in: root's own (root may write anything), one a user owns, one behind a link, and
+        // another's that nobody may write.
+        QTest::newRow("write-protected") << "protected" << false << "write-protected";
+        QTest::newRow("write-protected, the user's own")
+            << "protecteduser" << false << "write-protected";
+        QTest::newRow("link to a write-protected file")
+            << "protectedlink" << false << "write-protected";
+        QTest::newRow("write-protected, another's")
+            << "protectedother" << false << "write-protected";
     }
     void saveTargets() {
         QFETCH(QString, kind);
@@ -207,6 +251,21 @@ private slots:
         if (kind == "regular" || kind == "hardlink" || kind == "owner" || kind == "symlink") {
             writeBytes(file, old.size(), 'o');
             ::chmod(file.c_str(), 0640);
+        }
+        if (kind.startsWith("protected")) {
+            writeBytes(file, old.size(), 'o');
+            ::chmod(file.c_str(), 0444);
+        }
+        if (kind == "protectedlink") {
+            path = folder + "/link.dat";
+            QVERIFY(::symlink("radio.dat", path.c_str()) == 0);
+        } else if (kind == "protecteduser" || kind == "protectedother") {
+            // The folder is the user's too, so a replacement would be let in.
+            if (::chown(file.c_str(), Nobody, Nobody) != 0 ||
+                ::chown(folder.c_str(), Nobody, Nobody) != 0) {
+                QSKIP("giving a file away needs root");
+            }
+            asUser = kind == "protecteduser";
         }
         if (kind == "symlink") {
             path = folder + "/link.dat";
@@ -273,10 +332,17 @@ private slots:
 
         const struct stat after = statOf(file);
         if (!saved) {
-            // Left exactly as it was: same kind, same node.
+            // Left exactly as it was: same kind, same node, same contents.
             QCOMPARE(after.st_mode, before.st_mode);
             QCOMPARE(after.st_ino, before.st_ino);
             QCOMPARE(after.st_rdev, before.st_rdev);
+            if (S_ISREG(before.st_mode)) {
+                QCOMPARE(readAll(file), old);
+            }
+            QCOMPARE(QDir(dir.path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                    QDir::NoDotAndDotDot),
+                     entries);
             return;
         }
         QCOMPARE(readAll(written), imageText(patternImage()));
@@ -304,6 +370,70 @@ private slots:
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                 .size(),
             entries.size() + (kind == "new" || kind == "dangling" ? 1 : 0));
+    }
+
+    // The temporary file of a replacement stays within the longest name the folder takes,
+    // so a file whose name is near that limit is saved again and again, not only once.
+    void longNamesSaveAgain_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("246 bytes") << QString(242, 'a') + ".dat";
+        QTest::newRow("255 bytes") << QString(251, 'b') + ".dat";
+        // Shortened for the temporary name, never inside a character.
+        QTest::newRow("255 bytes of UTF-8") << QString(83, QChar(0x4E2D)) + "ab.dat";
+    }
+    void longNamesSaveAgain() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + "/" + name).toStdString();
+        for (std::uint8_t round = 1; round <= 3; ++round) {
+            RadioImage image = patternImage();
+            image.set(0, round);
+            const Status saved = saveImageFile(path, image);
+            QVERIFY2(saved.ok(), saved.error().c_str());
+            QCOMPARE(readAll(path), imageText(image));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        }
+    }
+
+    // A file deep in folders, its path longer than the kernel takes at once (PATH_MAX), is
+    // saved, saved again over itself, checked and read back.
+    void pathLongerThanPathMax() {
+        QTemporaryDir dir;
+        // Too deep for QTemporaryDir to clear, whichever way the test ends.
+        const struct Clearer {
+            const QTemporaryDir& dir;
+            ~Clearer() {
+                FileDescriptor top(::open(dir.path().toLocal8Bit().constData(),
+                                          O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                removeTree(top.get());
+            }
+        } clearer{dir};
+        const std::string component(200, 'd');
+        std::string path = dir.path().toStdString();
+        FileDescriptor at(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (int depth = 0; depth < 25; ++depth) {
+            QVERIFY(::mkdirat(at.get(), component.c_str(), 0755) == 0);
+            at.reset(::openat(at.get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            QVERIFY(at.get() >= 0);
+            path += "/" + component;
+        }
+        path += "/radio.dat";
+        QVERIFY(path.size() > PATH_MAX);
+
+        for (std::uint8_t round = 1; round <= 2; ++round) {
+            RadioImage image = patternImage();
+            image.set(0, round);
+            const Status checked = checkSaveTarget(path);
+            QVERIFY2(checked.ok(), checked.error().c_str());
+            const Status saved = saveImageFile(path, image);
+            QVERIFY2(saved.ok(), saved.error().c_str());
+            RadioImage got;
+            const Status loaded = loadImageFile(path, got);
+            QVERIFY2(loaded.ok(), loaded.error().c_str());
+            QVERIFY(got == image);
+        }
+        // Nothing beside it: the replacement left no temporary file.
+        QCOMPARE(namesIn(at.get()), QStringList{"radio.dat"});
     }
 
     // Reading never waits for a writer and never takes anything but a regular file.

@@ -3,6 +3,7 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -352,6 +353,106 @@ private slots:
         }));
         QCOMPARE(readSettings(loadIni(appFolder + "Radio.INI")).lang, 0);
         ::chmod(app.path().toLocal8Bit().constData(), 0755);
+    }
+
+    // A write-protected settings file is not written over, even by root: the named one is
+    // refused with a message, the shipped one sends the settings to the per-user copy.
+    void writeProtectedSettingsStayAsTheyAre() {
+        QTemporaryDir app, user;
+        const std::string named = app.filePath("named.ini").toStdString();
+        writeText(named, shipped);
+        ::chmod(named.c_str(), 0444);
+        Settings s;
+        QVERIFY(loadSettings({named, named, true}, s).ok());
+        s.lang = 1;
+        const Status stored = storeSettings({named, named, true}, s);
+        QVERIFY2(!stored.ok() && stored.error().find("write-protected") != std::string::npos &&
+                     stored.error().find(named) != std::string::npos,
+                 stored.error().c_str());
+        QCOMPARE(readSettings(loadIni(named)).lang, 0);
+
+        const std::string appFolder = app.path().toStdString() + "/";
+        writeText(appFolder + "Radio.INI", shipped);
+        ::chmod((appFolder + "Radio.INI").c_str(), 0444);
+        const std::string userFolder = user.path().toStdString() + "/radioprog";
+        const SettingsLocation at = locateSettings(appFolder, "", userFolder);
+        QCOMPARE(at.readPath, appFolder + "Radio.INI");
+        QCOMPARE(at.writePath, userFolder + "/Radio.INI");
+        QVERIFY(storeSettings(at, s).ok());
+        QCOMPARE(readSettings(loadIni(appFolder + "Radio.INI")).lang, 0);
+        QCOMPARE(readSettings(loadIni(at.writePath)).lang, 1);
+    }
+
+    // A file named with --config must exist; the default places may be empty.
+    void namedSettingsMustExist() {
+        QTemporaryDir app, user;
+        const std::string appFolder = app.path().toStdString() + "/";
+        const std::string missing = app.filePath("missing.ini").toStdString();
+        const SettingsLocation named =
+            locateSettings(appFolder, missing, user.path().toStdString());
+        QVERIFY(named.named);
+        Settings s;
+        s.lang = 1;
+        const Status loaded = loadSettings(named, s);
+        QVERIFY2(!loaded.ok() && loaded.error() == "The settings file \"" + missing +
+                                                       "\" named with --config does not exist.",
+                 loaded.error().c_str());
+        QCOMPARE(s.lang, 0);
+        QCOMPARE(s.tickCountMax, Settings::DefaultTickCountMax);
+        QVERIFY(!checkNamedSettings(named).ok());
+        QVERIFY(!QFile::exists(QString::fromStdString(missing)));
+
+        const SettingsLocation shippedPlace =
+            locateSettings(appFolder, "", user.path().toStdString());
+        QVERIFY(!shippedPlace.named);
+        QVERIFY(checkNamedSettings(shippedPlace).ok());
+        QVERIFY(loadSettings(shippedPlace, s).ok());
+    }
+
+    // The XDG rules: a relative XDG_CONFIG_HOME is ignored; without a home there is no
+    // per-user folder (never a shared one), and settings that cannot be kept beside the
+    // program are then not written. "-" stands for unset.
+    void userConfigFolder_data() {
+        QTest::addColumn<QString>("xdg");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("XDG_CONFIG_HOME") << "/cfg"
+                                         << "/home/u"
+                                         << "/cfg/radioprog";
+        QTest::newRow("HOME") << "-"
+                              << "/home/u"
+                              << "/home/u/.config/radioprog";
+        QTest::newRow("relative XDG_CONFIG_HOME") << "cfg"
+                                                  << "/home/u"
+                                                  << "/home/u/.config/radioprog";
+        QTest::newRow("empty HOME") << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("no HOME") << "-"
+                                 << "-"
+                                 << "";
+    }
+    void userConfigFolder() {
+        QFETCH(QString, xdg);
+        QFETCH(QString, home);
+        QFETCH(QString, folder);
+        QVERIFY(test::finishesInChild([&] {
+            const auto set = [](const char* name, const QString& value) {
+                value == "-" ? qunsetenv(name) : qputenv(name, value.toUtf8());
+            };
+            set("XDG_CONFIG_HOME", xdg);
+            set("HOME", home);
+            return QString::fromStdString(defaultUserConfigFolder()) == folder;
+        }));
+    }
+    void noPlaceForSettings() {
+        QTemporaryDir app;
+        const std::string appFolder = app.path().toStdString() + "/";
+        writeText(appFolder + "Radio.INI", shipped);
+        ::chmod((appFolder + "Radio.INI").c_str(), 0444);
+        const SettingsLocation at = locateSettings(appFolder, "", "");
+        QCOMPARE(at.readPath, appFolder + "Radio.INI");
+        QCOMPARE(at.writePath, std::string());
     }
 };
 

@@ -221,6 +221,42 @@ private slots:
         QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     }
 
+    // A settings file named with --config that does not exist ends the program before any
+    // window opens: on standard error and in a message box in both languages, status 1.
+    void missingNamedSettingsFileEndsTheProgram() {
+        AppFolder folder;
+        const QString missing = folder.path("missing.ini");
+        ScriptedPrompter prompter;
+        const std::optional<int> status = refuseMissingSettings(
+            locateSettings(folder.folder(), missing.toStdString(), ""), prompter);
+        QCOMPARE(status, std::optional<int>(1));
+        QCOMPARE(prompter.asked.size(), std::size_t(1));
+        QCOMPARE(prompter.asked[0].icon, PromptIcon::Critical);
+        const QString text = QString::fromStdString(prompter.asked[0].text);
+        QVERIFY2(text.contains("The settings file \"" + missing +
+                               "\" named with --config does not exist.") &&
+                     text.contains("设置文件“" + missing + "”不存在"),
+                 qPrintable(text));
+        // The files the program may read go on as before.
+        QVERIFY(!refuseMissingSettings(locateSettings(folder.folder(), "", ""), prompter));
+        QVERIFY(!refuseMissingSettings(
+            locateSettings(folder.folder(), folder.path("Radio.INI").toStdString(), ""), prompter));
+        QCOMPARE(prompter.asked.size(), std::size_t(1));
+
+        QProcess program;
+        program.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog"), {"--config", missing});
+        QVERIFY(program.waitForStarted());
+        program.setReadChannel(QProcess::StandardError);
+        QString err;
+        while (!err.contains("does not exist") && program.waitForReadyRead(20000)) {
+            err += QString::fromUtf8(program.readAllStandardError());
+        }
+        QVERIFY2(err.contains("radioprog: The settings file \"" + missing + "\""), qPrintable(err));
+        program.kill(); // the message box waits for the user
+        QVERIFY(program.waitForFinished(5000));
+        QVERIFY(!QFile::exists(missing));
+    }
+
     void newCommand_data() {
         QTest::addColumn<PromptAnswer>("answer");
         QTest::newRow("OK") << PromptAnswer::Ok;
@@ -401,6 +437,47 @@ private slots:
         s.dialogs.openAnswers = {std::nullopt};
         s.tool("miOpen")->trigger();
         QCOMPARE(s.dialogs.initialPaths.back(), path);
+    }
+
+    // Save does not write over a file its owner made read-only (root could): the message
+    // says so, the file and the unsaved state stay.
+    void saveRefusesAWriteProtectedFile() {
+        Session s;
+        s.start();
+        s.modify();
+        const QString path = s.folder.path("protected.dat");
+        writeFile(path, QByteArray(8192, 0x33));
+        ::chmod(path.toLocal8Bit().constData(), 0444);
+        s.dialogs.saveAnswers = {path};
+        s.tool("miSave")->trigger();
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        QCOMPARE(s.lastPrompt().icon, PromptIcon::Critical);
+        const QString said = QString::fromStdString(s.lastPrompt().text);
+        QVERIFY2(said.contains(path) && said.contains("write-protected"), qPrintable(said));
+        QCOMPARE(readFile(path), QByteArray(8192, 0x33));
+        QVERIFY(s.state.isImageModified());
+        QCOMPARE(s.state.currentFileName, std::string("Untitled"));
+    }
+
+    // Settings that cannot be written back at closing (a write-protected file) are said to
+    // be lost; the window closes all the same and the file stays as it was.
+    void closingWithWriteProtectedSettings() {
+        Session s;
+        MainForm& form = s.start();
+        form.show();
+        const std::string ini = s.folder.path("Radio.INI").toStdString();
+        ::chmod(ini.c_str(), 0444);
+        s.state.settingsLocation = {ini, ini, true};
+        const QByteArray before = readFile(s.folder.path("Radio.INI"));
+        s.tool("miChinese")->trigger();
+        QVERIFY(form.close());
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        QCOMPARE(s.lastPrompt().icon, PromptIcon::Warning);
+        const std::string& said = s.lastPrompt().text;
+        QVERIFY2(said.starts_with("设置未保存。\n") &&
+                     said.find("write-protected") != std::string::npos,
+                 said.c_str());
+        QCOMPARE(readFile(s.folder.path("Radio.INI")), before);
     }
 
     void closing_data() {
