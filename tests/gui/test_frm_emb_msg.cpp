@@ -227,6 +227,13 @@ private slots:
         QCOMPARE(s.prompter.asked.size(), std::size_t(1));
     }
 
+    // Like the port choice, the dialog shows no icon in its title bar: a blank one, since a
+    // window without its own shows the program's.
+    void showsNoIcon() {
+        EsnSession s;
+        s.withDialog([&](FrmEmbMsg& dialog) { QVERIFY(blankIcon(dialog.windowIcon())); });
+        QVERIFY(!blankIcon(s.form->windowIcon()));
+    }
 
     // Alt+Q, a short ESN padded with 0xFF, a hardware text of 20 characters of which 16
     // reach the radio; the whole text becomes the hardware version.

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "gui/editor_registry.h"
+#include "gui/modal_window.h"
 #include "link/radio_identity.h"
 
 #include <QGridLayout>
@@ -32,6 +33,7 @@ constexpr int FieldWidth = 190;
 
 FrmEmbMsg::FrmEmbMsg(EditorContext& context)
     : EditorDialog(context, "frmEmbMsg"), engine_(context.engine) {
+    setNoWindowIcon(*this);
     frame1_ = new QGroupBox(this);
     frame1_->setObjectName("Frame1");
     auto* grid = new QGridLayout(frame1_);
