@@ -199,6 +199,22 @@ private slots:
         QCOMPARE(s.grid().row(), s.row(5));
     }
 
+    // The paste report names the column of each cell it changed or left out, by its title in
+    // the language of the moment.
+    void thePasteReportNamesTheColumns() {
+        Session s;
+        QApplication::clipboard()->setText(header({ColumnRx, ColumnTx, ColumnBusyLock}, 0) +
+                                           "\n145.5\t520\tBCL\n146.5\t146.5\tMaybe\n");
+        s.grid().setCurrent(s.row(20), ColumnRx);
+        s.prompter.asked.clear();
+        s.keys(QKeySequence::Paste);
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        const QStringList lines = QString::fromStdString(s.prompter.asked[0].text).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QString::fromStdString("Channel 20, TX Freq: " + text(1229, 0)));
+        QVERIFY2(lines[2].startsWith("Channel 21, BCL: \"Maybe\""), qPrintable(lines[2]));
+    }
+
     void theGridsContextMenuOffersTheRowCommands() {
         Session s;
         QStringList offered;
