@@ -676,4 +676,26 @@ std::string pasteNoticeLine(const RowNotice& notice, int lang) {
         {std::to_string(notice.channel), columnHeader(notice.column, lang), notice.notice.text});
 }
 
+std::string vfoRowsRefusedText(std::string_view command, int lang) {
+    return say(lang,
+               "%s works on channel rows: click the label of a channel row first. The VFO rows "
+               "are changed in their cells only.",
+               "“%s”只能用于信道行：请先点击信道行的行号。VFO 行只能在单元格中修改。",
+               {std::string(command)});
+}
+
+std::string nothingToPasteText(int lang) {
+    return say(lang,
+               "The clipboard holds no channels to paste. Copy channel rows here or in a "
+               "spreadsheet first.",
+               "剪贴板中没有可粘贴的信道。请先在此处或电子表格中复制信道行。");
+}
+
+std::string moveAtEndText(int step, int lang) {
+    return step < 0 ? say(lang, "Channel 0 is selected: the selection cannot move further up.",
+                          "已选中信道 0：所选信道无法再上移。")
+                    : say(lang, "Channel 199 is selected: the selection cannot move further down.",
+                          "已选中信道 199：所选信道无法再下移。");
+}
+
 } // namespace radio

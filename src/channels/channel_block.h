@@ -120,5 +120,12 @@ std::string pasteReportHeading(int pasted, int lang);
 // One notice of a paste as a line of its report, naming the column by its title in the
 // language lang: "Channel 12, TX Freq: …" ("Channel 12: …" for the channel as a whole).
 std::string pasteNoticeLine(const RowNotice& notice, int lang);
+// Why a row command did nothing: its rows are VFO rows only, which it does not change.
+// command is its caption ("Paste").
+std::string vfoRowsRefusedText(std::string_view command, int lang);
+// Why Paste did nothing: the clipboard holds no channel rows.
+std::string nothingToPasteText(int lang);
+// Why Move Up (step -1) or Move Down (+1) did nothing: the selection is at that end already.
+std::string moveAtEndText(int step, int lang);
 
 } // namespace radio
