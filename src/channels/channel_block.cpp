@@ -277,8 +277,8 @@ public:
         const std::string rx = cell[ColumnRx].value_or("");
         if (rx.empty() || !frequency(ColumnRx, rx)) {
             if (rx.empty() && anything) {
-                note(say(lang_, "No receive frequency: the channel was left empty.",
-                         "没有接收频率，该信道保持为空。"));
+                note(-1, say(lang_, "No receive frequency: the channel was left empty.",
+                             "没有接收频率，该信道保持为空。"));
             }
             clearChannel(image_, n_);
             return;
@@ -303,19 +303,21 @@ public:
         if (cell[ColumnName] && !cell[ColumnName]->empty()) {
             const std::string name = typed(*cell[ColumnName], acceptsNameChar);
             if (name != *cell[ColumnName]) {
-                note(say(lang_, "The name \"%s\" was cut to \"%s\" (up to 6 characters).",
-                         "信道名称“%s”已截为“%s”（最多 6 个字符）。", {*cell[ColumnName], name}));
+                note(ColumnName,
+                     say(lang_, "\"%s\" was cut to \"%s\" (up to 6 characters).",
+                         "“%s”已截为“%s”（最多 6 个字符）。", {*cell[ColumnName], name}));
             }
             commit(ColumnName, name);
         }
     }
 
 private:
-    void note(std::string text) {
-        notices_.push_back({n_, Notice{PromptIcon::Warning, std::move(text), true}});
+    // column: the cell the message is about, -1 for the channel as a whole.
+    void note(int column, std::string text) {
+        notices_.push_back({n_, Notice{PromptIcon::Warning, std::move(text), true}, column});
     }
 
-    template <typename Edit> void guarded(Edit&& edit) {
+    template <typename Edit> void guarded(int column, Edit&& edit) {
         try {
             const RuleOutcome outcome = collectNotices(lang_, [&](const Messenger& messenger) {
                 ChannelEditContext context{image_, band_, tones_, messenger};
@@ -323,23 +325,23 @@ private:
                 return std::string();
             });
             for (const Notice& notice : outcome.notices) {
-                notices_.push_back({n_, notice});
+                notices_.push_back({n_, notice, column});
             }
         } catch (const std::exception& failure) {
-            note(failure.what());
+            note(column, failure.what());
         }
     }
 
     void commit(int column, const std::string& text) {
-        guarded([&](ChannelEditContext& context) {
+        guarded(column, [&](ChannelEditContext& context) {
             commitTextEdit(context, row_, n_ + FirstChannelRow, column, row_[column], text);
         });
     }
 
     bool frequency(int column, const std::string& text) {
         if (typed(text, acceptsFrequencyChar) != text) {
-            note(say(lang_, "%s: \"%s\" is not a frequency; the cell was left out.",
-                     "%s：“%s”不是频率，该单元格未粘贴。", {columnHeader(column, lang_), text}));
+            note(column, say(lang_, "\"%s\" is not a frequency; the cell was left out.",
+                             "“%s”不是频率，该单元格未粘贴。", {text}));
             return false;
         }
         commit(column, text);
@@ -347,20 +349,20 @@ private:
     }
 
     void choose(int column, const std::string& entry, unsigned value) {
-        guarded([&](ChannelEditContext& context) {
+        guarded(column, [&](ChannelEditContext& context) {
             chooseListEntry(context, row_, n_ + FirstChannelRow, column, entry, value);
         });
     }
 
     void notListed(int column, const std::string& text) {
-        note(say(lang_, "%s: \"%s\" is not in the list; the cell was left out.",
-                 "%s：“%s”不在列表中，该单元格未粘贴。", {columnHeader(column, lang_), text}));
+        note(column, say(lang_, "\"%s\" is not in the list; the cell was left out.",
+                         "“%s”不在列表中，该单元格未粘贴。", {text}));
     }
 
     void tone(int column, const std::string& text) {
         if (column == ColumnEncode && row_[ColumnTx].empty()) {
-            note(say(lang_, "No transmit frequency: the encode tone \"%s\" was left out.",
-                     "没有发射频率，发射亚音“%s”未粘贴。", {text}));
+            note(column, say(lang_, "No transmit frequency: the tone \"%s\" was left out.",
+                             "没有发射频率，发射亚音“%s”未粘贴。", {text}));
             return;
         }
         int index = tones_.indexOf(text);
@@ -665,8 +667,35 @@ std::string pasteReportHeading(int pasted, int lang) {
 }
 
 std::string pasteNoticeLine(const RowNotice& notice, int lang) {
-    return say(lang, "Channel %s: %s", "信道 %s：%s",
-               {std::to_string(notice.channel), notice.notice.text});
+    if (notice.column < 0) {
+        return say(lang, "Channel %s: %s", "信道 %s：%s",
+                   {std::to_string(notice.channel), notice.notice.text});
+    }
+    return say(
+        lang, "Channel %s, %s: %s", "信道 %s，%s：%s",
+        {std::to_string(notice.channel), columnHeader(notice.column, lang), notice.notice.text});
+}
+
+std::string vfoRowsRefusedText(std::string_view command, int lang) {
+    return say(lang,
+               "%s works on channel rows: click the label of a channel row first. The VFO rows "
+               "are changed in their cells only.",
+               "“%s”只能用于信道行：请先点击信道行的行号。VFO 行只能在单元格中修改。",
+               {std::string(command)});
+}
+
+std::string nothingToPasteText(int lang) {
+    return say(lang,
+               "The clipboard holds no channels to paste. Copy channel rows here or in a "
+               "spreadsheet first.",
+               "剪贴板中没有可粘贴的信道。请先在此处或电子表格中复制信道行。");
+}
+
+std::string moveAtEndText(int step, int lang) {
+    return step < 0 ? say(lang, "Channel 0 is selected: the selection cannot move further up.",
+                          "已选中信道 0：所选信道无法再上移。")
+                    : say(lang, "Channel 199 is selected: the selection cannot move further down.",
+                          "已选中信道 199：所选信道无法再下移。");
 }
 
 } // namespace radio

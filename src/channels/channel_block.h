@@ -69,10 +69,12 @@ std::string channelsAsTable(const RadioImage& image, const std::vector<int>& gri
 int tableRowCount(std::string_view text);
 int rowsThatFit(int k, int rows);
 
-// A message of a paste, with the channel it concerns.
+// A message of a paste, with the channel and the grid column it concerns (-1: the channel as
+// a whole).
 struct RowNotice {
     int channel = 0;
     Notice notice;
+    int column = -1;
     friend bool operator==(const RowNotice&, const RowNotice&) = default;
 };
 struct PasteReport {
@@ -115,7 +117,15 @@ void emptyChannels(RadioImage& image, const std::vector<int>& selection);
 std::string insertRefusedText(int lang);
 std::string pasteWhatFitsQuestion(int rows, int fit, int lang);
 std::string pasteReportHeading(int pasted, int lang);
-// One notice of a paste as a line of its report: "Channel 12: …".
+// One notice of a paste as a line of its report, naming the column by its title in the
+// language lang: "Channel 12, TX Freq: …" ("Channel 12: …" for the channel as a whole).
 std::string pasteNoticeLine(const RowNotice& notice, int lang);
+// Why a row command did nothing: its rows are VFO rows only, which it does not change.
+// command is its caption ("Paste").
+std::string vfoRowsRefusedText(std::string_view command, int lang);
+// Why Paste did nothing: the clipboard holds no channel rows.
+std::string nothingToPasteText(int lang);
+// Why Move Up (step -1) or Move Down (+1) did nothing: the selection is at that end already.
+std::string moveAtEndText(int step, int lang);
 
 } // namespace radio

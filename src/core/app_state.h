@@ -16,6 +16,8 @@ namespace radio {
 inline constexpr const char* VersionText = RADIOPROG_VERSION;
 inline constexpr const char* DefaultImageName = "Default_144420.dat";
 inline constexpr const char* UntitledFileName = "Untitled";
+// The firmware and hardware versions until a transfer brings the radio's own.
+inline constexpr const char* InitialVersion = "1.0.0";
 
 // Everything the product treats as process-wide: the image and its snapshot, the settings,
 // the band values and the tone table. Windows, commands and tests each get one by reference.
@@ -28,8 +30,8 @@ struct AppState {
     ToneTable tones;
     std::string appFolder = "./";
     std::string currentFileName = UntitledFileName;
-    std::string firmwareVersion = "1.0.0";
-    std::string hardwareVersion = "1.0.0";
+    std::string firmwareVersion = InitialVersion;
+    std::string hardwareVersion = InitialVersion;
     bool radioReadActive = false;
     // Every change of the image a user made since the image was last loaded.
     EditHistory history;

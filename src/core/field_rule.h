@@ -36,6 +36,9 @@ struct FieldRule {
     // The committed text and the messages it brings, in the language lang.
     std::function<RuleOutcome(const std::string& text, int lang)> commit;
     std::size_t maxLength = 0; // 0: no limit of its own
+    // The length and the commit are for what the user types: a stored text is shown whole
+    // even past maxLength, and stands as it is (unchecked) until the user edits it.
+    bool storedTextStands = false;
     // A correction made on every change of the text, as it is typed (a value over a limit
     // becomes the limit), or nothing when the text stands.
     std::function<std::optional<std::string>(const std::string& text)> change;

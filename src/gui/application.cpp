@@ -19,8 +19,8 @@ Status setUpState(AppState& state, const std::string& appFolder, const std::stri
     state.appFolder = appFolder;
     state.currentFileName = UntitledFileName;
     state.setLanguage(state.settings.lang);
-    state.firmwareVersion = "1.0.0";
-    state.hardwareVersion = "1.0.0";
+    state.firmwareVersion = InitialVersion;
+    state.hardwareVersion = InitialVersion;
     return loaded;
 }
 

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -362,9 +363,7 @@ void MainForm::setUpRowCommands() {
     bar_->tool("miMoveUp")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     bar_->tool("miMoveDown")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
 
-    Grid& grid = channel_->grid();
-    grid.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&grid, &QWidget::customContextMenuRequested, this, [this, menuItems](QPoint at) {
+    const auto showMenu = [this, menuItems](QPoint global) {
         // Alt with the right button is the memory map's gesture, not a menu.
         if (QApplication::keyboardModifiers() & Qt::AltModifier) {
             return;
@@ -379,8 +378,17 @@ void MainForm::setUpRowCommands() {
                 menu.addSeparator();
             }
         }
-        menu.exec(channel_->grid().viewport()->mapToGlobal(at));
-    });
+        menu.exec(global);
+    };
+    // Over the cells and over the row labels, where rows are selected.
+    Grid& grid = channel_->grid();
+    grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&grid, &QWidget::customContextMenuRequested, this,
+            [&grid, showMenu](QPoint at) { showMenu(grid.viewport()->mapToGlobal(at)); });
+    QHeaderView* labels = grid.verticalHeader();
+    labels->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(labels, &QWidget::customContextMenuRequested, this,
+            [labels, showMenu](QPoint at) { showMenu(labels->viewport()->mapToGlobal(at)); });
 }
 
 void MainForm::toolClick(const QString& key) {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QSpacerItem>
 
 namespace radio::gui {
@@ -25,6 +27,12 @@ int titleRoom(const QWidget& window) {
 void setModalTitleBar(QWidget& window, Qt::WindowType kind) {
     window.setWindowFlags(kind | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void setNoWindowIcon(QWidget& window) {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    window.setWindowIcon(QIcon(blank));
 }
 
 void fitTitle(QMessageBox& box) {

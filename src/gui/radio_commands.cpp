@@ -24,9 +24,7 @@ void RadioCommands::read() {
         return;
     }
     state_.radioReadActive = true;
-    reading_ = true;
     runTransfer(CloneRead);
-    reading_ = false;
     state_.radioReadActive = false;
 }
 
@@ -48,8 +46,12 @@ void RadioCommands::runTransfer(int cloneMode) {
     engine_.stepExit = 383;
     // Only this write is verified: the ESN dialog's transfers on the same engine are not.
     engine_.verifyAfterWrite = cloneMode == CloneWrite && state_.settings.verifyAfterWrite;
+    // The radio's image becomes the user's (the ESN dialog only looks at its blocks).
+    engine_.storeRead = true;
     FrmClone window(engine_, state_.lang(), window_.parent);
+    running_ = true;
     window.run(portToOpen(state_.settings));
+    running_ = false;
     engine_.verifyAfterWrite = false;
     // However the write ended (a failure, Cancel, the close box), a radio that took some of
     // its blocks is not fit to use until written again.
@@ -63,10 +65,13 @@ void RadioCommands::runTransfer(int cloneMode) {
 }
 
 void RadioCommands::cloneExit(int mode) {
-    if (mode == CloneRead && reading_) {
-        keepBackup();
+    // The ESN dialog's transfers on the same engine are the dialog's to report: they bring no
+    // new image, so no backup, refresh, snapshot or step, and no message of ours.
+    if (!running_) {
+        return;
     }
     if (mode == CloneRead) {
+        keepBackup();
         state_.readBandLimits();
         window_.refreshData();
         // One step with the refresh's repairs, which do not count as changes against the

@@ -41,7 +41,7 @@ private:
     Prompter& prompter_;
     CloneEngine& engine_;
     Window window_;
-    bool reading_ = false; // our own Read runs (the ESN dialog reads on the same engine)
+    bool running_ = false; // our own Read or Write runs (the ESN dialog uses the same engine)
 };
 
 } // namespace radio::gui

@@ -20,7 +20,9 @@ RuleField::RuleField(const FieldRule& rule, std::function<int()> lang, Show show
 
 void RuleField::setRule(const FieldRule& rule) {
     rule_ = &rule;
-    setMaxLength(rule.maxLength ? int(rule.maxLength) : 32767); // QLineEdit's own default
+    // QLineEdit's limit cuts texts set by the program too; typing keeps to the rule's anyway.
+    constexpr int NoLimit = 32767; // QLineEdit's own default
+    setMaxLength(rule.maxLength && !rule.storedTextStands ? int(rule.maxLength) : NoLimit);
 }
 
 void RuleField::correct() {
@@ -36,6 +38,9 @@ void RuleField::correct() {
 bool RuleField::commit() {
     if (committing_) {
         return true;
+    }
+    if (rule_->storedTextStands && !isModified()) {
+        return true; // a stored text the user has not edited (setText() clears the flag)
     }
     committing_ = true;
     const RuleOutcome outcome = rule_->committed(text().toStdString(), lang_ ? lang_() : 0);

@@ -32,7 +32,10 @@ bool typeByRule(QLineEdit& field, const FieldRule& rule, const QKeyEvent& key) {
     }
     const std::string current = field.text().toStdString();
     const bool selected = field.hasSelectedText();
-    if (rule.maxLength && !selected && field.text().size() >= qsizetype(rule.maxLength)) {
+    // What is typed replaces the selection; a stored text longer than the limit is not
+    // lengthened either.
+    if (rule.maxLength &&
+        field.text().size() - field.selectedText().size() >= qsizetype(rule.maxLength)) {
         return true;
     }
     if (const auto accepted = rule.accepts(current, selected, codes.front())) {

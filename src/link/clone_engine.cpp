@@ -378,7 +378,7 @@ void CloneEngine::complete() {
             return;
         }
     } else if (cloneMode == CloneRead) {
-        for (int k = 0; k < BlockCount; ++k) {
+        for (int k = 0; k < BlockCount && storeRead; ++k) {
             if (received_.test(static_cast<std::size_t>(k))) {
                 state_.image.setRecord(k, staging_.record(k));
             }

@@ -21,8 +21,9 @@ public:
     virtual ~CloneListener() = default;
     virtual void cloneProgress(int /*percent*/) {}
     virtual void cloneCaption(const std::string& /*caption*/) {}
-    // The transfer completed; for a read the image already holds the radio's blocks. A write
-    // with verifyAfterWrite completes only once every block read back as it was sent.
+    // The transfer completed; for a read the image already holds the radio's blocks (unless
+    // storeRead is off: readBlocks() has them). A write with verifyAfterWrite completes only
+    // once every block read back as it was sent.
     virtual void cloneExit(int /*mode*/) {}
     // An exchange failed and "Connection Fail!" is about to be asked.
     virtual void cloneError() {}
@@ -65,6 +66,9 @@ public:
     // of ordinary reads) and compare. Only a write whose blocks all read back as sent raises
     // CloneExit; otherwise verifyResult() says what went wrong.
     bool verifyAfterWrite = false;
+    // A completed read puts the radio's blocks into the image. Off, they stay with the engine
+    // (readBlocks()): a look at the radio that leaves the user's image as it is.
+    bool storeRead = true;
 
     enum class Verify {
         NotRun,     // no verify was asked for, or the write did not complete
@@ -109,6 +113,9 @@ public:
     const std::vector<int>& verifyMismatches() const { return mismatches_; }
     // The phase of the transfer is the read-back of a write.
     bool verifying() const { return verifying_; }
+    // The blocks the last read received, at their own addresses (the other bytes mean
+    // nothing); after a completed read, every block of stepData..stepExit it asked for.
+    const RadioImage& readBlocks() const { return staging_; }
     // The ESN the radio gave in the last transfer, when that transfer read its identity block;
     // empty otherwise (a whole-image read skips that block).
     const std::string& radioEsn() const { return radioEsn_; }

@@ -103,6 +103,8 @@ const FieldRule& fskIdRule() {
                 return RuleOutcome{text, {}, false};
             },
         .maxLength = FskIdLength,
+        // The radio takes four digits; an ID stored by other means keeps all of them.
+        .storedTextStands = true,
     };
     return rule;
 }

@@ -30,8 +30,8 @@ void writeFskId(RadioImage& image, std::size_t address, const std::string& text)
 std::string readFskName(const RadioImage& image);
 void writeFskName(RadioImage& image, const std::string& text);
 
-// Typing an ID: digits and "*", three at most; committing one or two characters is refused
-// with "Invalid format!".
+// Typing an ID: digits and "*", three at most; committing one or two typed characters is
+// refused with "Invalid format!". A stored ID stands as it is until edited.
 const FieldRule& fskIdRule();
 // Typing the local name: space to "z", six at most.
 const FieldRule& fskNameRule();

@@ -448,11 +448,14 @@ private slots:
         const PasteReport report = pasteTable(radio.image, 40, text, radio.band, radio.tones, 0);
         QCOMPARE(report.pasted, 7);
         std::vector<int> channels;
+        std::vector<int> columns;
         for (const RowNotice& notice : report.notices) {
             channels.push_back(notice.channel);
+            columns.push_back(notice.column);
             QVERIFY(!notice.notice.text.empty());
         }
         QCOMPARE(channels, (std::vector<int>{41, 42, 43, 44, 45}));
+        QCOMPARE(columns, (std::vector<int>{ColumnRx, ColumnTx, ColumnBusyLock, ColumnName, -1}));
         QCOMPARE(radio.row(40)[ColumnBusyLock], std::string("BCL"));
         QCOMPARE(radio.row(41)[ColumnRx], std::string("470.00000"));
         QCOMPARE(radio.row(41)[ColumnTx], std::string());
@@ -464,8 +467,12 @@ private slots:
         QCOMPARE(radio.row(44)[ColumnName], std::string("LONGNA"));
         QVERIFY(!isChannelInUse(radio.image, 45));
         QCOMPARE(radio.row(46)[ColumnName], std::string("FINE"));
-        QVERIFY(pasteNoticeLine(report.notices[1], 0).starts_with("Channel 42: "));
-        QVERIFY(pasteNoticeLine(report.notices[1], 1).starts_with("信道 42："));
+        // Each line names the channel and the column, by its title in the language asked for.
+        QCOMPARE(pasteNoticeLine(report.notices[0], 0),
+                 std::string("Channel 41, RX Freq: Frequency is out of range."));
+        QVERIFY(pasteNoticeLine(report.notices[1], 0).starts_with("Channel 42, TX Freq: "));
+        QVERIFY(pasteNoticeLine(report.notices[1], 1).starts_with("信道 42，发射频率："));
+        QVERIFY(pasteNoticeLine(report.notices[4], 0).starts_with("Channel 45: No receive"));
     }
 
     void pasteStopsAtTheLastChannel() {

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
@@ -107,6 +109,19 @@ template <class T> T* child(QWidget* parent, const char* name) {
         qFatal("no widget %s", name);
     }
     return found;
+}
+
+// A window icon with nothing to see (a window that is to show none).
+inline bool blankIcon(const QIcon& icon) {
+    const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 inline QByteArray imageBytes(const RadioImage& image) {

@@ -140,7 +140,8 @@ void saveCompare(const AppState& state, QWidget& window, const QString& folder,
     save(compare, folder, "compare-" + language);
 }
 
-// The ESN dialog in service mode once its read is done, and the port choice with the virtual
+// The ESN dialog as it opens (the read under way: "1.0.0" whatever an earlier transfer
+// brought) and in service mode once its read is done, and the port choice with the virtual
 // radio's terminal free and a second terminal held (greyed, with the reason).
 void saveLinkDialogs(MainForm& window, AppState& state, Prompter& prompter,
                      const std::string& freePort, const std::string& heldPort,
@@ -150,6 +151,7 @@ void saveLinkDialogs(MainForm& window, AppState& state, Prompter& prompter,
         if (!dialog) {
             return;
         }
+        save(*dialog, folder, "esn-opening-" + language);
         QElapsedTimer waited;
         waited.start();
         while (dialog->field(0).text().isEmpty() && waited.elapsed() < 5000) {

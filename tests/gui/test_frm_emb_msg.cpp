@@ -2,13 +2,16 @@
 // Edit menu of the main window as a user opens it.
 #include "gui_test_support.h"
 
+#include "channels/channel_record.h"
 #include "channels/default_image.h"
+#include "gui/command_bar.h"
 #include "gui/frm_tree_view.h"
 #include "gui/link/frm_emb_msg.h"
 #include "gui/main_form.h"
 #include "link/radio_identity.h"
 #include "sim/pty_radio.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,8 +129,8 @@ private slots:
                                                 << "退出(&C)" << std::string("读取完成!") << true;
     }
 
-    // 41 42 FF 43 FF ... reads "ABC"; the versions come from the identify reply; the main
-    // window's completion runs too. Only blocks 334-335 came over.
+    // 41 42 FF 43 FF ... reads "ABC"; the versions come from the identify reply. The read only
+    // fills the fields: the main window says nothing and the image keeps its own ESN.
     void readsOnOpening() {
         QFETCH(int, lang);
         QFETCH(QString, title);
@@ -136,7 +139,8 @@ private slots:
         QFETCH(std::string, complete);
         QFETCH(bool, fromTree);
         EsnSession s(lang);
-        const QByteArray channelsBefore = bytesAt(s.state.image, 0x0000, 0x0D00);
+        const RadioImage before = s.state.image;
+        QVERIFY(bytesAt(before, EsnAddress, 32) != bytesAt(s.radio.memory(), EsnAddress, 32));
         s.withDialog(
             [&](FrmEmbMsg& dialog) {
                 QCOMPARE(dialog.windowTitle(), title);
@@ -152,9 +156,83 @@ private slots:
                 QVERIFY(s.state.hardwareVersion != "1.0.0");
             },
             fromTree);
-        QVERIFY(asked(s.prompter, complete));
-        QCOMPARE(bytesAt(s.state.image, 0x0000, 0x0D00), channelsBefore);
-        QCOMPARE(bytesAt(s.state.image, EsnAddress, 32), bytesAt(s.radio.memory(), EsnAddress, 32));
+        QVERIFY(!asked(s.prompter, complete));
+        QVERIFY(s.prompter.asked.empty());
+        QVERIFY(s.state.image == before);
+    }
+
+    void esnReadLeavesTheEditsAlone_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("unsaved edits") << true;
+        QTest::newRow("nothing changed") << false;
+    }
+
+    // Whether the image had unsaved edits or none, it has them still after the ESN read (whose
+    // ESN differs from the image's): the undo history and the caption stay, and closing the
+    // program asks to save exactly when there were edits.
+    void esnReadLeavesTheEditsAlone() {
+        QFETCH(bool, edited);
+        EsnSession s;
+        s.form->show();
+        if (edited) {
+            s.form->edit({"Batch Edit", "信道批量编辑"},
+                         [&] { writeChName(s.state.image, 0, "EDIT"); });
+        }
+        const RadioImage before = s.state.image;
+        const bool modified = s.state.isImageModified();
+        QCOMPARE(modified, edited);
+        const std::size_t steps = s.state.history.stepCount();
+        const QString undoText = s.form->commandBar().tool("miUndo")->text();
+        const QString caption = s.form->windowTitle();
+        s.withDialog([&](FrmEmbMsg& dialog) {
+            QTRY_COMPARE(dialog.field(0).text(), QString("ABC"));
+            QTRY_COMPARE(s.radio.sessionsEnded(), 1);
+        });
+        QVERIFY(s.prompter.asked.empty());
+        QVERIFY(s.state.image == before);
+        QCOMPARE(s.state.isImageModified(), modified);
+        QCOMPARE(s.state.history.stepCount(), steps);
+        QCOMPARE(s.form->commandBar().tool("miUndo")->text(), undoText);
+        QCOMPARE(s.form->windowTitle(), caption);
+
+        s.prompter.answers = {PromptAnswer::Cancel};
+        QCOMPARE(s.form->close(), !edited);
+        QCOMPARE(s.prompter.asked.size(), std::size_t(edited ? 1 : 0));
+        if (edited) {
+            QCOMPARE(s.prompter.asked[0].text, s.state.text(1111));
+            s.form->toolClick("miUndo");
+            QVERIFY(!s.state.isImageModified());
+        }
+    }
+
+    // The version fields open with "1.0.0" and the ESN empty, whatever an earlier transfer
+    // brought, and keep them beside a read that fails.
+    void opensWithTheInitialVersions() {
+        sim::RadioConfig dropping;
+        dropping.fault = {sim::Fault::Kind::Drop, 335};
+        EsnSession s(0, dropping);
+        s.state.firmwareVersion = "9.8.7";
+        s.state.hardwareVersion = "6.5.4";
+        s.prompter.answers = {PromptAnswer::Cancel};
+        s.withDialog([&](FrmEmbMsg& dialog) {
+            QCOMPARE(dialog.field(0).text(), QString());
+            QCOMPARE(dialog.field(1).text(), QString("1.0.0"));
+            QCOMPARE(dialog.field(2).text(), QString("1.0.0"));
+            QTRY_COMPARE(dialog.status().text(), QString("Connection Fail!"));
+            QTRY_VERIFY(!s.form->cloneEngine().isRunning());
+            QCOMPARE(dialog.field(0).text(), QString());
+            QCOMPARE(dialog.field(1).text(), QString("1.0.0"));
+            QCOMPARE(dialog.field(2).text(), QString("1.0.0"));
+        });
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+    }
+
+    // Like the port choice, the dialog shows no icon in its title bar: a blank one, since a
+    // window without its own shows the program's.
+    void showsNoIcon() {
+        EsnSession s;
+        s.withDialog([&](FrmEmbMsg& dialog) { QVERIFY(blankIcon(dialog.windowIcon())); });
+        QVERIFY(!blankIcon(s.form->windowIcon()));
     }
 
     // Alt+Q, a short ESN padded with 0xFF, a hardware text of 20 characters of which 16
@@ -189,7 +267,12 @@ private slots:
         const RadioImage radioNow = s.radio.memory();
         QCOMPARE(bytesAt(radioNow, EsnAddress, 16), QByteArray("XY7") + QByteArray(13, '\xFF'));
         QCOMPARE(bytesAt(radioNow, HardwareTextAddress, 16), QByteArray("HW-V2.0.1-2026-1"));
-        QVERIFY(asked(s.prompter, "Write Successful!"));
+        // The status says so; the main window's message is for its own Write.
+        QVERIFY(!asked(s.prompter, "Write Successful!"));
+        // What was written is in the image too, as one step of the history.
+        QCOMPARE(bytesAt(s.state.image, EsnAddress, 32), bytesAt(radioNow, EsnAddress, 32));
+        QCOMPARE(s.state.history.undoLabel()->english, std::string("Embedded Message"));
+        QCOMPARE(s.state.history.stepCount(), std::size_t(1));
     }
 
     void refusesWideCharacters_data() {

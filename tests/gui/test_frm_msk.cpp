@@ -1,4 +1,5 @@
 #include "dialog_session.h"
+#include "drive_dialog.h"
 
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
@@ -73,7 +74,6 @@ private slots:
             QCOMPARE(child<QLabel>(&dialog, "LblMSK(1)")->text(), nameLabel);
             QCOMPARE(child<QGroupBox>(&dialog, "FraMSK")->title(), frame);
             QCOMPARE(child<RuleField>(&dialog, "TxtMSK(0)")->text(), QString("12E"));
-            QCOMPARE(child<RuleField>(&dialog, "TxtMSK(0)")->maxLength(), 3);
             QCOMPARE(child<RuleField>(&dialog, "TxtMSK(2)")->text(), QString("AB"));
             QCOMPARE(child<RuleField>(&dialog, "TxtMSK(2)")->maxLength(), 6);
             Grid& grid = *child<Grid>(&dialog, "GridMSK");
@@ -168,6 +168,95 @@ private slots:
             QVERIFY(s.prompter.asked[0].title != "TestSoft");
         });
         QVERIFY(opened);
+    }
+
+    void storedIdsStandAsTheyAre_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one") << QByteArray("\x05\xFF\xFF\xFF", 4) << "5";
+        QTest::newRow("two") << QByteArray("\x01\x02\xFF\xFF", 4) << "12";
+        QTest::newRow("three") << QByteArray("\x09\x0E\x00\xFF", 4) << "9E0";
+        QTest::newRow("four") << QByteArray("\x01\x02\x03\x04", 4) << "1234";
+        QTest::newRow("four zeros") << QByteArray("\x00\x00\x00\x00", 4) << "0000";
+        QTest::newRow("empty") << QByteArray("\xFF\xFF\xFF\xFF", 4) << "";
+    }
+
+    // A stored ID of any length is shown whole in the ID field and in a call-list cell; opened
+    // and closed without an edit (the field visited, the cell's editor opened by a click and
+    // closed by Enter), OK writes every ID back byte for byte, with no message.
+    void storedIdsStandAsTheyAre() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, shown);
+        Session s;
+        for (int i = 0; i < 4; ++i) {
+            s.state.image.set(0x1506 + std::size_t(i), std::uint8_t(stored[i]));
+            s.state.image.set(fskCallAddress(3) + std::size_t(i), std::uint8_t(stored[i]));
+        }
+        const bool opened = s.open([&](FrmMSK& dialog) {
+            QCOMPARE(dialog.idCode().text(), shown);
+            QCOMPARE(dialog.grid().textMatrix(3, 1), shown);
+            dialog.idCode().setFocus();
+            QApplication::processEvents();
+            dialog.localName().setFocus();
+            clickCell(dialog.grid(), 3, 1);
+            QVERIFY(dialog.input().isVisible());
+            QCOMPARE(dialog.input().text(), shown);
+            QTest::keyClick(&dialog.input(), Qt::Key_Return);
+            QVERIFY(!dialog.input().isVisible());
+            QCOMPARE(dialog.grid().textMatrix(3, 1), shown);
+            dialog.idCode().setFocus();
+            QApplication::processEvents();
+            QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(opened);
+        QVERIFY2(s.prompter.asked.empty(),
+                 s.prompter.asked.empty() ? "" : s.prompter.asked[0].text.c_str());
+        QCOMPARE(bytes(s.state.image, 0x1506, 4), stored);
+        QCOMPARE(bytes(s.state.image, fskCallAddress(3), 4), stored);
+    }
+
+    // Three characters is a limit for typing only: a stored ID of four takes no more, and
+    // what is typed in place of it is cut at three again; an edit to two characters is still
+    // refused when OK is pressed.
+    void typingStopsAtThree() {
+        Session s;
+        writeFskId(s.state.image, 0x1506, "1234");
+        writeFskId(s.state.image, fskCallAddress(4), "5678");
+        const bool opened = s.open([&](FrmMSK& dialog) {
+            RuleField& id = dialog.idCode();
+            id.setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(&id, Qt::Key_End);
+            QTest::keyClicks(&id, "9");
+            QCOMPARE(id.text(), QString("1234"));
+            id.setSelection(0, 1);
+            QTest::keyClicks(&id, "9");
+            QCOMPARE(id.text(), QString("1234"));
+            id.selectAll();
+            QTest::keyClicks(&id, "4567");
+            QCOMPARE(id.text(), QString("456"));
+
+            Grid& grid = dialog.grid();
+            clickCell(grid, 4, 1);
+            QCOMPARE(dialog.input().text(), QString("5678"));
+            QTest::keyClicks(&dialog.input(), "1111");
+            QCOMPARE(dialog.input().text(), QString("111"));
+            QTest::keyClick(&dialog.input(), Qt::Key_Return);
+            QCOMPARE(grid.textMatrix(4, 1), QString("111"));
+
+            id.setFocus();
+            QApplication::processEvents();
+            id.selectAll();
+            QTest::keyClicks(&id, "77");
+            QVERIFY(s.prompter.asked.empty());
+            dialog.okButton().click(); // as its shortcut does: the field keeps the focus
+            QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+            QCOMPARE(QString::fromStdString(s.prompter.asked[0].text), QString(InvalidFormat[0]));
+            QVERIFY(dialog.isVisible());
+        });
+        QVERIFY(opened);
+        QCOMPARE(bytes(s.state.image, 0x1506, 4), QByteArray("\x01\x02\x03\x04", 4));
     }
 
     void cancelLeavesTheImage() {

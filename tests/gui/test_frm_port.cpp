@@ -156,6 +156,9 @@ private slots:
             QVERIFY(dialog);
             ran = true;
             QCOMPARE(dialog->windowTitle(), title);
+            // No icon in the title bar, where other dialogs show the program's.
+            QVERIFY(blankIcon(dialog->windowIcon()));
+            QVERIFY(!blankIcon(form.windowIcon()));
             QCOMPARE(dialog->findButton().text(), find);
             const int i = indexOf(*dialog, radio.path());
             QVERIFY(i >= 0);

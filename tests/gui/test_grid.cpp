@@ -50,10 +50,11 @@ struct GridWindow {
         return grid->viewport()->mapFrom(grid, grid->cellRect(row, col).center());
     }
     // A click on a row's label in the fixed column, as the user makes it.
-    void clickLabel(int row, Qt::KeyboardModifiers modifiers = {}) const {
+    void clickLabel(int row, Qt::KeyboardModifiers modifiers = {},
+                    Qt::MouseButton button = Qt::LeftButton) const {
         QHeaderView* labels = grid->verticalHeader();
         const int section = row - grid->fixedRows();
-        QTest::mouseClick(labels->viewport(), Qt::LeftButton, modifiers,
+        QTest::mouseClick(labels->viewport(), button, modifiers,
                           QPoint(labels->width() / 2, labels->sectionViewportPosition(section) +
                                                           labels->sectionSize(section) / 2));
     }
@@ -222,7 +223,8 @@ private slots:
             QCOMPARE(w.grid->selectedRows(), click.selected);
             QCOMPARE(changed.count(), ++changes);
         }
-        QCOMPARE(w.grid->row(), 2); // the current cell stays
+        // The row last clicked is current, in the column the current cell had.
+        QCOMPARE(w.grid->row(), 4);
         QCOMPARE(w.grid->col(), 2);
         w.clickLabel(4);
         QCOMPARE(changed.count(), changes); // no change, no signal
@@ -246,6 +248,7 @@ private slots:
         QCOMPARE(w.grid->selectedRows(), (Rows{7, 9}));
         QVERIFY(w.painted(7) && !w.painted(8) && !w.painted(4));
         // With nothing selected, the keyboard starts from the current row.
+        w.grid->setCurrent(2, 2);
         w.grid->clearRowSelection();
         QVERIFY(w.grid->selectedRows().empty() && !w.painted(7));
         QCOMPARE(w.grid->extendRowSelection(1), 3);
@@ -259,6 +262,33 @@ private slots:
         w.grid->setSelectedRows({5, 30});
         w.grid->setRows(20);
         QCOMPARE(w.grid->selectedRows(), (Rows{5}));
+    }
+
+    // A label click ends an open edit (committed) before its row becomes current; a right
+    // click selects the row it is on unless that row is part of the selection already.
+    void labelClicksEndTheEditAndRightClicksSelect() {
+        using Rows = std::vector<int>;
+        GridWindow w;
+        w.grid->setRowSelection(true);
+        w.grid->setCurrent(5, 1);
+        QSignalSpy committed(&w.grid->editor(), &InPlaceEditor::textCommitted);
+        w.grid->editor().openText(w.field, "r5");
+        QTest::keyClicks(w.field, "x");
+        w.clickLabel(10);
+        QCOMPARE(committed.count(), 1);
+        QCOMPARE(committed.at(0).at(0).toInt(), 5);
+        QVERIFY(!w.grid->editor().isOpen());
+        QCOMPARE(w.grid->row(), 10);
+        QCOMPARE(w.grid->col(), 1);
+
+        w.clickLabel(12, {}, Qt::RightButton);
+        QCOMPARE(w.grid->selectedRows(), Rows{12});
+        QCOMPARE(w.grid->row(), 12);
+        w.clickLabel(3);
+        w.clickLabel(6, Qt::ShiftModifier);
+        w.clickLabel(4, {}, Qt::RightButton);
+        QCOMPARE(w.grid->selectedRows(), (Rows{3, 4, 5, 6}));
+        QCOMPARE(w.grid->row(), 6);
     }
 
     void keysAskForEditsAndTheHookSeesThemFirst() {

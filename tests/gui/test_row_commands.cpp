@@ -145,15 +145,17 @@ private slots:
         s.form->toolClick("miUndo");
         QVERIFY(s.state.image == before);
 
-        // A VFO row is copied but never cut, deleted or pasted into.
+        // A VFO row is copied but never cut, deleted or pasted into (each says why).
         s.grid().clearRowSelection();
         s.grid().setCurrent(1, ColumnRx);
         const QString vfo = s.grid().textMatrix(1, ColumnRx);
+        s.prompter.asked.clear();
         s.keys(QKeySequence::Cut);
         QVERIFY(QApplication::clipboard()->text().contains(vfo));
         s.keys(QKeySequence::Paste);
         QVERIFY(s.state.image == before);
         QVERIFY(!s.action("miUndo").isEnabled());
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2));
     }
 
     void insertMoveAndSortAreOneStepEach() {
@@ -197,6 +199,173 @@ private slots:
         QTest::keyClick(&s.grid(), Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(s.grid().selectedRows(), (std::vector<int>{s.row(5), s.row(6), s.row(7)}));
         QCOMPARE(s.grid().row(), s.row(5));
+    }
+
+    void pasteAndInsertActAtTheSelectedRow_data() {
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("copied here") << true;
+        QTest::newRow("from a spreadsheet") << false;
+    }
+
+    // A cell clicked in channel 5's row, then the label of 13: the commands act at 13. With
+    // the current cell on VFO0 as at start-up, a label click is enough too. A selection of
+    // several rows takes the paste from its first row on.
+    void pasteAndInsertActAtTheSelectedRow() {
+        QFETCH(bool, exact);
+        Session s;
+        QVERIFY(s.active);
+        QCOMPARE(s.grid().row(), 1);
+        s.putChannels({{5, "145.50000"}, {6, "146.00000"}, {40, "438.50000"}, {41, "439.00000"}});
+        const QByteArray c5 = s.channel(5) + s.channel(6);
+        const QByteArray copied = s.channel(40) + s.channel(41);
+        s.clickLabel(s.row(20));
+        QCOMPARE(s.grid().row(), s.row(20));
+        s.clickLabel(s.row(40));
+        s.clickLabel(s.row(41), Qt::ShiftModifier);
+        s.keys(QKeySequence::Copy);
+        if (!exact) {
+            QApplication::clipboard()->setText(QApplication::clipboard()->text());
+        }
+
+        clickCell(s.grid(), s.row(5), ColumnName);
+        s.clickLabel(s.row(13));
+        QCOMPARE(s.grid().row(), s.row(13));
+        QCOMPARE(s.grid().col(), int(ColumnName));
+        s.keys(QKeySequence::Paste);
+        QCOMPARE(s.channel(13) + s.channel(14), copied);
+        QCOMPARE(s.channel(5) + s.channel(6), c5);
+
+        s.clickLabel(s.row(30));
+        s.clickLabel(s.row(32), Qt::ShiftModifier);
+        QCOMPARE(s.grid().row(), s.row(32));
+        s.keys(QKeySequence::Paste);
+        QCOMPARE(s.channel(30) + s.channel(31), copied);
+
+        s.clickLabel(s.row(5));
+        s.form->toolClick("miInsertChannel");
+        QVERIFY(s.grid().textMatrix(s.row(5), ColumnRx).isEmpty());
+        QCOMPARE(s.channel(6) + s.channel(7), c5);
+        QVERIFY(s.prompter.asked.empty());
+    }
+
+    void commandsThatCannotActSayWhy_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<int>>("labels"); // rows clicked by their labels; none: VFO1 current
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<std::string>("why");
+        const std::string table = "145.1\t145.1\n";
+        QTest::newRow("Paste on a VFO row")
+            << 0 << "miPaste" << QList<int>{} << QString::fromStdString(table)
+            << vfoRowsRefusedText("Paste", 0);
+        QTest::newRow("Insert on the VFO rows, Chinese")
+            << 1 << "miInsertChannel" << QList<int>{1, 2} << QString()
+            << vfoRowsRefusedText("插入空信道", 1);
+        QTest::newRow("Delete on a VFO row")
+            << 0 << "miDelete" << QList<int>{2} << QString() << vfoRowsRefusedText("Delete", 0);
+        QTest::newRow("Cut on a VFO row, Chinese")
+            << 1 << "miCut" << QList<int>{} << QString() << vfoRowsRefusedText("剪切", 1);
+        QTest::newRow("Move Down on a VFO row")
+            << 0 << "miMoveDown" << QList<int>{} << QString() << vfoRowsRefusedText("Move Down", 0);
+        QTest::newRow("Move Up from channel 0")
+            << 0 << "miMoveUp" << QList<int>{FirstChannelRow} << QString() << moveAtEndText(-1, 0);
+        QTest::newRow("Move Down from channel 199, Chinese")
+            << 1 << "miMoveDown" << QList<int>{FirstChannelRow + 199} << QString()
+            << moveAtEndText(1, 1);
+        QTest::newRow("Paste of column titles only")
+            << 0 << "miPaste" << QList<int>{FirstChannelRow + 3} << "RX Freq\tTX Freq\n"
+            << nothingToPasteText(0);
+        QTest::newRow("Paste of nothing, Chinese")
+            << 1 << "miPaste" << QList<int>{FirstChannelRow + 3} << QString()
+            << nothingToPasteText(1);
+    }
+
+    // One message, in the language of the moment, and nothing changed.
+    void commandsThatCannotActSayWhy() {
+        QFETCH(int, lang);
+        QFETCH(QString, command);
+        QFETCH(QList<int>, labels);
+        QFETCH(QString, clipboard);
+        QFETCH(std::string, why);
+        Session s(lang);
+        s.putChannels({{0, "145.00000"}, {199, "146.00000"}});
+        if (clipboard.isEmpty()) {
+            QApplication::clipboard()->clear();
+        } else {
+            QApplication::clipboard()->setText(clipboard);
+        }
+        s.grid().setCurrent(2, ColumnRx);
+        for (int row : labels) {
+            s.clickLabel(row, row == labels.front() ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+        const RadioImage before = s.state.image;
+        s.prompter.asked.clear();
+        s.form->toolClick(command);
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        QCOMPARE(s.prompter.asked[0].text, why);
+        QVERIFY(s.state.image == before);
+        QVERIFY(!s.action("miUndo").isEnabled());
+    }
+
+    // The paste report names the column of each cell it changed or left out, by its title in
+    // the language of the moment.
+    void thePasteReportNamesTheColumns() {
+        Session s;
+        QApplication::clipboard()->setText(header({ColumnRx, ColumnTx, ColumnBusyLock}, 0) +
+                                           "\n145.5\t520\tBCL\n146.5\t146.5\tMaybe\n");
+        s.grid().setCurrent(s.row(20), ColumnRx);
+        s.prompter.asked.clear();
+        s.keys(QKeySequence::Paste);
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        const QStringList lines = QString::fromStdString(s.prompter.asked[0].text).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QString::fromStdString("Channel 20, TX Freq: " + text(1229, 0)));
+        QVERIFY2(lines[2].startsWith("Channel 21, BCL: \"Maybe\""), qPrintable(lines[2]));
+    }
+
+    // A right click on a row's label selects that row (unless it is part of the selection)
+    // and opens the rows' menu there.
+    void rightClickOnARowLabel() {
+        Session s;
+        QVERIFY(s.active);
+        QHeaderView* labels = s.grid().verticalHeader();
+        QStringList offered;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                offered.clear();
+                for (QAction* action : menu->actions()) {
+                    if (!action->isSeparator()) {
+                        offered << action->text();
+                    }
+                }
+                menu->close();
+            }
+        });
+        closer.start(10);
+        const auto rightClick = [&](int row) {
+            s.grid().setTopRow(std::max(1, row - 3));
+            const int section = row - s.grid().fixedRows();
+            const QPoint at(labels->width() / 2, labels->sectionViewportPosition(section) +
+                                                     labels->sectionSize(section) / 2);
+            QTest::mousePress(labels->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                    labels->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(labels->viewport(), &event);
+            QTest::mouseRelease(labels->viewport(), Qt::RightButton, {}, at);
+        };
+        rightClick(s.row(7));
+        QCOMPARE(s.grid().selectedRows(), std::vector<int>{s.row(7)});
+        QCOMPARE(s.grid().row(), s.row(7));
+        QVERIFY2(offered.contains("Paste") && offered.contains("Insert Empty Channel"),
+                 qPrintable(offered.join(", ")));
+
+        s.clickLabel(s.row(9));
+        s.clickLabel(s.row(11), Qt::ShiftModifier);
+        offered.clear();
+        rightClick(s.row(10));
+        QCOMPARE(s.grid().selectedRows(), (std::vector<int>{s.row(9), s.row(10), s.row(11)}));
+        QVERIFY(offered.contains("Delete"));
     }
 
     void theGridsContextMenuOffersTheRowCommands() {

@@ -110,6 +110,38 @@ private slots:
         QCOMPARE(w.committed.size(), 1);
     }
 
+    // A rule whose stored texts stand: a stored text is shown whole past the limit, and the
+    // commit leaves it alone until the user edits it; typing keeps to the limit.
+    void storedTextsStandUntilEdited() {
+        Window w;
+        w.rule.storedTextStands = true;
+        w.rule.change = nullptr; // no cap, so that a stored text keeps its value
+        w.field->setRule(w.rule);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.field->setText("12345");
+        QCOMPARE(w.field->text(), QStringLiteral("12345"));
+        w.field->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w.field, Qt::Key_End);
+        QTest::keyClicks(w.field, "6");
+        QCOMPARE(w.field->text(), QStringLiteral("12345"));
+        w.field->setText("9");
+        QVERIFY(w.field->commit()); // refused if typed, untouched here
+        w.other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.field->text(), QStringLiteral("9"));
+        QVERIFY(w.committed.isEmpty() && w.shown.empty());
+        w.field->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(w.field, "0");
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClicks(w.field, "9");
+        QVERIFY(!w.field->commit());
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClicks(w.field, "12");
+        QVERIFY(w.field->commit());
+        QCOMPARE(w.committed, QStringList{"12"});
+    }
+
     // Escape and a refused commit bring back the text the field had when it gained the focus;
     // Escape then goes no further (it would close a dialog).
     void restoresTheTextItGainedTheFocusWith() {

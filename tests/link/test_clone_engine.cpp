@@ -132,6 +132,27 @@ private slots:
         QCOMPARE(rig.progress.back(), 100);
     }
 
+    // A look at the radio's identity blocks without storing them: the image stays as it was,
+    // the blocks are the engine's to show, and the next read stores again once asked to.
+    void readWithoutStoring() {
+        const RadioImage radioMemory = patterned(0x41);
+        Rig rig(radioMemory);
+        const RadioImage before = rig.state.image;
+        rig.engine.storeRead = false;
+        QVERIFY(rig.begin(CloneRead, EsnBlock, HardwareTextBlock));
+        rig.runToEnd();
+        QCOMPARE(rig.events, (std::vector<std::string>{"exit0", "closed"}));
+        QVERIFY(rig.state.image == before);
+        QVERIFY(sameBlock(rig.engine.readBlocks(), radioMemory, EsnBlock));
+        QVERIFY(sameBlock(rig.engine.readBlocks(), radioMemory, HardwareTextBlock));
+
+        rig.engine.storeRead = true;
+        QVERIFY(rig.begin(CloneRead, EsnBlock, HardwareTextBlock));
+        rig.runToEnd();
+        QVERIFY(sameBlock(rig.state.image, radioMemory, EsnBlock));
+        QVERIFY(sameBlock(rig.state.image, radioMemory, HardwareTextBlock));
+    }
+
     void fullWriteSendsTheSkippedRange() {
         Rig rig;
         rig.state.image = patterned(0x55);

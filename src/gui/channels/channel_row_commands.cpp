@@ -1,6 +1,7 @@
 #include "gui/channels/channel_row_commands.h"
 
 #include "channels/channel_edit.h"
+#include "gui/command_table.h"
 #include "gui/grid/grid.h"
 
 #include <QApplication>
@@ -38,8 +39,20 @@ std::vector<int> ChannelRowCommands::channels() const {
     return channelsOfRows(gridRows());
 }
 
-int ChannelRowCommands::currentChannel() const {
-    return grid_.row() >= FirstChannelRow ? grid_.row() - FirstChannelRow : -1;
+int ChannelRowCommands::firstChannel() const {
+    const std::vector<int> rows = channels();
+    return rows.empty() ? -1 : rows.front();
+}
+
+bool ChannelRowCommands::onChannels(const std::vector<int>& channels, const char* key) {
+    if (!channels.empty()) {
+        return true;
+    }
+    const ToolDef* tool = findTool(key);
+    say(PromptIcon::Information,
+        vfoRowsRefusedText(tool ? plainCaption(toolCaption(*tool, state_.lang())) : key,
+                           state_.lang()));
+    return false;
 }
 
 void ChannelRowCommands::selectChannels(const std::vector<int>& channels) {
@@ -71,22 +84,24 @@ void ChannelRowCommands::copy() {
     clipboard_->setMimeData(data);
 }
 
-void ChannelRowCommands::empty(const StepLabel& label) {
-    const std::vector<int> selected = channels();
-    if (selected.empty()) {
-        return;
-    }
+void ChannelRowCommands::empty(const std::vector<int>& selected, const StepLabel& label) {
     edit_(label, [&] { emptyChannels(state_.image, selected); });
 }
 
 void ChannelRowCommands::cut() {
     const std::vector<int> selected = channels();
+    // VFO rows are copied all the same, as Copy does.
     copy();
-    empty(countedLabel("Cut", "剪切", selected.size()));
+    if (onChannels(selected, "miCut")) {
+        empty(selected, countedLabel("Cut", "剪切", selected.size()));
+    }
 }
 
 void ChannelRowCommands::remove() {
-    empty(countedLabel("Delete", "删除", channels().size()));
+    const std::vector<int> selected = channels();
+    if (onChannels(selected, "miDelete")) {
+        empty(selected, countedLabel("Delete", "删除", selected.size()));
+    }
 }
 
 int ChannelRowCommands::rowsToPaste(int k, int rows) {
@@ -101,13 +116,16 @@ int ChannelRowCommands::rowsToPaste(int k, int rows) {
 }
 
 void ChannelRowCommands::paste() {
-    const int k = currentChannel();
-    if (k < 0) {
-        // The VFOs are set by hand only.
+    // At the first selected channel row (the current row when none is selected); the VFOs
+    // are set by hand only.
+    const int k = firstChannel();
+    if (!onChannels(channels(), "miPaste")) {
         return;
     }
     const QMimeData* data = clipboard_->mimeData();
-    if (!data) {
+    if (!data || (!data->hasFormat(ChannelsMimeType) &&
+                  (!data->hasText() || tableRowCount(data->text().toStdString()) == 0))) {
+        say(PromptIcon::Information, nothingToPasteText(state_.lang()));
         return;
     }
     if (data->hasFormat(ChannelsMimeType)) {
@@ -123,9 +141,7 @@ void ChannelRowCommands::paste() {
         pasteExact(k, decoded.channels);
         return;
     }
-    if (data->hasText()) {
-        pasteText(k, data->text().toStdString());
-    }
+    pasteText(k, data->text().toStdString());
 }
 
 bool ChannelRowCommands::pasteExact(int k, const std::vector<ChannelBytes>& pasted) {
@@ -169,8 +185,8 @@ void ChannelRowCommands::pasteText(int k, const std::string& text) {
 }
 
 void ChannelRowCommands::insert() {
-    const int k = currentChannel();
-    if (k < 0) {
+    const int k = firstChannel();
+    if (!onChannels(channels(), "miInsertChannel")) {
         return;
     }
     RowResult result;
@@ -183,13 +199,15 @@ void ChannelRowCommands::insert() {
 
 void ChannelRowCommands::move(int step) {
     const std::vector<int> selected = channels();
-    if (selected.empty()) {
+    if (!onChannels(selected, step < 0 ? "miMoveUp" : "miMoveDown")) {
         return;
     }
     std::vector<int> moved;
     edit_(step < 0 ? StepLabel{"Move Up", "上移"} : StepLabel{"Move Down", "下移"},
           [&] { moved = moveChannels(state_.image, selected, step); });
-    if (moved != selected) {
+    if (moved == selected) {
+        say(PromptIcon::Information, moveAtEndText(step, state_.lang()));
+    } else {
         // The rows and the current cell go with the channels.
         selectChannels(moved);
         if (grid_.row() >= FirstChannelRow) {

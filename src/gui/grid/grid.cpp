@@ -538,6 +538,15 @@ bool Grid::eventFilter(QObject* watched, QEvent* event) {
             clickRowLabel(*mouse);
             return true;
         }
+        // The rows' context menu follows: it is about the row clicked, or about the selection
+        // when that row is part of it.
+        if (mouse->button() == Qt::RightButton) {
+            const int section = verticalHeader()->logicalIndexAt(mouse->position().toPoint().y());
+            if (section >= 0 && !model_->selectedRows().contains(section)) {
+                clickRowLabel(*mouse);
+            }
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonRelease && watched != viewport()) {
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
@@ -641,6 +650,19 @@ void Grid::clickRowLabel(const QMouseEvent& mouse) {
         return;
     }
     const int r = section + fixedRows_;
+    // The clicked row becomes current (in the same column, without scrolling sideways), so
+    // that every command means the row the user pointed at; an open edit ends first.
+    editor_->finish();
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setRow(r);
+    setAutoScroll(scrolls);
+    if (mouse.button() != Qt::LeftButton) {
+        rowAnchor_ = r;
+        rowEnd_ = r;
+        selectRows({r});
+        return;
+    }
     if (mouse.modifiers() & Qt::ShiftModifier && rowAnchor_ >= 0) {
         rowEnd_ = r;
         selectRows(rowRange(rowAnchor_, r));

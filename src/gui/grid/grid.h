@@ -91,8 +91,10 @@ public:
 
     // Whole-row selection, off unless asked for. A click on a row's label (the fixed column)
     // selects that row, Shift+click extends from the last row clicked, Ctrl+click adds or
-    // removes one row; the current cell stays where it is. A left click on a cell drops the
-    // row selection. Rows are numbered as row() numbers them (the header row is 0).
+    // removes one row; the clicked row becomes current, in the current column (an open edit
+    // is finished first). A right click on the label of a row outside the selection selects
+    // it alone. A left click on a cell drops the row selection. Rows are numbered as row()
+    // numbers them (the header row is 0).
     void setRowSelection(bool on);
     bool rowSelection() const { return rowSelection_; }
     std::vector<int> selectedRows() const; // ascending

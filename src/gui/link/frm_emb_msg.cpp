@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "gui/editor_registry.h"
+#include "gui/modal_window.h"
 #include "link/radio_identity.h"
 
 #include <QGridLayout>
@@ -32,6 +33,7 @@ constexpr int FieldWidth = 190;
 
 FrmEmbMsg::FrmEmbMsg(EditorContext& context)
     : EditorDialog(context, "frmEmbMsg"), engine_(context.engine) {
+    setNoWindowIcon(*this);
     frame1_ = new QGroupBox(this);
     frame1_->setObjectName("Frame1");
     auto* grid = new QGridLayout(frame1_);
@@ -90,6 +92,7 @@ FrmEmbMsg::~FrmEmbMsg() {
     if (engine_.isRunning()) {
         engine_.cancel();
     }
+    engine_.storeRead = true;
 }
 
 void FrmEmbMsg::retranslate() {
@@ -102,11 +105,15 @@ void FrmEmbMsg::retranslate() {
 }
 
 void FrmEmbMsg::loadFromImage(const RadioImage&) {
-    txtMsg_[FirmwareField]->setText(qs(state().firmwareVersion));
-    txtMsg_[HardwareField]->setText(qs(state().hardwareVersion));
+    // Until this opening's read completes the fields show nothing of an earlier transfer.
+    txtMsg_[EsnField]->clear();
+    txtMsg_[FirmwareField]->setText(InitialVersion);
+    txtMsg_[HardwareField]->setText(InitialVersion);
     label2_->clear();
     // The longer reply budget the radio needs for these blocks; it stays for later transfers.
     engine_.tickCountMax = 50;
+    // The radio's identity is shown, not taken into the image the user is editing.
+    engine_.storeRead = false;
     transfer(CloneRead);
 }
 
@@ -124,7 +131,7 @@ void FrmEmbMsg::transfer(int mode) {
 void FrmEmbMsg::cloneExit(int mode) {
     if (mode == CloneRead) {
         label2_->clear();
-        txtMsg_[EsnField]->setText(qs(identityTextUtf8(esnText(state().image))));
+        txtMsg_[EsnField]->setText(qs(identityTextUtf8(esnText(engine_.readBlocks()))));
         txtMsg_[FirmwareField]->setText(qs(state().firmwareVersion));
         txtMsg_[HardwareField]->setText(qs(state().hardwareVersion));
     } else if (mode == CloneWrite) {

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "gui/editor_registry.h"
+#include "gui/modal_window.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -41,6 +42,7 @@ bool brailleServiceInstalled() {
 
 FrmPort::FrmPort(EditorContext& context, Lister lister)
     : EditorDialog(context, "frmPort"), lister_(std::move(lister)) {
+    setNoWindowIcon(*this);
     frame1_ = new QGroupBox(this);
     frame1_->setObjectName("Frame1");
     auto* inner = new QWidget;

@@ -67,8 +67,8 @@ FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
     }
     grid_->setCurrent(1, IdColumn);
 
+    // Typed to the ID rule's length; a longer stored ID opens whole.
     input_ = grid_->editor().addField("TxtMSK(1)");
-    input_->setMaxLength(static_cast<int>(FskIdLength));
     GridEditController::Client client;
     // A digit opens the editor holding it; no other character opens it ("*" is taken first).
     client.target = [](int row, int col, EditCause cause,
@@ -89,8 +89,8 @@ FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
         }
         return how;
     };
-    client.commitText = [this](int row, int col, const QString& text, const QString&) {
-        commitCell(row, col, text);
+    client.commitText = [this](int row, int col, const QString& text, const QString& former) {
+        commitCell(row, col, text, former);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
     grid_->editor().setEscapeRestores(true);
@@ -131,7 +131,10 @@ void FrmMSK::loadFromImage(const RadioImage& image) {
     }
 }
 
-void FrmMSK::commitCell(int row, int col, const QString& text) {
+void FrmMSK::commitCell(int row, int col, const QString& text, const QString& former) {
+    if (text == former) {
+        return; // the cell's stored ID, untouched
+    }
     const RuleOutcome outcome = fskIdRule().committed(text.toStdString(), lang());
     show(outcome.notices);
     if (outcome.refused) {

@@ -15,8 +15,9 @@ class GridEditController;
 class RuleField;
 
 // The FSK data (captioned "FSK"): the ID code TxtMSK(0), the local name TxtMSK(2) and the call
-// list GridMSK, edited in place in TxtMSK(1). An ID of one or two characters is refused with
-// "Invalid format!" and the text it had before comes back.
+// list GridMSK, edited in place in TxtMSK(1). An ID typed as one or two characters is refused
+// with "Invalid format!" and the text it had before comes back; a stored ID is shown whole
+// and, left untouched, written back as it is.
 class FrmMSK : public EditorDialog {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ protected:
     bool okToSave() override;
 
 private:
-    void commitCell(int row, int col, const QString& text);
+    void commitCell(int row, int col, const QString& text, const QString& former);
 
     std::array<QLabel*, 2> labels_{};
     RuleField* idCode_ = nullptr;
