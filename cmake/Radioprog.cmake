@@ -1,5 +1,6 @@
 # radioprog_add_test(NAME source.cpp... LIBS lib...)
-# One QtTest executable per rule family or window, registered with CTest and run headless.
+# One QtTest executable per rule family or window, registered with CTest and run headless,
+# labelled with its layer (the folder under tests/), so `ctest -L core` runs one layer.
 function(radioprog_add_test name)
     cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
@@ -18,7 +19,9 @@ function(radioprog_add_test name)
              "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
              "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout})
+    get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout}
+                         LABELS ${layer})
 endfunction()
 
 # radioprog_install_program(target)

@@ -13,8 +13,21 @@ packages=(
     nlohmann-json3-dev
     fonts-noto-cjk fonts-liberation
     poppler-utils
+    ccache
 )
 scripts/apt-install.sh "${packages[@]}"
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Compiler output is cached outside the tree (ccache's own folder), keyed on paths relative to
+# the checkout, so a fresh clone on the same machine rebuilds from the cache.
+if command -v ccache >/dev/null; then
+    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+fi
+# CI holds the code to no warnings at all.
+if [ "${CI:-}" = true ]; then
+    options+=(-DRADIOPROG_WERROR=ON)
+fi
+
+cmake -S . -B "$build_dir" -G Ninja "${options[@]}" "${@:2}"
 cmake --build "$build_dir" -j "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

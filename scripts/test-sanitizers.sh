@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the programs and the test suite with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-asan and runs the whole suite there; the first finding fails its test.
+# Builds the instrumented tree (build-san: clang, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs the whole suite there; the first finding fails its test.
 # Usage: scripts/test-sanitizers.sh [CTEST_OPTION...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh build-asan -DRADIOPROG_SANITIZE=ON
+scripts/build-instrumented.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir build-san --output-on-failure -j "$(nproc)" "$@"
