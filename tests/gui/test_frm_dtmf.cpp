@@ -7,6 +7,7 @@
 #include "gui/signalling/frm_dtmf.h"
 #include "signalling/dtmf.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -182,6 +183,67 @@ private slots:
             QVERIFY(mapBit(image, ChannelMap::Used, n));
             QCOMPARE(mapBit(image, ChannelMap::Scan, n), n % 3 == 0);
         }
+    }
+
+    // Copy and Cut work in the code fields and the call list's editor; a paste is typed
+    // character by character through the field's filter and its capacity.
+    void clipboardKeys() {
+        Session s;
+        QClipboard& clipboard = *QApplication::clipboard();
+        const bool opened = s.open([&](FrmDTMF& dialog) {
+            auto* stun = child<RuleField>(&dialog, "txtDTMF(0)");
+            stun->setFocus();
+            QApplication::processEvents(); // the focus selects the whole text
+            QTest::keyClick(stun, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(clipboard.text(), QString("12"));
+            QTest::keyClick(stun, Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(stun->text(), QString());
+            QCOMPARE(clipboard.text(), QString("12"));
+            clipboard.setText("3b-x*\n#9Tg 0123456789ABCD");
+            QTest::keyClick(stun, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(stun->text(), QString("3B*#9012345678"));     // 14 characters
+            QTest::keyClick(stun, Qt::Key_V, Qt::ControlModifier); // full: nothing more
+            QCOMPARE(stun->text(), QString("3B*#9012345678"));
+
+            auto* ani = child<RuleField>(&dialog, "txtDTMF(4)");
+            ani->setFocus();
+            QApplication::processEvents();
+            clipboard.setText("a1*2b34");
+            QTest::keyClick(ani, Qt::Key_Insert, Qt::ShiftModifier);
+            QCOMPARE(ani->text(), QString("123"));
+
+            // The call list: a paste replaces the selection; Cut empties the field.
+            Grid& grid = dialog.grid();
+            grid.setFocus();
+            grid.setCurrent(1, 1);
+            QTest::keyClick(&grid, Qt::Key_Return);
+            QLineEdit& input = dialog.input();
+            QVERIFY(input.isVisible());
+            QTest::keyClick(&input, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(clipboard.text(), QString("*#0"));
+            clipboard.setText("d5x");
+            QTest::keyClick(&input, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(input.text(), QString("D5"));
+            input.selectAll();
+            QTest::keyClick(&input, Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(input.text(), QString());
+            QCOMPARE(clipboard.text(), QString("D5"));
+            clipboard.setText("*#0d5");
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(&input, Qt::Key_V, Qt::ControlModifier);
+            }
+            QCOMPARE(input.text(), QString("*#0D5*#0D5*#0D5*#0D5*#0D")); // 24 characters
+            QTest::keyClick(&input, Qt::Key_Return);
+            QCOMPARE(grid.textMatrix(1, 1), QString("*#0D5*#0D5*#0D5*#0D5*#0D"));
+            QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
+        });
+        QVERIFY(opened);
+        const RadioImage& image = s.state.image;
+        QCOMPARE(bytes(image, 0x14C0, 14),
+                 QByteArray("\x03\x0B\x0E\x0F\x09\x00\x01\x02\x03\x04\x05\x06\x07\x08", 14));
+        QCOMPARE(bytes(image, 0x14BD, 3), QByteArray("\x01\x02\x03", 3));
+        QCOMPARE(bytes(image, dtmfCallAddress(2), 24),
+                 QByteArray("\x0E\x0F\x00\x0D\x05", 5).repeated(5).left(24));
     }
 
     // Escape in a code field brings back the text it had on gaining the focus, and the dialog
