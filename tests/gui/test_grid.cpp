@@ -505,6 +505,24 @@ private slots:
         QVERIFY(!w.field->isVisible());
     }
 
+    // Escape that passes on drops the edit and then reaches the grid as its own key, to go on
+    // to the window from there.
+    void escapeCanPassOn() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(5, 1);
+        w.grid->editor().setEscapePassesOn(true);
+        QSignalSpy committed(&w.grid->editor(), &InPlaceEditor::textCommitted);
+        QSignalSpy keys(w.grid, &Grid::keyDown);
+        w.grid->editor().openTyped(w.field, QStringLiteral("7"));
+        QTest::keyClick(w.field, Qt::Key_Escape);
+        QVERIFY(!w.field->isVisible());
+        QCOMPARE(committed.count(), 0);
+        QCOMPARE(w.grid->textMatrix(5, 1), QStringLiteral("r5"));
+        QCOMPARE(keys.count(), 1);
+        QCOMPARE(keys.at(0).at(0).toInt(), int(Qt::Key_Escape));
+    }
+
     void listReportsEveryChoiceAndHidesOnEnter() {
         GridWindow w;
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
