@@ -62,16 +62,20 @@ private slots:
         QTest::addColumn<QString>("sideTone");
         QTest::addColumn<QString>("botLabel");
         QTest::addColumn<QString>("groupCode");
+        QTest::addColumn<QString>("sharedTip");
         QTest::newRow("English") << 0 << "&Ok"
                                  << "Call List"
                                  << "Side Tone"
                                  << "PTTID BOT"
-                                 << "Off";
+                                 << "Off"
+                                 << "Not available: the radio keeps the current channel and the "
+                                    "channels' in-use and scan lists here.";
         QTest::newRow("Chinese") << 1 << "确定(&O)"
                                  << "呼叫列表"
                                  << "Dtmf侧音"
                                  << "PTTID起始码"
-                                 << "关";
+                                 << "关"
+                                 << "不可用：电台在此保存当前信道及信道的使用和扫描列表。";
     }
     void showsTheImageInBothLanguages() {
         QFETCH(int, lang);
@@ -80,6 +84,7 @@ private slots:
         QFETCH(QString, sideTone);
         QFETCH(QString, botLabel);
         QFETCH(QString, groupCode);
+        QFETCH(QString, sharedTip);
         Session s(lang);
         const bool opened = s.open([&](FrmDTMF& dialog) {
             QCOMPARE(dialog.objectName(), QString("FrmDTMF"));
@@ -108,12 +113,14 @@ private slots:
             QCOMPARE(grid.textMatrix(1, 1), QString("*#0"));
             QCOMPARE(grid.cellRect(0, 0).width(), twipsToPixels(&grid, 500));
             QVERIFY(child<QLineEdit>(&dialog, "TxtInput")->isHidden());
-            // Entries 9-12 are greyed and open no editor.
+            // Entries 9-12 are greyed, say why and open no editor.
             for (int row = 8; row < 12; ++row) {
                 QVERIFY(grid.cellBackColor(row, 1).isValid());
                 QCOMPARE(grid.textMatrix(row, 1), QString());
+                QCOMPARE(grid.cellToolTip(row, 1), sharedTip);
             }
             QVERIFY(!grid.cellBackColor(7, 1).isValid());
+            QCOMPARE(grid.cellToolTip(7, 1), QString());
             grid.setTopRow(8);
             clickCell(grid, 9, 1);
             QTest::keyClick(&grid, Qt::Key_5);
@@ -244,6 +251,28 @@ private slots:
         QCOMPARE(bytes(image, 0x14BD, 3), QByteArray("\x01\x02\x03", 3));
         QCOMPARE(bytes(image, dtmfCallAddress(2), 24),
                  QByteArray("\x0E\x0F\x00\x0D\x05", 5).repeated(5).left(24));
+    }
+
+    // A call code of 24 of the widest characters shows whole in its cell and in the editor.
+    void aWholeCodeShows() {
+        Session s;
+        for (const char c : {'0', '8', 'A', 'B', 'C', 'D', '*', '#'}) {
+            writeDtmfCode(s.state.image, dtmfCallAddress(3), 24, std::string(24, c));
+            const bool opened = s.open([&](FrmDTMF& dialog) {
+                Grid& grid = dialog.grid();
+                const QString code = QString(24, QChar(c));
+                QCOMPARE(grid.textMatrix(2, 1), code);
+                QVERIFY2(grid.cellToolTip(2, 1).isEmpty(), "the code is cut");
+                clickCell(grid, 2, 1);
+                QLineEdit& input = dialog.input();
+                QCOMPARE(input.text(), code);
+                // A line edit draws its text 2 pixels in from either side of its contents.
+                QVERIFY2(input.fontMetrics().horizontalAdvance(code) <=
+                             input.contentsRect().width() - 4,
+                         "the editor cuts the code");
+            });
+            QVERIFY(opened);
+        }
     }
 
     // Escape in a code field brings back the text it had on gaining the focus, and the dialog

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace radio::gui;
@@ -521,6 +522,35 @@ private slots:
         QCOMPARE(w.grid->textMatrix(5, 1), QStringLiteral("r5"));
         QCOMPARE(keys.count(), 1);
         QCOMPARE(keys.at(0).at(0).toInt(), int(Qt::Key_Escape));
+    }
+
+    // Hovering a cell shows its own tooltip, else its text where the cell is too narrow for
+    // it, else nothing.
+    void cellToolTips() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        const QString longText(40, QChar('#'));
+        w.grid->setTextMatrix(2, 1, longText);
+        w.grid->setCellToolTip(3, 2, QStringLiteral("why"));
+        QCOMPARE(w.grid->cellToolTip(1, 1), QString()); // "r1" fits
+        QCOMPARE(w.grid->cellToolTip(2, 1), longText);
+        QCOMPARE(w.grid->cellToolTip(3, 2), QStringLiteral("why"));
+        QCOMPARE(w.grid->cellToolTip(0, 1), QString()); // the header row
+        w.grid->setColWidth(1, 12000);
+        QCOMPARE(w.grid->cellToolTip(2, 1), QString());
+        w.grid->setColWidth(1, 1200);
+        // A new size keeps the tooltips of the cells that stay.
+        w.grid->setRows(41);
+        QCOMPARE(w.grid->cellToolTip(3, 2), QStringLiteral("why"));
+        w.grid->setCellToolTip(3, 2, QString());
+        QCOMPARE(w.grid->cellToolTip(3, 2), QString());
+
+        // What the pointer's tooltip event shows.
+        const QPoint at = w.cellCentre(2, 1);
+        QHelpEvent help(QEvent::ToolTip, at, w.grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w.grid->viewport(), &help);
+        QCOMPARE(QToolTip::text(), longText);
+        QToolTip::hideText();
     }
 
     void listReportsEveryChoiceAndHidesOnEnter() {
