@@ -54,10 +54,12 @@ RadioImage fullImage(int variant) {
 
 class NoDialogs : public Dialogs {
 public:
-    std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override {
+    std::optional<QString> openFileName(QWidget*, const QString&, const QString&,
+                                        const FileDialogText& = {}) override {
         return std::nullopt;
     }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override {
+    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&,
+                                        const FileDialogText& = {}) override {
         return std::nullopt;
     }
     bool setUpPrinter(QWidget*, QPrinter&) override { return false; }

@@ -8,8 +8,9 @@
 namespace radio::gui {
 
 std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& initialPath,
-                                               const QString& filter) {
-    QFileDialog dialog(parent, QString(), initialPath, filter);
+                                               const QString& filter, const FileDialogText& text) {
+    QFileDialog dialog(parent, text.title, initialPath, filter);
+    dialog.setDefaultSuffix(text.defaultSuffix);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
@@ -21,8 +22,11 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& i
 }
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& initialPath,
-                                               const QString& filter) {
-    QFileDialog dialog(parent, QString(), initialPath, filter);
+                                               const QString& filter, const FileDialogText& text) {
+    QFileDialog dialog(parent, text.title, initialPath, filter);
+    // The dialog adds the suffix before it asks about overwriting, so the question is about
+    // the file that is really written.
+    dialog.setDefaultSuffix(text.defaultSuffix);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(initialPath);

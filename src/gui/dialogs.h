@@ -10,6 +10,12 @@ class QWidget;
 
 namespace radio::gui {
 
+// What a file dialog says of its command besides its filter.
+struct FileDialogText {
+    QString title;         // empty: the dialog's own ("Open", "Save As")
+    QString defaultSuffix; // given to a name typed without an extension ("csv"); empty: none
+};
+
 // File, printer and print preview dialogs, behind one seam so that tests name the file or
 // the printer they want instead of clicking through a dialog.
 class Dialogs {
@@ -17,10 +23,13 @@ public:
     virtual ~Dialogs() = default;
     // An existing file to open, or nothing when cancelled.
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& initialPath,
-                                                const QString& filter) = 0;
-    // A file to save to (overwriting asked for), or nothing when cancelled.
+                                                const QString& filter,
+                                                const FileDialogText& text = {}) = 0;
+    // A file to save to (overwriting asked for, after the default suffix is added), or
+    // nothing when cancelled.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& initialPath,
-                                                const QString& filter) = 0;
+                                                const QString& filter,
+                                                const FileDialogText& text = {}) = 0;
     // Lets the user set up the printer (pages, copies, printing to a file); false when
     // cancelled.
     virtual bool setUpPrinter(QWidget* parent, QPrinter& printer) = 0;
@@ -32,9 +41,11 @@ public:
 class QtDialogs : public Dialogs {
 public:
     std::optional<QString> openFileName(QWidget* parent, const QString& initialPath,
-                                        const QString& filter) override;
+                                        const QString& filter,
+                                        const FileDialogText& text = {}) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& initialPath,
-                                        const QString& filter) override;
+                                        const QString& filter,
+                                        const FileDialogText& text = {}) override;
     bool setUpPrinter(QWidget* parent, QPrinter& printer) override;
     void preview(QWidget* parent, QPrinter& printer,
                  const std::function<void(QPrinter&)>& paint) override;

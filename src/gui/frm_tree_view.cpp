@@ -3,6 +3,7 @@
 #include "core/texts.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +54,8 @@ FrmTreeView::FrmTreeView(QWidget* parent) : QWidget(parent) {
     connect(tree0_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         emit sectionClicked(item->data(0, KeyRole).toString());
     });
+    // Enter and Space open the selected section as a click does; the arrows only move.
+    tree0_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +70,21 @@ void FrmTreeView::refreshDisplay(const std::string& softName, int lang) {
         node(QString::fromUtf8(section.key))
             ->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
+}
+
+bool FrmTreeView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree0_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                           key->key() == Qt::Key_Space;
+        if (opens && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (QTreeWidgetItem* item = tree0_->currentItem()) {
+                emit sectionClicked(item->data(0, KeyRole).toString());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QTreeWidgetItem* FrmTreeView::node(const QString& key) const {

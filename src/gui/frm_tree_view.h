@@ -10,7 +10,8 @@ class QTreeWidgetItem;
 namespace radio::gui {
 
 // The section tree: the editable sections of the radio's memory under one root named after
-// the software. A click on a section asks for its editor.
+// the software. A click on a section, or Enter or Space on the selected one, asks for its
+// editor.
 class FrmTreeView : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
 
 signals:
     void sectionClicked(const QString& nodeKey);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTreeWidget* tree0_ = nullptr;

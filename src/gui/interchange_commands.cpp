@@ -4,6 +4,7 @@
 #include "config/config_diff.h"
 #include "core/data_file.h"
 #include "core/file_io.h"
+#include "gui/command_table.h"
 #include "gui/dialogs.h"
 #include "gui/qt_text.h"
 #include "gui/tools/frm_compare.h"
@@ -29,9 +30,15 @@ QString InterchangeCommands::proposedName(const char* extension) const {
     return data.dir().filePath(data.completeBaseName() + "." + extension);
 }
 
+QString InterchangeCommands::title(const char* command) const {
+    return qs(plainCaption(toolCaption(*findTool(command), state_.lang())));
+}
+
 void InterchangeCommands::exportChannels() {
+    // A name typed without an extension gets .csv, or the import dialog's filter would hide it.
     const std::optional<QString> chosen = dialogs_.saveFileName(
-        window_.parent, proposedName("csv"), QStringLiteral("CSV Files (*.csv)"));
+        window_.parent, proposedName("csv"), QStringLiteral("CSV Files (*.csv)"),
+        {title("miExportChannels"), QStringLiteral("csv")});
     if (!chosen) {
         return;
     }
@@ -43,7 +50,8 @@ void InterchangeCommands::exportChannels() {
 
 void InterchangeCommands::importChannels() {
     const std::optional<QString> chosen = dialogs_.openFileName(
-        window_.parent, proposedName("csv"), QStringLiteral("CSV Files (*.csv *.txt)"));
+        window_.parent, proposedName("csv"), QStringLiteral("CSV Files (*.csv *.txt)"),
+        {title("miImportChannels")});
     if (!chosen) {
         return;
     }
@@ -74,8 +82,9 @@ void InterchangeCommands::importChannels() {
 }
 
 void InterchangeCommands::compareWith() {
-    const std::optional<QString> chosen = dialogs_.openFileName(
-        window_.parent, qs(state_.currentFileName), QStringLiteral("Data File(*.dat)"));
+    const std::optional<QString> chosen =
+        dialogs_.openFileName(window_.parent, qs(state_.currentFileName),
+                              QStringLiteral("Data File(*.dat)"), {title("miCompare")});
     if (!chosen) {
         return;
     }

@@ -37,6 +37,8 @@ private:
     void say(PromptIcon icon, const std::string& text) const;
     // The data file's name with another extension, in its folder ("channels.csv" untitled).
     QString proposedName(const char* extension) const;
+    // A file dialog's title: the caption of the command that opens it, in the language.
+    QString title(const char* command) const;
 
     AppState& state_;
     Prompter& prompter_;

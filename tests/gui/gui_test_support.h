@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace radio::gui::test {
 
@@ -30,14 +31,17 @@ public:
     int toPage = 0;
     QStringList initialPaths;
     QStringList filters;
+    std::vector<FileDialogText> texts; // title and default suffix of each dialog asked for
     int previews = 0;
 
-    std::optional<QString> openFileName(QWidget*, const QString& initialPath,
-                                        const QString& filter) override {
+    std::optional<QString> openFileName(QWidget*, const QString& initialPath, const QString& filter,
+                                        const FileDialogText& text = {}) override {
+        texts.push_back(text);
         return next(openAnswers, initialPath, filter);
     }
-    std::optional<QString> saveFileName(QWidget*, const QString& initialPath,
-                                        const QString& filter) override {
+    std::optional<QString> saveFileName(QWidget*, const QString& initialPath, const QString& filter,
+                                        const FileDialogText& text = {}) override {
+        texts.push_back(text);
         return next(saveAnswers, initialPath, filter);
     }
     QString proposedDocName; // what the printer dialog was given to propose

@@ -27,6 +27,7 @@
 #include "gui/tools/frm_compare.h"
 #include "gui/tools/frm_memory_map.h"
 #include "qtlink/qt_serial_port.h"
+#include "signalling/dtmf.h"
 #include "sim/pty_radio.h"
 
 #include <QAbstractItemView>
@@ -41,6 +42,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <iostream>
@@ -53,10 +55,12 @@ namespace {
 // Prints to FOLDER/channels.pdf without asking.
 class NoDialogs : public Dialogs {
 public:
-    std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override {
+    std::optional<QString> openFileName(QWidget*, const QString&, const QString&,
+                                        const FileDialogText& = {}) override {
         return std::nullopt;
     }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override {
+    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&,
+                                        const FileDialogText& = {}) override {
         return std::nullopt;
     }
     bool setUpPrinter(QWidget*, QPrinter& printer) override {
@@ -224,6 +228,36 @@ void saveTableDialogs(MainForm& window, const QString& folder, const QString& la
     saveGridDialog<FrmMSK>(window, "miMSK", 2, false, folder, "fsk-" + language);
 }
 
+// The DTMF call list with a code of 24 characters on entry 3, and the tooltip of entry 9.
+void saveDtmfCallList(MainForm& window, AppState& state, const QString& folder,
+                      const QString& language) {
+    const RadioImage before = state.image;
+    writeDtmfCode(state.image, dtmfCallAddress(3), DtmfCodeCapacity, "#D*0#D*0#D*0#D*0#D*0#D*0");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FrmDTMF*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        QApplication::processEvents();
+        Grid& grid = dialog->grid();
+        const QRect cell = grid.cellRect(8, 1);
+        const QPoint at = grid.viewport()->mapFrom(&grid, cell.center());
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &help);
+        QApplication::processEvents();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) {
+                save(*top, folder, "dtmf-tip-" + language);
+            }
+        }
+        QToolTip::hideText();
+        save(*dialog, folder, "dtmf-long-" + language);
+        dialog->reject();
+    });
+    window.toolClick("miDTMF");
+    state.image = before;
+}
+
 // The memory map as it opens, and after a jump to 0F80 with the editor open there.
 void saveMemoryMap(MainForm& window, const QString& folder, const QString& language) {
     QTimer::singleShot(0, [&] {
@@ -373,6 +407,7 @@ int main(int argc, char** argv) {
         });
         window.toolClick("miCommonSet");
         saveTableDialogs(window, folder, lang == 0 ? "en" : "zh");
+        saveDtmfCallList(window, state, folder, lang == 0 ? "en" : "zh");
         saveLinkDialogs(window, state, prompter, radio.path(), busyRadio.path(), folder,
                         lang == 0 ? "en" : "zh");
         saveMemoryMap(window, folder, lang == 0 ? "en" : "zh");

@@ -218,6 +218,35 @@ private slots:
         QCOMPARE(bytes(s.state.image, 0x1562, 2), QByteArray("\x2E\xE0", 2));
     }
 
+    // A click on the other tab commits the open edit first. A refused tone keeps its editor
+    // open on the former text, so the tab stays in front; a good one goes in and the tab
+    // changes.
+    void aRefusedToneKeepsItsTab() {
+        Session s;
+        QVERIFY(s.open([&](Frm2Tone& dialog) {
+            Grid& encode = dialog.grid(ListKind::Encode);
+            QLineEdit& field = dialog.field(ListKind::Encode);
+            QTabBar& tabs = *dialog.tabs().tabBar();
+            clickCell(encode, 1, 1);
+            QTest::keyClicks(&field, "300");
+            QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+            QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+            QCOMPARE(s.prompter.asked[0].text, std::string("Invalid value!"));
+            QCOMPARE(dialog.tabs().currentIndex(), 0);
+            QVERIFY(field.isVisible());
+            QVERIFY(field.hasFocus());
+            QCOMPARE(field.text(), QString("1000.0"));
+            QCOMPARE(encode.textMatrix(1, 1), QString("1000.0"));
+
+            QTest::keyClicks(&field, "800");
+            QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+            QCOMPARE(dialog.tabs().currentIndex(), 1);
+            QVERIFY(!field.isVisible());
+            QCOMPARE(encode.textMatrix(1, 1), QString("800.0"));
+            QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        }));
+    }
+
     // The section tree opens the 2-Tone and 5-Tone dialogs as their commands do.
     void opensFromTheSectionTree() {
         Session s(1);

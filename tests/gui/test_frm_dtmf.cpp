@@ -7,6 +7,7 @@
 #include "gui/signalling/frm_dtmf.h"
 #include "signalling/dtmf.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,16 +62,20 @@ private slots:
         QTest::addColumn<QString>("sideTone");
         QTest::addColumn<QString>("botLabel");
         QTest::addColumn<QString>("groupCode");
+        QTest::addColumn<QString>("sharedTip");
         QTest::newRow("English") << 0 << "&Ok"
                                  << "Call List"
                                  << "Side Tone"
                                  << "PTTID BOT"
-                                 << "Off";
+                                 << "Off"
+                                 << "Not available: the radio keeps the current channel and the "
+                                    "channels' in-use and scan lists here.";
         QTest::newRow("Chinese") << 1 << "确定(&O)"
                                  << "呼叫列表"
                                  << "Dtmf侧音"
                                  << "PTTID起始码"
-                                 << "关";
+                                 << "关"
+                                 << "不可用：电台在此保存当前信道及信道的使用和扫描列表。";
     }
     void showsTheImageInBothLanguages() {
         QFETCH(int, lang);
@@ -79,6 +84,7 @@ private slots:
         QFETCH(QString, sideTone);
         QFETCH(QString, botLabel);
         QFETCH(QString, groupCode);
+        QFETCH(QString, sharedTip);
         Session s(lang);
         const bool opened = s.open([&](FrmDTMF& dialog) {
             QCOMPARE(dialog.objectName(), QString("FrmDTMF"));
@@ -107,12 +113,14 @@ private slots:
             QCOMPARE(grid.textMatrix(1, 1), QString("*#0"));
             QCOMPARE(grid.cellRect(0, 0).width(), twipsToPixels(&grid, 500));
             QVERIFY(child<QLineEdit>(&dialog, "TxtInput")->isHidden());
-            // Entries 9-12 are greyed and open no editor.
+            // Entries 9-12 are greyed, say why and open no editor.
             for (int row = 8; row < 12; ++row) {
                 QVERIFY(grid.cellBackColor(row, 1).isValid());
                 QCOMPARE(grid.textMatrix(row, 1), QString());
+                QCOMPARE(grid.cellToolTip(row, 1), sharedTip);
             }
             QVERIFY(!grid.cellBackColor(7, 1).isValid());
+            QCOMPARE(grid.cellToolTip(7, 1), QString());
             grid.setTopRow(8);
             clickCell(grid, 9, 1);
             QTest::keyClick(&grid, Qt::Key_5);
@@ -181,6 +189,89 @@ private slots:
         for (int n = 0; n < ChannelCount; ++n) {
             QVERIFY(mapBit(image, ChannelMap::Used, n));
             QCOMPARE(mapBit(image, ChannelMap::Scan, n), n % 3 == 0);
+        }
+    }
+
+    // Copy and Cut work in the code fields and the call list's editor; a paste is typed
+    // character by character through the field's filter and its capacity.
+    void clipboardKeys() {
+        Session s;
+        QClipboard& clipboard = *QApplication::clipboard();
+        const bool opened = s.open([&](FrmDTMF& dialog) {
+            auto* stun = child<RuleField>(&dialog, "txtDTMF(0)");
+            stun->setFocus();
+            QApplication::processEvents(); // the focus selects the whole text
+            QTest::keyClick(stun, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(clipboard.text(), QString("12"));
+            QTest::keyClick(stun, Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(stun->text(), QString());
+            QCOMPARE(clipboard.text(), QString("12"));
+            clipboard.setText("3b-x*\n#9Tg 0123456789ABCD");
+            QTest::keyClick(stun, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(stun->text(), QString("3B*#9012345678"));     // 14 characters
+            QTest::keyClick(stun, Qt::Key_V, Qt::ControlModifier); // full: nothing more
+            QCOMPARE(stun->text(), QString("3B*#9012345678"));
+
+            auto* ani = child<RuleField>(&dialog, "txtDTMF(4)");
+            ani->setFocus();
+            QApplication::processEvents();
+            clipboard.setText("a1*2b34");
+            QTest::keyClick(ani, Qt::Key_Insert, Qt::ShiftModifier);
+            QCOMPARE(ani->text(), QString("123"));
+
+            // The call list: a paste replaces the selection; Cut empties the field.
+            Grid& grid = dialog.grid();
+            grid.setFocus();
+            grid.setCurrent(1, 1);
+            QTest::keyClick(&grid, Qt::Key_Return);
+            QLineEdit& input = dialog.input();
+            QVERIFY(input.isVisible());
+            QTest::keyClick(&input, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(clipboard.text(), QString("*#0"));
+            clipboard.setText("d5x");
+            QTest::keyClick(&input, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(input.text(), QString("D5"));
+            input.selectAll();
+            QTest::keyClick(&input, Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(input.text(), QString());
+            QCOMPARE(clipboard.text(), QString("D5"));
+            clipboard.setText("*#0d5");
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(&input, Qt::Key_V, Qt::ControlModifier);
+            }
+            QCOMPARE(input.text(), QString("*#0D5*#0D5*#0D5*#0D5*#0D")); // 24 characters
+            QTest::keyClick(&input, Qt::Key_Return);
+            QCOMPARE(grid.textMatrix(1, 1), QString("*#0D5*#0D5*#0D5*#0D5*#0D"));
+            QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
+        });
+        QVERIFY(opened);
+        const RadioImage& image = s.state.image;
+        QCOMPARE(bytes(image, 0x14C0, 14),
+                 QByteArray("\x03\x0B\x0E\x0F\x09\x00\x01\x02\x03\x04\x05\x06\x07\x08", 14));
+        QCOMPARE(bytes(image, 0x14BD, 3), QByteArray("\x01\x02\x03", 3));
+        QCOMPARE(bytes(image, dtmfCallAddress(2), 24),
+                 QByteArray("\x0E\x0F\x00\x0D\x05", 5).repeated(5).left(24));
+    }
+
+    // A call code of 24 of the widest characters shows whole in its cell and in the editor.
+    void aWholeCodeShows() {
+        Session s;
+        for (const char c : {'0', '8', 'A', 'B', 'C', 'D', '*', '#'}) {
+            writeDtmfCode(s.state.image, dtmfCallAddress(3), 24, std::string(24, c));
+            const bool opened = s.open([&](FrmDTMF& dialog) {
+                Grid& grid = dialog.grid();
+                const QString code = QString(24, QChar(c));
+                QCOMPARE(grid.textMatrix(2, 1), code);
+                QVERIFY2(grid.cellToolTip(2, 1).isEmpty(), "the code is cut");
+                clickCell(grid, 2, 1);
+                QLineEdit& input = dialog.input();
+                QCOMPARE(input.text(), code);
+                // A line edit draws its text 2 pixels in from either side of its contents.
+                QVERIFY2(input.fontMetrics().horizontalAdvance(code) <=
+                             input.contentsRect().width() - 4,
+                         "the editor cuts the code");
+            });
+            QVERIFY(opened);
         }
     }
 

@@ -284,10 +284,13 @@ private slots:
     }
 
     // Cancel, Escape and the close box write nothing, after edits committed in the grid.
+    // Escape presses Cancel while a field is open as well: what the field holds is dropped
+    // unchecked (no range message).
     void closingWithoutOkWritesNothing_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "cancel";
         QTest::newRow("Escape") << "escape";
+        QTest::newRow("Escape in a field") << "field escape";
         QTest::newRow("close box") << "close";
     }
     void closingWithoutOkWritesNothing() {
@@ -296,6 +299,7 @@ private slots:
         writeSlotFrequency(s.state.image, AmChannel0 + 8, "200"); // corrected on opening
         const QByteArray before = imageBytes(s.state.image);
         bool closed = false;
+        std::size_t asked = 0;
         s.open("miAM", [&](FrmSlotTable& dialog) {
             Grid& grid = dialog.grid();
             grid.setFocus();
@@ -304,21 +308,22 @@ private slots:
             QTest::keyClicks(&dialog.field(), "20");
             QTest::keyClick(&dialog.field(), Qt::Key_Return);
             QCOMPARE(cell(dialog, 1), QString("120.000"));
-            // Escape in an open field drops the edit only.
-            QTest::keyClick(&grid, Qt::Key_5);
-            QTest::keyClick(&dialog.field(), Qt::Key_Escape);
-            QVERIFY(dialog.isVisible());
-            QCOMPARE(cell(dialog, 1), QString("120.000"));
+            asked = s.prompter.asked.size();
             if (how == "cancel") {
                 QTest::mouseClick(&dialog.cancelButton(), Qt::LeftButton);
             } else if (how == "escape") {
                 QTest::keyClick(&grid, Qt::Key_Escape);
+            } else if (how == "field escape") {
+                QTest::keyClick(&grid, Qt::Key_5);
+                QTest::keyClicks(&dialog.field(), "00");
+                QTest::keyClick(&dialog.field(), Qt::Key_Escape);
             } else {
                 dialog.close();
             }
             closed = !dialog.isVisible();
         });
         QVERIFY(closed);
+        QCOMPARE(s.prompter.asked.size(), asked);
         QCOMPARE(imageBytes(s.state.image), before);
     }
 };

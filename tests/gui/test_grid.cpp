@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace radio::gui;
@@ -533,6 +534,53 @@ private slots:
         QTest::keyClick(w.field, Qt::Key_Return);
         QCOMPARE(committed.count(), 1);
         QVERIFY(!w.field->isVisible());
+    }
+
+    // Escape that passes on drops the edit and then reaches the grid as its own key, to go on
+    // to the window from there.
+    void escapeCanPassOn() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setCurrent(5, 1);
+        w.grid->editor().setEscapePassesOn(true);
+        QSignalSpy committed(&w.grid->editor(), &InPlaceEditor::textCommitted);
+        QSignalSpy keys(w.grid, &Grid::keyDown);
+        w.grid->editor().openTyped(w.field, QStringLiteral("7"));
+        QTest::keyClick(w.field, Qt::Key_Escape);
+        QVERIFY(!w.field->isVisible());
+        QCOMPARE(committed.count(), 0);
+        QCOMPARE(w.grid->textMatrix(5, 1), QStringLiteral("r5"));
+        QCOMPARE(keys.count(), 1);
+        QCOMPARE(keys.at(0).at(0).toInt(), int(Qt::Key_Escape));
+    }
+
+    // Hovering a cell shows its own tooltip, else its text where the cell is too narrow for
+    // it, else nothing.
+    void cellToolTips() {
+        GridWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        const QString longText(40, QChar('#'));
+        w.grid->setTextMatrix(2, 1, longText);
+        w.grid->setCellToolTip(3, 2, QStringLiteral("why"));
+        QCOMPARE(w.grid->cellToolTip(1, 1), QString()); // "r1" fits
+        QCOMPARE(w.grid->cellToolTip(2, 1), longText);
+        QCOMPARE(w.grid->cellToolTip(3, 2), QStringLiteral("why"));
+        QCOMPARE(w.grid->cellToolTip(0, 1), QString()); // the header row
+        w.grid->setColWidth(1, 12000);
+        QCOMPARE(w.grid->cellToolTip(2, 1), QString());
+        w.grid->setColWidth(1, 1200);
+        // A new size keeps the tooltips of the cells that stay.
+        w.grid->setRows(41);
+        QCOMPARE(w.grid->cellToolTip(3, 2), QStringLiteral("why"));
+        w.grid->setCellToolTip(3, 2, QString());
+        QCOMPARE(w.grid->cellToolTip(3, 2), QString());
+
+        // What the pointer's tooltip event shows.
+        const QPoint at = w.cellCentre(2, 1);
+        QHelpEvent help(QEvent::ToolTip, at, w.grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w.grid->viewport(), &help);
+        QCOMPARE(QToolTip::text(), longText);
+        QToolTip::hideText();
     }
 
     void listReportsEveryChoiceAndHidesOnEnter() {

@@ -12,6 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +25,13 @@ using namespace radio::gui;
 using namespace radio::gui::test;
 
 namespace {
+
+// The patterns of a file dialog's name filter: "CSV Files (*.csv *.txt)" -> *.csv, *.txt.
+QStringList filterPatterns(const QString& filter) {
+    const qsizetype open = filter.indexOf('(');
+    const qsizetype close = filter.lastIndexOf(')');
+    return filter.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts);
+}
 
 struct Session : MainSession {
     explicit Session(int lang = 0) : MainSession(lang) { start().show(); }
@@ -116,6 +127,72 @@ private slots:
         s.dialogs.openAnswers = {path};
         s.form->toolClick("miCompare");
         QVERIFY(shown);
+    }
+
+    // The file dialogs are titled by their commands in the language; a name typed for
+    // Export without an extension gets .csv.
+    void fileDialogsSayWhatTheyDo_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("English") << 0
+                                 << QStringList{"Export Channels", "Import Channels",
+                                                "Compare With"};
+        QTest::newRow("Chinese") << 1 << QStringList{"导出信道", "导入信道", "比较"};
+    }
+    void fileDialogsSayWhatTheyDo() {
+        QFETCH(int, lang);
+        QFETCH(QStringList, titles);
+        Session s(lang);
+        for (const char* key : {"miExportChannels", "miImportChannels", "miCompare"}) {
+            s.form->toolClick(key); // each cancelled
+        }
+        QCOMPARE(s.dialogs.texts.size(), std::size_t(3));
+        for (std::size_t i = 0; i < 3; ++i) {
+            QCOMPARE(s.dialogs.texts[i].title, titles[qsizetype(i)]);
+        }
+        QCOMPARE(s.dialogs.texts[0].defaultSuffix, QStringLiteral("csv"));
+        QVERIFY(s.dialogs.texts[1].defaultSuffix.isEmpty());
+    }
+
+    // Through the real file dialogs: "out" typed for Export is saved as out.csv, which the
+    // Import dialog's filter shows and which imports back.
+    void anExportTypedWithoutExtensionImportsBack() {
+        MainSession s;
+        QtDialogs real;
+        MainForm form(s.state, s.prompter, real);
+        form.show();
+        QStringList titles;
+        QStringList filters;
+        // Runs in the dialog's own loop: types path into its file name box and accepts.
+        auto typeInto = [&](const QString& path) {
+            QTimer::singleShot(0, [&, path] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) {
+                    return;
+                }
+                titles << dialog->windowTitle();
+                filters << dialog->selectedNameFilter();
+                child<QLineEdit>(dialog, "fileNameEdit")->setText(path);
+                QMetaObject::invokeMethod(dialog, "accept"); // as the Open or Save button does
+                if (dialog->isVisible()) {
+                    dialog->reject();
+                }
+            });
+        };
+        typeInto(s.folder.path("out"));
+        form.toolClick("miExportChannels");
+        QVERIFY(QFileInfo::exists(s.folder.path("out.csv")));
+        QVERIFY(!QFileInfo::exists(s.folder.path("out")));
+        QCOMPARE(readFile(s.folder.path("out.csv")),
+                 QByteArray::fromStdString(exportChannelsCsv(s.state.image, s.state.band)));
+
+        typeInto(s.folder.path("out.csv"));
+        s.prompter.asked.clear();
+        form.toolClick("miImportChannels");
+        QCOMPARE(titles, (QStringList{"Export Channels", "Import Channels"}));
+        QVERIFY(QDir::match(filterPatterns(filters.at(1)), "out.csv"));
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        QCOMPARE(s.prompter.asked[0].icon, PromptIcon::Information);
     }
 
     void anUnreadableFileChangesNothing() {

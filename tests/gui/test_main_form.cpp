@@ -584,6 +584,38 @@ private slots:
         QCOMPARE(form.flagView2, 255);
     }
 
+    // Enter and Space open the selected section's editor as a click does; the arrows only
+    // move the selection, and the root opens nothing.
+    void theTreeOpensBySectionKeys() {
+        Session s;
+        MainForm& form = s.start();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QStringList opened;
+        for (const char* key : {"miCommonSet", "miDTMF", "miMSK", "miAM"}) {
+            form.editors().add(key, [&opened, key](EditorContext&) { opened << key; });
+        }
+        QTreeWidget& tree = form.treeView().tree();
+        tree.setFocus();
+        QCOMPARE(tree.currentItem(), form.treeView().node("Item1"));
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QVERIFY(opened.isEmpty());
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QTest::keyClick(&tree, Qt::Key_Space);
+        QTest::keyClick(&tree, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(opened, (QStringList{"miDTMF", "miMSK", "miMSK"}));
+        tree.setCurrentItem(form.treeView().node("Item9"));
+        QTest::keyClick(&tree, Qt::Key_Space);
+        QCOMPARE(opened.back(), QStringLiteral("miAM"));
+        tree.setCurrentItem(form.treeView().node("Root"));
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QTest::keyClick(&tree, Qt::Key_Space);
+        QCOMPARE(opened.size(), 4);
+        QVERIFY(form.treeView().node("Root")->isExpanded());
+    }
+
     void editorsOpenThroughOnePlace() {
         Session s;
         MainForm& form = s.start();

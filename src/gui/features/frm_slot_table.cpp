@@ -78,6 +78,9 @@ FrmSlotTable::FrmSlotTable(EditorContext& context, SlotTableKind kind)
         commitText(row, text);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    // Escape presses Cancel wherever the focus is, an open field included: the dialog closes
+    // and nothing typed is kept.
+    grid_->editor().setEscapePassesOn(true);
     connect(&grid_->editor(), &InPlaceEditor::closed, txtRadio_, &QLineEdit::clear);
 
     auto* frameLayout = new QVBoxLayout(frame_);

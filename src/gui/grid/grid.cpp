@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,12 @@ public:
         case Qt::ForegroundRole:
             if (selected_.contains(index.row())) {
                 return QBrush(selectionText_);
+            }
+            return {};
+        case Qt::ToolTipRole:
+            if (const auto tip = toolTips_.find(offset(index.row(), index.column()));
+                tip != toolTips_.end()) {
+                return tip->second;
             }
             return {};
         default:
@@ -137,6 +145,18 @@ public:
         return found == backColors_.end() ? QColor() : found->second;
     }
 
+    void setToolTip(int r, int c, const QString& text) {
+        if (text.isEmpty()) {
+            toolTips_.erase(offset(r, c));
+        } else {
+            toolTips_[offset(r, c)] = text;
+        }
+    }
+    QString toolTip(int r, int c) const {
+        const auto found = toolTips_.find(offset(r, c));
+        return found == toolTips_.end() ? QString() : found->second;
+    }
+
     // Rows selected as a whole, painted in the selection colours.
     const std::set<int>& selectedRows() const { return selected_; }
     void setSelectedRows(std::set<int> rows) {
@@ -181,6 +201,7 @@ private:
     void resizeTo(int rows, int cols) {
         std::vector<QString> texts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
         std::map<std::size_t, QColor> colors;
+        std::map<std::size_t, QString> tips;
         for (int r = 0; r < std::min(rows, rows_); ++r) {
             for (int c = 0; c < std::min(cols, cols_); ++c) {
                 const std::size_t to =
@@ -190,10 +211,14 @@ private:
                 if (const auto color = backColors_.find(offset(r, c)); color != backColors_.end()) {
                     colors[to] = color->second;
                 }
+                if (const auto tip = toolTips_.find(offset(r, c)); tip != toolTips_.end()) {
+                    tips[to] = tip->second;
+                }
             }
         }
         texts_ = std::move(texts);
         backColors_ = std::move(colors);
+        toolTips_ = std::move(tips);
         rows_ = rows;
         cols_ = cols;
         selected_.erase(selected_.lower_bound(rows), selected_.end());
@@ -212,6 +237,7 @@ private:
     std::vector<QString> top_;
     std::vector<QString> side_;
     std::map<std::size_t, QColor> backColors_;
+    std::map<std::size_t, QString> toolTips_;
     std::vector<Qt::Alignment> alignments_;
     std::set<int> selected_;
     QColor selectionBack_;
@@ -472,6 +498,30 @@ QColor Grid::cellBackColor(int row, int col) const {
     return model_->backColor(r, c);
 }
 
+void Grid::setCellToolTip(int row, int col, const QString& text) {
+    const int r = row - fixedRows_;
+    const int c = col - fixedCols_;
+    if (r >= 0 && c >= 0 && r < rowCount() && c < columnCount()) {
+        model_->setToolTip(r, c, text);
+    }
+}
+
+QString Grid::cellToolTip(int row, int col) const {
+    const int r = row - fixedRows_;
+    const int c = col - fixedCols_;
+    if (r < 0 || c < 0 || r >= rowCount() || c >= columnCount()) {
+        return QString();
+    }
+    if (QString own = model_->toolTip(r, c); !own.isEmpty()) {
+        return own;
+    }
+    // The cells paint their text inside a margin on either side, as the item delegate does.
+    const QString text = model_->text(r, c);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const bool cut = fontMetrics().horizontalAdvance(text) > columnWidth(c) - 2 * margin;
+    return cut ? text : QString();
+}
+
 void Grid::setTopRow(int row) {
     const int r = row - fixedRows_;
     if (r >= 0 && r < rowCount()) {
@@ -506,6 +556,19 @@ void Grid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool Grid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex at = indexAt(help->pos());
+        const QString tip =
+            at.isValid() ? cellToolTip(at.row() + fixedRows_, at.column() + fixedCols_) : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(at));
+        }
+        return true;
+    }
     if (rowSelection_ && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         clearRowSelection();

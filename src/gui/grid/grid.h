@@ -80,6 +80,12 @@ public:
     void setCellBackColor(int row, int col, const QColor& color);
     QColor cellBackColor(int row, int col) const;
 
+    // A cell's own tooltip (why it cannot be edited, say); an empty text removes it.
+    void setCellToolTip(int row, int col, const QString& text);
+    // What hovering a cell shows: its own tooltip, else its whole text when the cell is too
+    // narrow for it, else nothing.
+    QString cellToolTip(int row, int col) const;
+
     void setTopRow(int row);
     int topRow() const;
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -159,6 +160,10 @@ bool InPlaceEditor::filterKey(QKeyEvent* key) {
             return true;
         }
         end(EditEnd::Escape, false);
+        if (escapePassesOn_) {
+            QKeyEvent onward(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(&grid_, &onward);
+        }
         return true;
     }
     if (!filter_) {

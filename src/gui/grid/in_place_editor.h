@@ -82,6 +82,9 @@ public:
     // Escape in a text field puts the cell's former text back and leaves the field open,
     // instead of dropping the edit.
     void setEscapeRestores(bool restores) { escapeRestores_ = restores; }
+    // Escape drops the edit and then goes on to the grid as if no editor were open, so that a
+    // dialog whose Escape presses Cancel closes whatever has the focus.
+    void setEscapePassesOn(bool passesOn) { escapePassesOn_ = passesOn; }
 
     // What a scroll of the grid does to an open editor (the editor would no longer cover its
     // cell): finish it (the default) or cancel it.
@@ -115,6 +118,7 @@ private:
     bool opening_ = false;
     bool cancelOnScroll_ = false;
     bool escapeRestores_ = false;
+    bool escapePassesOn_ = false;
     std::optional<QString> kept_;
 };
 

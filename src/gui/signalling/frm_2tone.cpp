@@ -7,6 +7,7 @@
 #include "gui/signalling/entry_grid.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,8 +57,9 @@ Frm2Tone::Frm2Tone(EditorContext& context)
         tabs_->addTab(page, QString());
         setUpEditing(pages_[i]);
     }
-    // A click on the tabs commits the open edit before the other list shows.
-    connect(tabs_->tabBar(), &QTabBar::tabBarClicked, this, [this] { finishEdits(); });
+    // A click on the tabs commits the open edit before the other list shows (eventFilter);
+    // a change of tab by any other way commits it too.
+    tabs_->tabBar()->installEventFilter(this);
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { finishEdits(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -130,6 +132,30 @@ void Frm2Tone::finishEdits() {
     }
 }
 
+bool Frm2Tone::editing() const {
+    return pages_[0].grid->editor().isOpen() || pages_[1].grid->editor().isOpen();
+}
+
+bool Frm2Tone::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabs_->tabBar()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            // The click commits the open edit; a refused tone keeps its editor open, and so
+            // the tab it lies on stays in front.
+            finishEdits();
+            if (editing()) {
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return EditorDialog::eventFilter(watched, event);
+}
+
 void Frm2Tone::retranslate() {
     const int l = lang();
     setWindowTitle(qs(Caption::both("2-Tone", "两音").in(l)));
@@ -162,7 +188,7 @@ bool Frm2Tone::okToSave() {
     // OK by its shortcut leaves an open field without taking the focus: commit it first. A
     // refused text keeps its field open, and the dialog with it.
     finishEdits();
-    return !pages_[0].grid->editor().isOpen() && !pages_[1].grid->editor().isOpen();
+    return !editing();
 }
 
 void Frm2Tone::saveToImage(RadioImage& image) {

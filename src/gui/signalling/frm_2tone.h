@@ -29,6 +29,7 @@ protected:
     void loadFromImage(const RadioImage& image) override;
     void saveToImage(RadioImage& image) override;
     bool okToSave() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Page {
@@ -40,6 +41,8 @@ private:
     void setUpEditing(Page& page);
     two_tone::Row row(const Page& page, int gridRow) const;
     void finishEdits();
+    // Whether a cell editor is open (after a refused tone it stays so).
+    bool editing() const;
 
     BoundControls controls_;
     QTabWidget* tabs_ = nullptr;

@@ -7,6 +7,7 @@
 #include "gui/rule_field.h"
 #include "signalling/dtmf.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace radio::gui {
 namespace {
@@ -51,6 +54,25 @@ const std::array<CodeField, 5>& codeFields() {
 constexpr std::array<int, 5> FieldIndex{4, 0, 1, 2, 3};
 
 constexpr int Ani = 4;
+
+// Why call entries 9-12 cannot be edited.
+const Caption SharedEntryReason = Caption::both(
+    "Not available: the radio keeps the current channel and the channels' in-use and scan "
+    "lists here.",
+    "不可用：电台在此保存当前信道及信道的使用和扫描列表。");
+
+// Pixels a call entry's cell needs to show a whole code, in its cell and in the field that
+// edits it (laid in by FieldIndent, with a line edit's own margins and caret).
+int wholeCodeWidth(const QWidget& grid) {
+    const QFontMetrics metrics = grid.fontMetrics();
+    int widest = 0;
+    for (const QChar c : QStringLiteral("0123456789ABCD*#")) {
+        widest = std::max(widest, metrics.horizontalAdvance(c));
+    }
+    constexpr int FieldMargins = 2 * 2 + 2; // a line edit's margins and its caret
+    return static_cast<int>(DtmfCodeCapacity) * widest + twipsToPixels(&grid, FieldIndent) +
+           FieldMargins;
+}
 
 bool isDigit(const QString& typed) {
     return typed.size() == 1 && typed.at(0) >= QChar('0') && typed.at(0) <= QChar('9');
@@ -94,7 +116,8 @@ FrmDTMF::FrmDTMF(EditorContext& context)
     grid_->setCols(2);
     grid_->setRowHeightMin(RowHeight);
     grid_->setColWidth(0, NumberColumnWidth);
-    grid_->setColWidth(CodeColumn, GridWidth - NumberColumnWidth - BorderRoom);
+    grid_->setColWidth(CodeColumn, std::max(GridWidth - NumberColumnWidth - BorderRoom,
+                                            pixelsToTwips(grid_, wholeCodeWidth(*grid_))));
     grid_->setColAlignment(0, Qt::AlignCenter);
     grid_->setColAlignment(CodeColumn, Qt::AlignCenter);
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Window);
@@ -153,6 +176,11 @@ void FrmDTMF::retranslate() {
     setWindowTitle("DTMF");
     okButton().setText(lang() == 1 ? "确定(&O)" : "&Ok");
     listFrame_->setTitle(qs(Caption::both("Call List", "呼叫列表").in(lang())));
+    for (int row = 0; row < DtmfCallCount; ++row) {
+        if (dtmfCallEntryShared(row + 1)) {
+            grid_->setCellToolTip(row, CodeColumn, qs(SharedEntryReason.in(lang())));
+        }
+    }
     controls_.retranslate(lang());
     for (std::size_t i = 0; i < codeFields().size(); ++i) {
         fieldLabels_[static_cast<std::size_t>(FieldIndex[i])]->setText(
