@@ -123,6 +123,14 @@ seed('fuzz_channel_csv', 'common_layout', csv_header +
 seed('fuzz_channel_csv', 'semicolons',
      b"\xef\xbb\xbfLocation;Name;Frequency;Duplex;Offset;Tone;cToneFreq\n"
      b"5;\"X;\"\"Y\"\"\";438,650000;split;431,05;TSQL;123,0\n6;\"two\nlines\";145,5;+;0,6;;\n")
+# Every channel, so the fuzzer starts from a list as long as the radio holds; the same as a
+# spreadsheet's Unicode text (UTF-16 with its mark, tabs).
+rows = b''.join(b"%d,CH%d,%d.%05d,+,0.600000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,"
+                b"Low,,,,,,Off,Carrier,Off,None,1,Off,00000000\r\n" %
+                (n, n, 136 + n % 38, (n * 1250) % 100000) for n in range(200))
+seed('fuzz_channel_csv', 'all_channels', csv_header + rows)
+seed('fuzz_channel_csv', 'utf16_tabs',
+     (csv_header + rows[:2000]).decode().replace(',', '\t').encode('utf-16'))
 seed('fuzz_channel_csv', 'older_layout',
      open(os.path.join(here, '..', '..', 'tests', 'channels', 'data', 'htdualband_noob.csv'),
           'rb').read())
@@ -136,4 +144,8 @@ seed('fuzz_config_apply', 'tables', b'{"fm": {"vfo": "99.95", "channels": ["", n
      b'"am": {"vfo": "121.5"}, "dtmf": {"ani": "123", "call_list": [null, "12*#"]}, '
      b'"two_tone": {"decode": [{"tone_a": "1000"}]}, "five_tone": {"entries": '
      b'[{"id": "12345", "standard": "EEA", "name": "ABC"}]}, "fsk": {"id_code": "12*"}}')
+seed('fuzz_config_apply', 'all_channels', b'{"channels": [' + b', '.join(
+    b'{"channel": %d, "rx": "%d.%05d", "tx": "", "decode": "88.5", "power": "Low", '
+    b'"name": "CH%d"}' % (n, 136 + n % 38, (n * 1250) % 100000, n) for n in range(200)) + b']}')
+seed('fuzz_config_apply', 'key_twice', b'{"options": {"squelch": "1"}, "options": {}}')
 seed('fuzz_config_apply', 'refused', b'{"options": {"squelch": "12"}, "x": [1, {"y": null}]}')

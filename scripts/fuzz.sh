@@ -14,11 +14,18 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
     targets=($(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//'))
 fi
+# The readers of text files get inputs of up to 1 MiB, grown to quickly, so that time or memory
+# growing faster than the input shows as a timeout or an allocation over the limit.
+declare -A options=(
+    [fuzz_channel_csv]="-max_len=1048576 -len_control=10 -timeout=20 -malloc_limit_mb=256"
+    [fuzz_config_apply]="-max_len=1048576 -len_control=10 -timeout=20 -malloc_limit_mb=256"
+)
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for t in "${targets[@]}"; do
     mkdir -p "build-san/corpus/$t"
     echo "== $t: ${seconds} s"
-    (cd build-san && "fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 \
+    # shellcheck disable=SC2086 # the options are words
+    (cd build-san && "fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 ${options[$t]:-} \
         -artifact_prefix="$PWD/$t-" "corpus/$t" "../fuzz/corpus/$t")
 done

@@ -6,6 +6,7 @@
 #include "core/field_rule.h"
 #include "core/numbers.h"
 #include "core/texts.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -153,67 +154,105 @@ struct CsvRecord {
     int line = 0;
     std::vector<std::string> fields;
     bool unclosedQuote = false;
+    int quoteLine = 0;          // where the quote that never closes opened
+    std::size_t quoteField = 0; // and in which field
 };
 
-// Separator of the header line: a semicolon when it has more of them than commas.
+// The separator of the header (the first line with more than blanks and separators): a
+// semicolon or tab where it has more of them than commas.
 char detectSeparator(std::string_view text) {
-    int commas = 0, semicolons = 0;
-    bool quoted = false;
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false, content = false;
     for (const char c : text) {
         if (c == '"') {
             quoted = !quoted;
+            content = true;
         } else if (!quoted && (c == '\n' || c == '\r')) {
-            break;
+            if (content) {
+                break;
+            }
+            commas = semicolons = tabs = 0;
         } else if (!quoted) {
             commas += c == ',';
             semicolons += c == ';';
+            tabs += c == '\t';
+            content = content || (c != ',' && c != ';' && c != '\t' && c != ' ');
         }
+    }
+    if (tabs > commas && tabs > semicolons) {
+        return '\t';
     }
     return semicolons > commas ? ';' : ',';
 }
 
-std::vector<CsvRecord> parseCsv(std::string_view text, char separator) {
-    std::vector<CsvRecord> records;
-    int line = 1;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        CsvRecord record;
-        record.line = line;
+// The records of a CSV text one at a time, so that a file of many rows takes no more memory
+// than one of them.
+class CsvReader {
+public:
+    CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+    bool next(CsvRecord& record) {
+        if (i_ >= text_.size()) {
+            return false;
+        }
+        record.line = line_;
+        record.fields.clear();
+        record.unclosedQuote = false;
         std::string field;
-        bool quoted = false, ended = false;
-        while (i < text.size() && !ended) {
-            const char c = text[i++];
+        bool quoted = false;
+        std::size_t quoteEnd = 0; // the end of the line the last quote opened on
+        while (i_ < text_.size()) {
+            const char c = text_[i_++];
             if (quoted) {
-                if (c == '"' && i < text.size() && text[i] == '"') {
+                if (c == '"' && i_ < text_.size() && text_[i_] == '"') {
                     field += '"';
-                    ++i;
+                    ++i_;
                 } else if (c == '"') {
                     quoted = false;
                 } else {
-                    line += c == '\n';
+                    line_ += c == '\n';
                     field += c;
                 }
             } else if (c == '"') {
                 quoted = true;
-            } else if (c == separator) {
+                record.quoteLine = line_;
+                record.quoteField = record.fields.size();
+                quoteEnd = i_;
+            } else if (c == separator_) {
                 record.fields.push_back(trimmed(field));
                 field.clear();
             } else if (c == '\r' || c == '\n') {
-                if (c == '\r' && i < text.size() && text[i] == '\n') {
-                    ++i;
+                if (c == '\r' && i_ < text_.size() && text_[i_] == '\n') {
+                    ++i_;
                 }
-                ++line;
-                ended = true;
+                ++line_;
+                break;
             } else {
                 field += c;
             }
         }
-        record.unclosedQuote = quoted;
+        if (quoted) {
+            // A quote that never closes would make every later line part of this row: the row
+            // ends with the line the quote opened on, and the lines after it are rows again.
+            record.unclosedQuote = true;
+            i_ = text_.find_first_of("\r\n", quoteEnd);
+            if (i_ == std::string_view::npos) {
+                i_ = text_.size();
+            } else {
+                i_ += text_.compare(i_, 2, "\r\n") == 0 ? 2 : 1;
+            }
+            line_ = record.quoteLine + 1;
+        }
         record.fields.push_back(trimmed(field));
-        records.push_back(std::move(record));
+        return true;
     }
-    return records;
-}
+
+private:
+    std::string_view text_;
+    char separator_;
+    std::size_t i_ = 0;
+    int line_ = 1;
+};
 
 bool isBlank(const CsvRecord& record) {
     for (const std::string& f : record.fields) {
@@ -257,8 +296,65 @@ std::string say(int lang, std::string_view english, std::string_view chinese) {
 }
 
 std::string notOffered(int lang, const std::string& value) {
-    return say(lang, "\"", "“") + value +
+    return say(lang, "\"", "“") + excerpt(value) +
            say(lang, "\" is not a value this column takes.", "”不是此列可取的值。");
+}
+
+// The columns the import reads, in lower case: a header that names one of them twice is
+// refused.
+constexpr const char* ReadColumns[] = {
+    "location",  "name",      "frequency",     "duplex",       "offset",     "tone",
+    "rtonefreq", "ctonefreq", "dtcscode",      "dtcspolarity", "rxdtcscode", "crossmode",
+    "mode",      "skip",      "power",         "busylock",     "mutetype",   "pttid",
+    "optsignal", "callgroup", "scramblegroup", "extrabits"};
+
+// The text of a CSV file as UTF-8 into decoded when it is in UTF-16 (with its byte-order
+// mark, or without one where every other byte is zero as in a list of Latin letters); an empty
+// text when decoded holds it, the name of an encoding the import does not read, or nothing
+// when the file is to be read as it is (UTF-8, its mark dropped).
+std::optional<std::string> decodeCsvText(std::string_view& csv, std::string& decoded) {
+    if (csv.starts_with("\xEF\xBB\xBF")) {
+        csv.remove_prefix(3);
+        return std::nullopt;
+    }
+    if (csv.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        csv.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+        return std::string("UTF-32");
+    }
+    if (csv.starts_with("\xFF\xFE") || csv.starts_with("\xFE\xFF")) {
+        decoded = fromUtf16(csv.substr(2), csv[0] == '\xFE');
+        return std::string();
+    }
+    // Zero bytes at odd places and none at even ones, in the first line's worth: little-endian
+    // UTF-16 of Latin text; the other way round big-endian.
+    const std::size_t probe = std::min<std::size_t>(csv.size() & ~std::size_t(1), 512);
+    std::size_t evenZeros = 0, oddZeros = 0;
+    for (std::size_t i = 0; i < probe; ++i) {
+        (i % 2 ? oddZeros : evenZeros) += csv[i] == '\0';
+    }
+    const std::size_t pairs = probe / 2;
+    if (pairs >= 2 && (evenZeros == 0) != (oddZeros == 0) &&
+        std::max(evenZeros, oddZeros) * 4 >= pairs * 3) {
+        decoded = fromUtf16(csv, evenZeros > 0);
+        return std::string();
+    }
+    return std::nullopt;
+}
+
+std::string unclosedQuote(const CsvRecord& record, int lang) {
+    return say(lang, "The quote opened on line ", "第 ") + std::to_string(record.quoteLine) +
+           say(lang, " is never closed.", " 行开始的引号没有结束。");
+}
+
+// Whether the row has cells past the header's columns with something in them: a value that
+// lands in no column (145,500 split at its decimal comma) is never taken silently.
+bool extraCells(const CsvRecord& record, std::size_t columns) {
+    for (std::size_t i = columns; i < record.fields.size(); ++i) {
+        if (!record.fields[i].empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- import of one row
@@ -377,8 +473,8 @@ private:
             tenths ? std::to_string(*tenths / 10) + "." + std::to_string(*tenths % 10) : text;
         const int index = tones_.indexOf(tone);
         if (index < ToneTable::FirstCtcss || index >= ToneTable::FirstDcsNormal) {
-            refusal = Refusal{column,
-                              text + say(lang_, " is not in the tone list.", " 不在亚音列表中。")};
+            refusal = Refusal{column, excerpt(text) + say(lang_, " is not in the tone list.",
+                                                          " 不在亚音列表中。")};
             return std::nullopt;
         }
         return tone;
@@ -394,8 +490,8 @@ private:
                            (polarity == 'R' || polarity == 'I' ? "I" : "N");
         const int index = tones_.indexOf(tone);
         if (index < ToneTable::FirstDcsNormal) {
-            refusal = Refusal{column,
-                              code + say(lang_, " is not in the tone list.", " 不在亚音列表中。")};
+            refusal = Refusal{column, excerpt(code) + say(lang_, " is not in the tone list.",
+                                                          " 不在亚音列表中。")};
             return std::nullopt;
         }
         return tone;
@@ -711,54 +807,101 @@ std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
 CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
                                   int lang, int startChannel, int unlocatedStart) {
     CsvImportResult result;
-    if (csv.starts_with("\xEF\xBB\xBF")) {
-        csv.remove_prefix(3);
+    const auto fail = [&](int line, const std::string& column, std::string reason) {
+        result.failed = true;
+        result.issues.push_back({line, column, std::move(reason), true, true});
+        return result;
+    };
+    std::string decoded;
+    if (const auto encoding = decodeCsvText(csv, decoded)) {
+        if (!encoding->empty()) {
+            return fail(
+                0, "",
+                say(lang, "The file is in ", "文件编码为 ") + *encoding +
+                    say(lang, ": save it as UTF-8 or UTF-16.", "：请另存为 UTF-8 或 UTF-16。"));
+        }
+        csv = decoded;
+    } else if (csv.find('\0') != std::string_view::npos) {
+        return fail(0, "",
+                    say(lang, "The file holds zero bytes: it is not text in UTF-8 or UTF-16.",
+                        "文件含有零字节：不是 UTF-8 或 UTF-16 文本。"));
     }
-    const std::vector<CsvRecord> records = parseCsv(csv, detectSeparator(csv));
-    std::size_t h = 0;
-    while (h < records.size() && isBlank(records[h])) {
-        ++h;
+    const char separator = detectSeparator(csv);
+    CsvReader reader(csv, separator);
+    CsvRecord header;
+    bool found = false;
+    while (!found && reader.next(header)) {
+        found = !isBlank(header) || header.unclosedQuote;
+    }
+    if (found && header.unclosedQuote) {
+        return fail(header.line, "", unclosedQuote(header, lang));
     }
     std::map<std::string, std::size_t> columns;
-    if (h < records.size()) {
-        for (std::size_t i = 0; i < records[h].fields.size(); ++i) {
-            columns.emplace(lower(records[h].fields[i]), i);
+    if (found) {
+        for (std::size_t i = 0; i < header.fields.size(); ++i) {
+            const std::string name = lower(header.fields[i]);
+            if (std::find(std::begin(ReadColumns), std::end(ReadColumns), name) ==
+                std::end(ReadColumns)) {
+                continue;
+            }
+            if (const auto [at, added] = columns.emplace(name, i); !added) {
+                // Which of the two holds the values is anybody's guess.
+                return fail(header.line, excerpt(header.fields[i]),
+                            say(lang, "The header has this column twice (columns ",
+                                "标题中此列出现两次（第 ") +
+                                std::to_string(at->second + 1) + say(lang, " and ", " 列和第 ") +
+                                std::to_string(i + 1) + say(lang, ").", " 列）。"));
+            }
         }
     }
     if (!columns.contains("frequency")) {
-        result.failed = true;
-        result.issues.push_back({h < records.size() ? records[h].line : 0, "Frequency",
-                                 say(lang, "The file has no header row with a Frequency column.",
-                                     "文件没有含 Frequency 列的标题行。"),
-                                 true});
-        return result;
+        return fail(found ? header.line : 0, "Frequency",
+                    say(lang, "The file has no header row with a Frequency column.",
+                        "文件没有含 Frequency 列的标题行。"));
     }
 
     const ToneTable tones(lang);
     const bool byLocation = startChannel < 0 && columns.contains("location");
     int next = startChannel >= 0 ? startChannel : std::clamp(unlocatedStart, 0, ChannelCount - 1);
     std::array<bool, ChannelCount> changed{};
-    for (std::size_t k = h + 1; k < records.size(); ++k) {
-        const CsvRecord& record = records[k];
-        if (isBlank(record)) {
+    std::array<int, ChannelCount> namedOn{}; // the line of the row that gave each Location
+    CsvRecord record;
+    while (reader.next(record)) {
+        if (isBlank(record) && !record.unclosedQuote) {
             continue;
         }
         std::optional<Refusal> refusal;
         int n = -1;
         if (record.unclosedQuote) {
-            refusal =
-                Refusal{"", say(lang, "A quoted field is not closed.", "引号内的字段未结束。")};
+            refusal = Refusal{record.quoteField < header.fields.size()
+                                  ? excerpt(header.fields[record.quoteField])
+                                  : std::string(),
+                              unclosedQuote(record, lang)};
+        } else if (extraCells(record, header.fields.size())) {
+            refusal = Refusal{
+                "", say(lang, "The row has ", "该行有 ") + std::to_string(record.fields.size()) +
+                        say(lang, " cells, the header only ", " 个单元格，标题只有 ") +
+                        std::to_string(header.fields.size()) + say(lang, " columns.", " 列。") +
+                        (separator == ',' ? say(lang, " A decimal comma needs the value in quotes.",
+                                                "小数逗号须将值放在引号内。")
+                                          : std::string())};
         } else if (byLocation) {
             const std::size_t column = columns.at("location");
             const std::string location =
                 column < record.fields.size() ? record.fields[column] : std::string();
             const auto value = decimalValue(location, 0);
-            if (value && location.find_first_of(".,") == std::string::npos &&
-                *value < ChannelCount) {
-                n = static_cast<int>(*value);
-            } else {
+            if (!value || location.find_first_of(".,") != std::string::npos ||
+                *value >= ChannelCount) {
                 refusal = Refusal{"Location",
                                   say(lang, "No such channel (0-199).", "没有此信道（0-199）。")};
+            } else if (const int earlier = namedOn[static_cast<std::size_t>(*value)]) {
+                refusal =
+                    Refusal{"Location", say(lang, "Channel ", "信道 ") + std::to_string(*value) +
+                                            say(lang, " is already given on line ", " 已在第 ") +
+                                            std::to_string(earlier) + say(lang, ".", " 行给出。")};
+            } else {
+                n = static_cast<int>(*value);
+                namedOn[static_cast<std::size_t>(n)] = record.line;
             }
         } else if (next < ChannelCount) {
             n = next++;
@@ -781,11 +924,17 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
                     changed[static_cast<std::size_t>(n)] = true;
                 }
                 ++result.rowsTaken;
-                continue;
             }
         }
-        ++result.rowsRefused;
-        result.issues.push_back({record.line, refusal->column, refusal->reason, true});
+        if (refusal) {
+            ++result.rowsRefused;
+            result.issues.push_back({record.line, refusal->column, refusal->reason, true});
+        }
+        // A file of a million refused rows is told about in its first issues and a count.
+        if (result.issues.size() > MaxCsvIssues) {
+            result.unlistedIssues += static_cast<int>(result.issues.size() - MaxCsvIssues);
+            result.issues.resize(MaxCsvIssues);
+        }
     }
     for (int n = 0; n < ChannelCount; ++n) {
         if (changed[static_cast<std::size_t>(n)]) {
@@ -805,10 +954,17 @@ std::string describeCsvIssue(const CsvIssue& issue, int lang) {
         out += issue.column + say(lang, ": ", "：");
     }
     out += issue.reason;
-    if (issue.refused && issue.line > 0) {
+    if (issue.wholeFile) {
+        out += say(lang, " Nothing is imported.", "未导入任何内容。");
+    } else if (issue.refused && issue.line > 0) {
         out += say(lang, " The row is not imported.", "该行未导入。");
     }
     return out;
+}
+
+std::string unlistedCsvIssues(int count, int lang) {
+    return say(lang, "…and ", "……另有 ") + std::to_string(count) +
+           say(lang, " more issues.", " 个问题。");
 }
 
 } // namespace radio

@@ -25,15 +25,20 @@ inline constexpr const char* CsvOwnHeader =
 std::string exportChannelsCsv(const RadioImage& image, const BandState& band);
 
 struct CsvIssue {
-    int line = 0;        // of the file, from 1; 0 for the file as a whole
-    std::string column;  // header name, or "" for the row as a whole
-    std::string reason;  // in the language of the import
-    bool refused = true; // false: the row was taken with this value left out or cut
+    int line = 0;           // of the file, from 1; 0 for the file as a whole
+    std::string column;     // header name, or "" for the row as a whole
+    std::string reason;     // in the language of the import
+    bool refused = true;    // false: the row was taken with this value left out or cut
+    bool wholeFile = false; // the file cannot be imported at all
 };
+
+// The issues an import lists; more are only counted.
+inline constexpr std::size_t MaxCsvIssues = 1000;
 
 struct CsvImportResult {
     std::vector<int> changedChannels; // in ascending order, each once
-    std::vector<CsvIssue> issues;     // in file order
+    std::vector<CsvIssue> issues;     // in file order, the first MaxCsvIssues of them
+    int unlistedIssues = 0;           // issues past those
     int rowsTaken = 0;
     int rowsRefused = 0;
     bool failed = false; // the file as a whole could not be read (issues say why)
@@ -44,15 +49,20 @@ inline constexpr std::size_t MaxCsvFileSize = 16u << 20;
 
 // Imports CSV rows into the channels of image. Columns are found by their header names (any
 // order, any case); unknown ones are ignored and missing ones leave what a newly typed channel
-// gets. Comma or semicolon separators, quoted fields, a byte-order mark, CRLF or LF and
+// gets; a header that names a column twice is refused. Comma, semicolon or tab separators,
+// quoted fields, UTF-8 (with or without its byte-order mark) or UTF-16, CRLF or LF and
 // decimal commas are all taken. Each row goes to the channel of its Location, or with
 // startChannel >= 0 the rows fill channels from startChannel on; a list without a Location
 // column fills channels from unlocatedStart on. Every value goes through the grid's commit
-// rules; a row that breaks one is refused and its channel left as it was.
+// rules; a row that breaks one is refused and its channel left as it was, and so is a row with
+// values past the header's columns, a second row for one Location and a row whose quote never
+// closes (the lines after it are read as rows again).
 CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
                                   int lang, int startChannel = -1, int unlocatedStart = 0);
 
 // "line 12, Frequency: Frequency is out of range." in the language lang.
 std::string describeCsvIssue(const CsvIssue& issue, int lang);
+// "…and 12 more issues." for the issues an import does not list.
+std::string unlistedCsvIssues(int count, int lang);
 
 } // namespace radio

@@ -3,7 +3,6 @@
 #include "core/file_io.h"
 
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 namespace radio::cli {
@@ -17,12 +16,20 @@ Status readDocument(const std::string& path, std::istream& in, std::string& text
         bool missing = false;
         return readRegularFile(path, LargestDocument, text, missing);
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Reading stops one chunk past the limit: standard input may never end (< /dev/zero).
+    text.clear();
+    char chunk[64 * 1024];
+    while (text.size() <= LargestDocument && in.read(chunk, sizeof chunk).gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return Status::failure("Standard input could not be read.");
     }
     if (text.size() > LargestDocument) {
-        return Status::failure("The document on standard input is too large.");
+        text.clear();
+        text.shrink_to_fit();
+        return Status::failure("The document on standard input is too large (more than " +
+                               std::to_string(LargestDocument >> 20) + " MiB).");
     }
     return Status::success();
 }
@@ -73,8 +80,9 @@ int runApply(CliContext& context) {
     const std::vector<ApplyError> errors =
         applyConfig(document, state.image, state.lang(), options);
     for (const ApplyError& error : errors) {
-        context.err << "radioprog-cli apply: " << (error.path.empty() ? "/" : error.path) << ": "
-                    << error.message << "\n";
+        context.err << "radioprog-cli apply: "
+                    << (error.path.empty() ? error.message : error.path + ": " + error.message)
+                    << "\n";
     }
     if (!errors.empty()) {
         context.err << "radioprog-cli apply: nothing written\n";

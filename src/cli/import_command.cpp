@@ -66,6 +66,10 @@ int runImport(CliContext& context) {
     for (const CsvIssue& issue : result.issues) {
         context.err << files[1] << ": " << describeCsvIssue(issue, state.lang()) << "\n";
     }
+    if (result.unlistedIssues > 0) {
+        context.err << files[1] << ": " << unlistedCsvIssues(result.unlistedIssues, state.lang())
+                    << "\n";
+    }
     if (result.failed) {
         return ExitFailed;
     }

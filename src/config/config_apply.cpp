@@ -4,6 +4,7 @@
 
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
+#include "core/utf8.h"
 #include "features/optional_features.h"
 #include "features/slot_tables.h"
 #include "signalling/ascii_name.h"
@@ -14,17 +15,22 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
+#include <tuple>
 
 namespace radio {
 namespace {
 
 using Keyed = std::function<void(const std::string& path, const ConfigJson& value)>;
 
+// A value the document gives, quoted as a message shows it: cut short, never raw control
+// characters.
 std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + excerpt(text) + "\"";
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -35,6 +41,170 @@ std::string joined(const std::vector<std::string>& items) {
     return text;
 }
 
+// Builds the document while it is read, in time and memory linear in the text: a member is
+// appended to its object (looking each one up first takes time growing with the square of
+// their number), a key given twice is refused by its path (the first value would be lost
+// without a word), and nesting stops at MaxDepth (show --json nests four levels).
+class DocumentReader {
+public:
+    using number_integer_t = ConfigJson::number_integer_t;
+    using number_unsigned_t = ConfigJson::number_unsigned_t;
+    using number_float_t = ConfigJson::number_float_t;
+    using string_t = ConfigJson::string_t;
+    using binary_t = ConfigJson::binary_t;
+    static constexpr std::size_t MaxDepth = 64;
+
+    explicit DocumentReader(ConfigJson& root) : root_(root) {}
+
+    std::string error;
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(number_integer_t value) { return put(value); }
+    bool number_unsigned(number_unsigned_t value) { return put(value); }
+    bool number_float(number_float_t value, const string_t&) { return put(value); }
+    bool string(string_t& value) { return put(std::move(value)); }
+    bool binary(binary_t&) { return false; } // JSON text has none
+    bool start_object(std::size_t) { return open(ConfigJson::object()); }
+    bool start_array(std::size_t) { return open(ConfigJson::array()); }
+    bool key(string_t& key) {
+        members(*open_.back()).emplace_back(std::move(key), nullptr);
+        return true;
+    }
+    bool end_object() {
+        if (const auto twice = repeatedKey(members(*open_.back()))) {
+            error = pathOfMember(*twice) + ": the key is given twice";
+            return false;
+        }
+        open_.pop_back();
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const ConfigJson::exception& e) {
+        error = "not a JSON document: " + readable(e.what());
+        return false;
+    }
+
+private:
+    // The members of an object as the list they are: a member is appended without a look-up.
+    using Members = ConfigJson::object_t::Container;
+    static Members& members(ConfigJson& object) { return object.get_ref<ConfigJson::object_t&>(); }
+    static const Members& members(const ConfigJson& object) {
+        return object.get_ref<const ConfigJson::object_t&>();
+    }
+
+    ConfigJson& root_;
+    std::vector<ConfigJson*> open_; // the lists and objects being read, outermost first
+
+    // Where the next value goes: the root, a new element or the member whose key came last.
+    ConfigJson& next() {
+        if (open_.empty()) {
+            return root_;
+        }
+        ConfigJson& into = *open_.back();
+        if (into.is_array()) {
+            ConfigJson::array_t& elements = into.get_ref<ConfigJson::array_t&>();
+            elements.emplace_back();
+            return elements.back();
+        }
+        return members(into).back().second;
+    }
+    bool put(ConfigJson value) {
+        next() = std::move(value);
+        return true;
+    }
+    bool open(ConfigJson value) {
+        ConfigJson& at = next();
+        if (open_.size() >= MaxDepth) {
+            error = "not a JSON document: " + path(open_.size()) + " nests deeper than " +
+                    std::to_string(MaxDepth) + " levels";
+            return false;
+        }
+        at = std::move(value);
+        open_.push_back(&at);
+        return true;
+    }
+
+    // The position of a key given twice (its second place), if one is.
+    static std::optional<std::size_t> repeatedKey(const Members& list) {
+        const std::size_t n = list.size();
+        if (n <= 16) {
+            for (std::size_t i = 1; i < n; ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (list[i].first == list[j].first) {
+                        return i;
+                    }
+                }
+            }
+            return std::nullopt;
+        }
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return std::tie(list[a].first, a) < std::tie(list[b].first, b);
+        });
+        std::optional<std::size_t> first;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (list[order[i]].first == list[order[i - 1]].first && (!first || order[i] < *first)) {
+                first = order[i];
+            }
+        }
+        return first;
+    }
+
+    // The path of the value the open lists and objects up to depth lead to, as apply names
+    // it: a channel by its number when its entry gives one.
+    std::string path(std::size_t depth) const {
+        std::string out;
+        for (std::size_t d = 0; d < depth; ++d) {
+            const ConfigJson& into = *open_[d];
+            if (into.is_object()) {
+                out += "/" + excerpt(members(into).back().first);
+                continue;
+            }
+            const ConfigJson& element = into.back();
+            const std::string place = std::to_string(into.size() - 1);
+            if (d != 1 || out != "/channels") {
+                out += "/" + place;
+            } else if (element.is_object() && element.contains("channel") &&
+                       element["channel"].is_number_integer()) {
+                out += "/" + std::to_string(element["channel"].get<std::int64_t>());
+            } else {
+                out += "/(entry " + place + ")";
+            }
+        }
+        return out;
+    }
+    std::string pathOfMember(std::size_t at) const {
+        return path(open_.size() - 1) + "/" + excerpt(members(*open_.back())[at].first);
+    }
+
+    // The parser's message without its prefix and with the text it last read cut short: that
+    // can be a whole 15 MB string or a number of 5,000 digits.
+    static std::string readable(const std::string& what) {
+        std::string message = what;
+        if (const auto at = message.find("at line"); at != std::string::npos) {
+            message = message.substr(at);
+        } else if (const auto kind = message.find("] "); kind != std::string::npos) {
+            message = message.substr(kind + 2);
+        }
+        for (const char* lead : {"last read: '", "parsing '"}) {
+            const auto start = message.find(lead);
+            if (start != std::string::npos && message.ends_with('\'')) {
+                const std::size_t from = start + std::string_view(lead).size();
+                const std::string token = message.substr(from, message.size() - 1 - from);
+                return message.substr(0, from) + excerpt(token) + "'";
+            }
+        }
+        return message;
+    }
+};
+
 class Applier {
 public:
     Applier(const RadioImage& image, int lang, const ApplyOptions& options)
@@ -42,6 +212,10 @@ public:
 
     RadioImage work;
     std::vector<ApplyError> errors;
+    // Errors past the first MaxListed are only counted: a document of a million wrong values
+    // would otherwise take gigabytes to tell about.
+    static constexpr std::size_t MaxListed = 100;
+    std::size_t unlisted = 0;
 
     void apply(const ConfigJson& document) {
         if (!document.is_object()) {
@@ -66,7 +240,7 @@ public:
                 known = known || section.first == key;
             }
             if (!known) {
-                fail("/" + key, "unknown key");
+                fail("/" + excerpt(key), "unknown key");
             }
         }
         for (const auto& [key, run] : sections) {
@@ -85,8 +259,15 @@ private:
     BandState band_;
 
     void fail(const std::string& path, std::string message) {
-        errors.push_back({path, std::move(message)});
+        if (listing()) {
+            errors.push_back({path, std::move(message)});
+        } else {
+            ++unlisted;
+        }
     }
+    // Whether a new error is still listed: where a long list can be wrong in every entry, its
+    // message is built only then.
+    bool listing() const { return errors.size() < MaxListed; }
 
     // Calls each key's handler; a key without one is an error.
     void forKeys(const std::string& path, const ConfigJson& object,
@@ -98,7 +279,7 @@ private:
         for (const auto& [key, value] : object.items()) {
             const auto handler = handlers.find(key);
             if (handler == handlers.end()) {
-                fail(path + "/" + key, "unknown key");
+                fail(path + "/" + excerpt(key), "unknown key");
             } else {
                 handler->second(path + "/" + key, value);
             }
@@ -139,16 +320,18 @@ private:
     std::optional<std::string> typed(const std::string& path, const FieldRule& rule,
                                      const std::string& text) {
         std::string field;
-        for (const char c : text) {
-            const auto code = static_cast<unsigned char>(c);
-            const auto accepted = code < 0x80 ? rule.accepts(field, false, code) : std::nullopt;
+        for (std::size_t i = 0; i < text.size();) {
+            const std::optional<Utf8Char> c = decodeUtf8(text, i);
+            const bool ascii = c && c->code < 0x80;
+            const auto accepted = ascii ? rule.accepts(field, false, c->code) : std::nullopt;
             if (!accepted) {
-                const bool fits = code < 0x80 && rule.accepts({}, false, code);
+                const bool fits = ascii && rule.accepts({}, false, c->code);
                 fail(path, quoted(text) + (fits ? ": too long"
-                                                : ": the character " + quoted(std::string(1, c)) +
+                                                : ": the " + refusedCharacter(text, i, c) +
                                                       " is not accepted"));
                 return std::nullopt;
             }
+            i += c->length;
             if (rule.maxLength != 0 && field.size() >= rule.maxLength) {
                 fail(path, quoted(text) + ": longer than " + std::to_string(rule.maxLength) +
                                " characters");
@@ -163,6 +346,19 @@ private:
             return std::nullopt;
         }
         return outcome.text;
+    }
+
+    // A refused character as itself, or by its code where it would not print, or a byte that
+    // is no character by its value.
+    static std::string refusedCharacter(const std::string& text, std::size_t i,
+                                        const std::optional<Utf8Char>& c) {
+        if (!c) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(text[i]));
+            return std::string("byte ") + hex;
+        }
+        const std::string name = characterName(c->code);
+        return "character " + (name.starts_with("U+") ? name : quoted(name));
     }
 
     // A list control's position for the entry with this text in either language, or a box's
@@ -267,25 +463,31 @@ private:
             fail(path, "expects an object");
             return;
         }
-        std::map<std::string, const ConfigJson*> given;
-        for (const auto& [key, value] : object.items()) {
-            given[key] = &value;
-        }
         const char* labelKey = isChannel ? "channel" : "name";
-        if (given.contains(labelKey)) {
-            const ConfigJson& label = *given[labelKey];
-            if (isChannel ? label != r : label != cells[ColumnLabel]) {
+        // Each key looked up in the row's few (the reader refuses a key given twice), so that
+        // an object of a million keys takes a million steps.
+        const auto known = [&](const std::string& key) {
+            if (key == labelKey) {
+                return true;
+            }
+            for (const RowKey& k : rowKeys()) {
+                if (key == k.key && (isChannel || !k.channelOnly)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (const auto label = object.find(labelKey); label != object.end()) {
+            if (isChannel ? *label != r : *label != cells[ColumnLabel]) {
                 fail(path + "/" + labelKey, "names the row; it cannot be changed");
             }
-            given.erase(labelKey);
         }
         for (const RowKey& key : rowKeys()) {
-            const auto it = given.find(key.key);
-            if (it == given.end() || (key.channelOnly && !isChannel)) {
+            const auto it = object.find(key.key);
+            if (it == object.end() || (key.channelOnly && !isChannel)) {
                 continue;
             }
-            const ConfigJson& value = *it->second;
-            given.erase(it);
+            const ConfigJson& value = *it;
             const std::string at = path + "/" + key.key;
             const std::string* wanted = text(at, value);
             if (!wanted || *wanted == cells[key.column]) {
@@ -301,8 +503,10 @@ private:
             }
             cell(at, context, prompter, cells, gridRow, key.column, *wanted);
         }
-        for (const auto& [key, value] : given) {
-            fail(path + "/" + key, "unknown key");
+        for (const auto& [key, value] : object.items()) {
+            if (!known(key)) {
+                fail(path + "/" + excerpt(key), "unknown key");
+            }
         }
     }
 
@@ -377,10 +581,11 @@ private:
             const ConfigJson& object = list[i];
             const ConfigJson* number =
                 object.is_object() && object.contains("channel") ? &object["channel"] : nullptr;
-            if (!number || !number->is_number_integer() || number->get<int>() < 0 ||
-                number->get<int>() >= ChannelCount) {
-                fail("/channels", "entry " + std::to_string(i) +
-                                      " needs its channel number 0-199 as \"channel\"");
+            if (!number || !number->is_number_integer() || number->get<std::int64_t>() < 0 ||
+                number->get<std::int64_t>() >= ChannelCount) {
+                fail("/channels", listing() ? "entry " + std::to_string(i) +
+                                                  " needs its channel number 0-199 as \"channel\""
+                                            : std::string());
                 continue;
             }
             const int n = number->get<int>();
@@ -438,20 +643,26 @@ private:
                 forElements(path, value, SIZE_MAX,
                             [&](std::size_t, const std::string& at, const ConfigJson& item) {
                                 const std::string* caption = text(at, item);
-                                std::vector<std::string> offered;
                                 for (std::size_t k = 0; caption && k < rows.size(); ++k) {
                                     const Caption& c = bindings.rows[rows[k]].caption;
                                     if (c.in(0) == *caption || c.in(1) == *caption) {
                                         checked[k] = 1;
                                         return;
                                     }
-                                    offered.push_back(c.in(lang_));
-                                }
-                                if (caption) {
-                                    fail(at,
-                                         quoted(*caption) + " is not one of " + joined(offered));
                                 }
                                 good = false;
+                                if (!caption) {
+                                    return;
+                                }
+                                if (!listing()) {
+                                    fail(at, {}); // counted only
+                                    return;
+                                }
+                                std::vector<std::string> offered;
+                                for (const std::size_t row : rows) {
+                                    offered.push_back(bindings.rows[row].caption.in(lang_));
+                                }
+                                fail(at, quoted(*caption) + " is not one of " + joined(offered));
                             });
                 if (value.is_array() && good) {
                     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -658,6 +869,10 @@ std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& imag
     }
     Applier applier(image, lang, effective);
     applier.apply(document);
+    if (applier.unlisted > 0) {
+        applier.errors.push_back(
+            {"", "and " + std::to_string(applier.unlisted) + " more values that cannot be set"});
+    }
     if (!applier.errors.empty()) {
         return applier.errors;
     }
@@ -679,19 +894,14 @@ std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& imag
     return {};
 }
 
-Status parseConfig(const std::string& text, ConfigJson& document) {
-    try {
-        document = ConfigJson::parse(text);
-    } catch (const ConfigJson::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ...", or a number
-        // too large for any value: "[json.exception.out_of_range.406] number overflow ...".
-        const std::string what = e.what();
-        const auto at = what.find("at line");
-        const auto kind = what.find("] ");
-        return Status::failure("not a JSON document: " + (at != std::string::npos ? what.substr(at)
-                                                          : kind != std::string::npos
-                                                              ? what.substr(kind + 2)
-                                                              : what));
+Status parseConfig(std::string_view text, ConfigJson& document) {
+    DocumentReader reader(document);
+    if (!ConfigJson::sax_parse(text, &reader) && reader.error.empty()) {
+        reader.error = "not a JSON document";
+    }
+    if (!reader.error.empty()) {
+        document = ConfigJson();
+        return Status::failure(reader.error);
     }
     return Status::success();
 }

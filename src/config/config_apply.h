@@ -4,6 +4,7 @@
 #include "core/status.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace radio {
@@ -28,11 +29,13 @@ struct ApplyOptions {
 // frequency limited and rounded as typed into its cell (out of range: refused), a text typed
 // character by character into its field. A value equal to what is shown changes nothing; a
 // null in a list keeps its entry. Unknown keys, values of the wrong kind, entries no list
-// offers and texts a field refuses are errors. On any error image is left as it was.
+// offers and texts a field refuses are errors: the first hundred are listed, then one error
+// without a path counts the rest. On any error image is left as it was.
 std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& image, int lang,
                                     const ApplyOptions& options = {});
 
-// Reads a document from its text; a syntax error names its line and column.
-Status parseConfig(const std::string& text, ConfigJson& document);
+// Reads a document from its text; a syntax error names its line and column, a key given twice
+// in one object its path.
+Status parseConfig(std::string_view text, ConfigJson& document);
 
 } // namespace radio

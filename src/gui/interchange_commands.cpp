@@ -74,8 +74,16 @@ void InterchangeCommands::importChannels() {
                                          std::to_string(result.rowsRefused) + " 行。"
                                    : std::to_string(result.rowsTaken) + " rows imported, " +
                                          std::to_string(result.rowsRefused) + " refused.";
-    for (const CsvIssue& issue : result.issues) {
-        report += "\n" + describeCsvIssue(issue, lang);
+    // A message box shows the first issues; a longer list would not fit on the screen.
+    constexpr std::size_t Shown = 20;
+    for (std::size_t i = 0; i < std::min(result.issues.size(), Shown); ++i) {
+        report += "\n" + describeCsvIssue(result.issues[i], lang);
+    }
+    const auto unshown =
+        static_cast<int>(result.issues.size() - std::min(result.issues.size(), Shown)) +
+        result.unlistedIssues;
+    if (unshown > 0) {
+        report += "\n" + unlistedCsvIssues(unshown, lang);
     }
     say(result.failed || result.rowsRefused ? PromptIcon::Warning : PromptIcon::Information,
         report);

@@ -42,6 +42,20 @@ std::string issuesText(const CsvImportResult& result) {
     return out;
 }
 
+// Text in UTF-16 as spreadsheets save "Unicode text", with or without the byte-order mark.
+QByteArray utf16(const QString& text, bool bigEndian, bool mark) {
+    QByteArray out;
+    if (mark) {
+        out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    }
+    for (const QChar c : text) {
+        const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode());
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
 std::string dataFile(const char* name) {
     QFile f(QStringLiteral(CSV_DATA_DIR "/") + name);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -229,6 +243,17 @@ private slots:
         QTest::newRow("values rounded to the radio's steps")
             << QByteArray("Location,Frequency,Duplex,Offset\n5,145.0126,+,0.6\n")
             << QStringList{"145.01250", "145.61250", "None", "None", "", "Wide", "Add", "High"};
+        const QString tabs = "Location\tName\tFrequency\tMode\r\n5\tA,B\t145,5\tNFM\r\n";
+        const QStringList tabbed{"145.50000", "145.50000", "None", "None",
+                                 "A,B",       "Narrow",    "Add",  "High"};
+        QTest::newRow("tabs") << tabs.toUtf8() << tabbed;
+        QTest::newRow("UTF-16 with its mark and tabs") << utf16(tabs, false, true) << tabbed;
+        QTest::newRow("UTF-16 big-endian with its mark") << utf16(tabs, true, true) << tabbed;
+        QTest::newRow("UTF-16 without a mark") << utf16(tabs, false, false) << tabbed;
+        QTest::newRow("UTF-16 big-endian without a mark") << utf16(tabs, true, false) << tabbed;
+        QTest::newRow("blank lines before a header of semicolons")
+            << QByteArray("\r\n \r\nLocation;Name;Frequency\r\n5;A,B;145,5\r\n")
+            << QStringList{"145.50000", "145.50000", "None", "None", "A,B", "Wide", "Add", "High"};
     }
     void headerVariants() {
         QFETCH(QByteArray, csv);
@@ -291,7 +316,7 @@ private slots:
             {6, "Mode", "\"AM\" is not a value this column takes."},
             {7, "Offset", text(1229, 0)},
             {8, "PttId", "\"sometimes\" is not a value this column takes."},
-            {10, "", "A quoted field is not closed."},
+            {10, "Name", "The quote opened on line 10 is never closed."},
         };
         QCOMPARE(result.issues.size(), std::size(expected));
         for (std::size_t i = 0; i < result.issues.size(); ++i) {
@@ -311,6 +336,83 @@ private slots:
         QCOMPARE(zh.issues.front().reason, text(1229, 1));
         QCOMPARE(describeCsvIssue(zh.issues.front(), 1),
                  "第 3 行，Frequency：" + text(1229, 1) + "该行未导入。");
+    }
+
+    // Rows whose shape leaves their meaning open are refused with where and why; the rows
+    // around them are imported.
+    void rowsOfUnclearShape_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("issues");
+        QTest::addColumn<QList<int>>("taken"); // channels
+        QTest::newRow("more cells than the header has columns")
+            << QByteArray("Location,Name,Frequency\n5,A,145,500\n6,B,146,\n7,C,147\n")
+            << QStringList{"line 2: The row has 4 cells, the header only 3 columns. A decimal "
+                           "comma needs the value in quotes. The row is not imported."}
+            << QList<int>{6, 7};
+        QTest::newRow("more cells, semicolons")
+            << QByteArray("Location;Frequency\n5;145;x\n")
+            << QStringList{"line 2: The row has 3 cells, the header only 2 columns. The row is "
+                           "not imported."}
+            << QList<int>{};
+        QTest::newRow("one Location twice")
+            << QByteArray("Location,Frequency\n5,145\n5,146\n7,147\n05,148\n")
+            << QStringList{"line 3, Location: Channel 5 is already given on line 2. The row is "
+                           "not imported.",
+                           "line 5, Location: Channel 5 is already given on line 2. The row is "
+                           "not imported."}
+            << QList<int>{5, 7};
+        QTest::newRow("quote never closed")
+            << QByteArray("Location,Name,Frequency\n1,A,141\n2,\"B,142\n3,C,143\r\n4,D,144\n")
+            << QStringList{"line 3, Name: The quote opened on line 3 is never closed. The row is "
+                           "not imported."}
+            << QList<int>{1, 3, 4};
+        QTest::newRow("quote never closed after one that spans lines")
+            << QByteArray("Location,Comment,Frequency\n1,\"two\nlines\",141\n2,B,\"142\n3,C,143")
+            << QStringList{"line 4, Frequency: The quote opened on line 4 is never closed. The "
+                           "row is not imported."}
+            << QList<int>{1, 3};
+        QTest::newRow("long value cut in the message")
+            << "Location,Frequency,Mode\n1,141," + QByteArray(5000, 'x') + "\n"
+            << QStringList{"line 2, Mode: \"" + QString(40, 'x') +
+                           "…\" is not a value this column takes. The row is not imported."}
+            << QList<int>{};
+        QTest::newRow("control character in a value")
+            << QByteArray("Location,Frequency,Power\n1,141,Hi\x01gh\n")
+            << QStringList{"line 2, Power: \"Hi<U+0001>gh\" is not a value this column takes. "
+                           "The channel keeps High."}
+            << QList<int>{1};
+    }
+    void rowsOfUnclearShape() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, issues);
+        QFETCH(QList<int>, taken);
+        RadioImage image = emptyChannels();
+        const CsvImportResult result = importChannelsCsv(image, dualBand(), csv.toStdString(), 0);
+        QStringList described;
+        for (const CsvIssue& issue : result.issues) {
+            described << QString::fromStdString(describeCsvIssue(issue, 0));
+        }
+        QCOMPARE(described, issues);
+        QCOMPARE(result.changedChannels, std::vector<int>(taken.begin(), taken.end()));
+        for (const int n : taken) {
+            QCOMPARE(rowOf(image, n)[ColumnRx], formatFrequency((140 + n) * UnitsPerMHz));
+        }
+    }
+
+    // A file of many refused rows lists its first issues and counts the others.
+    void issuesPastTheListAreCounted() {
+        std::string csv = "Location,Frequency\n";
+        for (int i = 0; i < 5000; ++i) {
+            csv += "300,145\n";
+        }
+        RadioImage image = emptyChannels();
+        const CsvImportResult result = importChannelsCsv(image, dualBand(), csv, 0);
+        QCOMPARE(result.rowsRefused, 5000);
+        QCOMPARE(result.issues.size(), MaxCsvIssues);
+        QCOMPARE(result.issues.back().line, 1001);
+        QCOMPARE(result.unlistedIssues, 4000);
+        QCOMPARE(unlistedCsvIssues(4000, 0), std::string("…and 4000 more issues."));
+        QCOMPARE(unlistedCsvIssues(4000, 1), std::string("……另有 4000 个问题。"));
     }
 
     // Values the radio cannot hold in full are taken with a note: names cut as typing cuts
@@ -359,19 +461,38 @@ private slots:
     // A file with no usable header is refused whole and changes nothing.
     void wholeFileRefused_data() {
         QTest::addColumn<QByteArray>("csv");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("blank lines") << QByteArray("\r\n\r\n");
-        QTest::newRow("no Frequency column") << QByteArray("Location,Name\n1,A\n");
-        QTest::newRow("not CSV at all") << QByteArray("\x00\x01\x02\xff", 4);
+        QTest::addColumn<QString>("issue");
+        const QString noHeader =
+            "Frequency: The file has no header row with a Frequency column. Nothing is imported.";
+        QTest::newRow("empty") << QByteArray() << noHeader;
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << noHeader;
+        QTest::newRow("no Frequency column")
+            << QByteArray("Location,Name\n1,A\n") << "line 1, " + noHeader;
+        QTest::newRow("not CSV at all")
+            << QByteArray("\x00\x01\x02\xff", 4)
+            << "The file holds zero bytes: it is not text in UTF-8 or UTF-16. Nothing is "
+               "imported.";
+        QTest::newRow("a column twice")
+            << QByteArray("\nLocation,Frequency,Name,FREQUENCY\n1,145,A,146\n")
+            << "line 2, FREQUENCY: The header has this column twice (columns 2 and 4). "
+               "Nothing is imported.";
+        QTest::newRow("UTF-32")
+            << QByteArray("\xFF\xFE\0\0L\0\0\0", 8)
+            << "The file is in UTF-32: save it as UTF-8 or UTF-16. Nothing is imported.";
+        QTest::newRow("quote in the header never closed")
+            << QByteArray("Location,\"Frequency\n1,145\n")
+            << "line 1: The quote opened on line 1 is never closed. Nothing is imported.";
     }
     void wholeFileRefused() {
         QFETCH(QByteArray, csv);
+        QFETCH(QString, issue);
         RadioImage image = emptyChannels();
         const RadioImage before = image;
         const CsvImportResult result =
             importChannelsCsv(image, dualBand(), std::string(csv.constData(), csv.size()), 0);
         QVERIFY(result.failed);
         QCOMPARE(result.issues.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(describeCsvIssue(result.issues[0], 0)), issue);
         QCOMPARE(image, before);
     }
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using namespace radio;
 
 namespace {
@@ -195,6 +197,68 @@ private slots:
         const QString fresh = dir.filePath("fresh.dat");
         QCOMPARE(cli({"apply", defaultFile, "-", "-o", fresh}, "{\"options\": ").exitCode, 1);
         QVERIFY(!QFile::exists(fresh));
+    }
+
+    // A key given twice is refused with its path before anything is set.
+    void applyRefusesAKeyGivenTwice() {
+        const QString settings = dir.filePath("twice.json");
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"options": {"squelch": "5"}, "options": {"beep": "Off"}})");
+        f.close();
+        const QString out = dir.filePath("twice.dat");
+        const Run run = cli({"apply", defaultFile, settings, "-o", out});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(run.err),
+                 "radioprog-cli apply: " + settings + ": /options: the key is given twice\n");
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // 200,000 keys are read and refused well within the helper's 30 s (they took 42-57 s when
+    // each key was looked up among those before it); the first hundred are listed, the others
+    // counted.
+    void applyOfManyKeys() {
+        QByteArray document = "{";
+        for (int i = 0; i < 200000; ++i) {
+            document += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":0";
+        }
+        document += "}";
+        const QString out = dir.filePath("keys.dat");
+        const Run run = cli({"apply", defaultFile, "-", "-o", out}, document);
+        QCOMPARE(run.exitCode, 1);
+        const QList<QByteArray> lines = run.err.trimmed().split('\n');
+        QCOMPARE(lines.size(), 102);
+        QCOMPARE(lines[0], QByteArray("radioprog-cli apply: /k0: unknown key"));
+        QCOMPARE(lines[100],
+                 QByteArray("radioprog-cli apply: and 199900 more values that cannot be set"));
+        QCOMPARE(lines[101], QByteArray("radioprog-cli apply: nothing written"));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // Standard input that never ends is read only up to the 16 MiB limit: the program refuses
+    // it in a bounded time, under a limit of its address space far above what that takes
+    // (reading on until memory ran out took gigabytes).
+    void applyStopsReadingEndlessStandardInput() {
+        const QString out = dir.filePath("endless.dat");
+        QProcess process;
+        process.setStandardInputFile(QStringLiteral("/dev/zero"));
+        process.setChildProcessModifier([] {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+            // (A sanitizer reserves terabytes of address space: there the time bound holds.)
+            const rlim_t ceiling = rlim_t(1) << 30;
+            const rlimit limit{ceiling, ceiling};
+            setrlimit(RLIMIT_AS, &limit);
+#endif
+        });
+        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+                      {"--config", config, "apply", defaultFile, "-", "-o", out});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardError(),
+                 QByteArray("radioprog-cli apply: The document on standard input is too large "
+                            "(more than 16 MiB).\n"));
+        QVERIFY(!QFile::exists(out));
     }
 
     void applyUsage_data() {

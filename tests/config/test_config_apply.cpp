@@ -1,6 +1,7 @@
 #include "config/config_apply.h"
 #include "config/config_diff.h"
 #include "core/texts.h"
+#include "support/bounded.h"
 #include "support/random_config.h"
 
 #include <QtTest>
@@ -254,6 +255,148 @@ private slots:
         const Status status = parseConfig(R"({"options": 6e333})", document);
         QVERIFY(!status);
         QCOMPARE(status.error(), "not a JSON document: number overflow parsing '6e333'");
+    }
+
+    // A key given twice would lose its first value without a word: the document is refused
+    // with the key's path, a channel named by its number where its entry gives one.
+    void duplicateKeys_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("section") << R"({"options": {"squelch": "1"}, "options": {"beep": "On"}})"
+                                 << "/options: the key is given twice";
+        QTest::newRow("option") << R"({"options": {"squelch": "1", "beep": "On", "squelch": "2"}})"
+                                << "/options/squelch: the key is given twice";
+        QTest::newRow("channel")
+            << R"({"channels": [{"channel": 3}, {"channel": 12, "rx": "145", "rx": "146"}]})"
+            << "/channels/12/rx: the key is given twice";
+        QTest::newRow("channel without its number")
+            << R"({"channels": [{"channel": 3}, {"rx": "145", "rx": "146"}]})"
+            << "/channels/(entry 1)/rx: the key is given twice";
+        QTest::newRow("record in a list")
+            << R"({"two_tone": {"encode": [null, {"tone_a": "1000", "tone_a": "1100"}]}})"
+            << "/two_tone/encode/1/tone_a: the key is given twice";
+        QString many = R"({"fsk": {)";
+        for (int i = 0; i < 40; ++i) {
+            many += QStringLiteral(R"("k%1": 0, )").arg(i);
+        }
+        QTest::newRow("among many keys") << many + R"("k7": 1}})"
+                                         << "/fsk/k7: the key is given twice";
+    }
+    void duplicateKeys() {
+        QFETCH(QString, document);
+        QFETCH(QString, message);
+        ConfigJson parsedDocument;
+        const Status status = parseConfig(document.toStdString(), parsedDocument);
+        QVERIFY(!status);
+        QCOMPARE(QString::fromStdString(status.error()), message);
+    }
+
+    // Reading and applying take time and memory in proportion to the document: 200,000 keys
+    // are read, refused and reported in far less than the generous bound (a document of
+    // 16 MiB took hours when each key was looked up among those before it). The first hundred
+    // errors are listed and the others counted.
+    void manyKeysInLinearTime() {
+        QVERIFY(test::finishesInChild(
+            [] {
+                std::string text = "{";
+                for (int i = 0; i < 200000; ++i) {
+                    text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+                }
+                text += "}";
+                ConfigJson document;
+                if (!parseConfig(text, document) || document.size() != 200000) {
+                    return false;
+                }
+                RadioImage image = defaultImage();
+                const auto errors = applyConfig(document, image, 0);
+                return errors.size() == 101 && errors[0].path == "/k0" &&
+                       errors[100] == ApplyError{"", "and 199900 more values that cannot be set"} &&
+                       image == defaultImage();
+            },
+            60));
+    }
+
+    // Lists nested beyond any shape show prints are refused before they take memory.
+    void nestingIsBounded() {
+        for (const int depth : {65, 100000}) {
+            ConfigJson document;
+            const Status status =
+                parseConfig(std::string(depth, '[') + std::string(depth, ']'), document);
+            QVERIFY(!status);
+            QVERIFY2(status.error().ends_with("nests deeper than 64 levels"),
+                     status.error().c_str());
+        }
+        ConfigJson document;
+        QVERIFY(parseConfig(std::string(64, '[') + std::string(64, ']'), document));
+        QVERIFY(parseConfig(R"({"options": {"menu": [[{"a": [1]}]]}})", document));
+    }
+
+    // Messages quote what the document gives cut to 40 characters, and name a refused
+    // character as itself or, where it would not print, by its code.
+    void messagesShowValuesReadably_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray longDigits(100000, '1');
+        QTest::newRow("long value")
+            << "{\"dtmf\": {\"ani\": \"" + longDigits + "\"}}"
+            << QStringList{"/dtmf/ani: \"" + QString(40, '1') + "…\": longer than 3 characters"};
+        QTest::newRow("long value not in a list")
+            << "{\"options\": {\"squelch\": \"" + QByteArray(5000, 'x') + "\"}}"
+            << QStringList{"/options/squelch: \"" + QString(40, 'x') +
+                           "…\" is not in the list: \"0\", \"1\", \"2\", \"3\", \"4\", \"5\", "
+                           "\"6\", \"7\", \"8\", \"9\""};
+        QTest::newRow("long key") << "{\"options\": {\"" + QByteArray(300, 'k') + "\": 1}}"
+                                  << QStringList{"/options/" + QString(40, 'k') + "…: unknown key"};
+        QTest::newRow("NUL") << QByteArray(
+                                    "{\"channels\": [{\"channel\": 0, \"name\": \"A\\u0000B\"}]}")
+                             << QStringList{
+                                    "/channels/0/name: \"A<U+0000>B\": the character U+0000 is not "
+                                    "accepted"};
+        QTest::newRow("line feed")
+            << QByteArray("{\"dtmf\": {\"ani\": \"1\\n2\"}}")
+            << QStringList{"/dtmf/ani: \"1<U+000A>2\": the character U+000A is not accepted"};
+        QTest::newRow("character of two bytes")
+            << QByteArray("{\"channels\": [{\"channel\": 0, \"name\": \"Caf\\u00e9\"}]}")
+            << QStringList{"/channels/0/name: \"Café\": the character \"é\" is not accepted"};
+        QTest::newRow("character of four bytes")
+            << QByteArray("{\"fsk\": {\"local_name\": \"\xF0\x9F\x93\xBB\"}}")
+            << QStringList{"/fsk/local_name: \"\U0001F4FB\": the character \"\U0001F4FB\" is "
+                           "not accepted"};
+    }
+    void messagesShowValuesReadably() {
+        QFETCH(QByteArray, document);
+        QFETCH(QStringList, expected);
+        RadioImage image = defaultImage();
+        ConfigJson parsedDocument;
+        const Status status =
+            parseConfig(std::string(document.constData(), document.size()), parsedDocument);
+        QVERIFY2(status, status.error().c_str());
+        QCOMPARE(errorLines(applyConfig(parsedDocument, image, 0)), expected);
+    }
+
+    // A syntax error quotes what the reader last read cut short too: a number of 5,000
+    // digits, a string of a megabyte that ends in a raw control character.
+    void syntaxErrorsShowWhatWasReadReadably_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("5,000 digits")
+            << R"({"options": )" + QByteArray(5000, '9') + "}"
+            << "not a JSON document: number overflow parsing '" + QString(40, '9') + "…'";
+        QTest::newRow("long string with a control character")
+            << "{\"options\": \"" + QByteArray(1 << 20, 'a') + QByteArray("\x01\"}", 3)
+            << "not a JSON document: at line 1, column 1048590: syntax error while parsing "
+               "value - invalid string: control character U+0001 (SOH) must be escaped to "
+               "\\u0001; last read: '\"" +
+                   QString(39, 'a') + "…'";
+    }
+    void syntaxErrorsShowWhatWasReadReadably() {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, expected);
+        ConfigJson parsedDocument;
+        const Status status =
+            parseConfig(std::string(document.constData(), document.size()), parsedDocument);
+        QVERIFY(!status);
+        QCOMPARE(QString::fromStdString(status.error()), expected);
     }
 
     void syntaxErrorNamesItsPlace() {

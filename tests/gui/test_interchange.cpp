@@ -86,6 +86,27 @@ private slots:
         QVERIFY(s.state.image == before);
     }
 
+    // A report of many issues shows the first twenty and counts the others.
+    void aLongReportShowsItsFirstIssues() {
+        Session s;
+        const QString path = s.folder.path("far.csv");
+        QByteArray csv = "Location,Frequency\r\n";
+        for (int i = 0; i < 25; ++i) {
+            csv += "300,145\r\n";
+        }
+        writeFile(path, csv);
+        s.dialogs.openAnswers = {path};
+        s.prompter.asked.clear();
+        s.form->toolClick("miImportChannels");
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        const QStringList lines = QString::fromStdString(s.prompter.asked[0].text).split('\n');
+        QCOMPARE(lines.size(), 22);
+        QCOMPARE(lines[0], QStringLiteral("0 rows imported, 25 refused."));
+        QCOMPARE(lines[20], QStringLiteral("line 21, Location: No such channel (0-199). The row is "
+                                           "not imported."));
+        QCOMPARE(lines[21], QStringLiteral("…and 5 more issues."));
+    }
+
     void aListWithoutLocationsFillsFromTheCurrentRow() {
         Session s(1);
         const QString path = s.folder.path("plain.csv");
