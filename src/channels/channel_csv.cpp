@@ -1,5 +1,6 @@
 #include "channels/channel_csv.h"
 
+#include "channels/channel_block.h"
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"
@@ -18,10 +19,8 @@
 namespace radio {
 namespace {
 
-// Bits of record bytes 12-15 that no named column holds: the VFO shift bits and bit 0 of
-// byte 12, the high nibble of byte 13, bit 3 of byte 14 and the high nibble of byte 15.
 constexpr std::size_t OptionBytes = 12;
-constexpr std::array<std::uint8_t, 4> ExtraMask = {0xC1, 0xF0, 0x08, 0xF0};
+constexpr std::size_t OptionByteCount = 4;
 
 constexpr const char* DefaultCtcss = "88.5";
 constexpr const char* DefaultDcs = "023";
@@ -137,15 +136,120 @@ std::string stepText(std::int64_t rx, std::int64_t tx) {
     return "2.50";
 }
 
-std::string extraBitsText(const RadioImage& image, int n) {
+// ---------------------------------------------------------------- ExtraBits
+
+// What the other columns leave out of a channel. The short form, eight hex digits, is record
+// bytes 12-15 holding only the bits no column names. Bytes that other bytes show alike (a busy
+// lock of 3 shows "BCL" as 1 does, an Opt Signal of 5-7 shows "None", the mid power bit beside
+// the high one, a tone code the tone table lacks shows "None", name bytes the name drops) need
+// the long form, thirty hex digits: bytes 12-15 whole, bytes 8-11, the six name bytes and the
+// map bits (bit 0 in use, bit 1 scan). An import takes each part of the long form only where
+// it shows as the columns say, so a value changed in a spreadsheet still wins.
+constexpr std::size_t ShortExtraBytes = OptionByteCount;
+constexpr std::size_t LongExtraBytes = OptionByteCount + 4 + ChannelNameLength + 1;
+
+// The bits of bytes 12-15 that no option is read from.
+std::array<std::uint8_t, OptionByteCount> unnamedBitMask() {
+    std::array<std::uint8_t, OptionByteCount> mask;
+    mask.fill(0xFF);
+    for (const ChannelField field : ChannelFields) {
+        for (const BitField& bits : optionFields(0, field)) {
+            const auto ones = static_cast<unsigned>(bits.largest() << bits.lo);
+            mask[bits.offset - OptionBytes] &= static_cast<std::uint8_t>(~ones);
+        }
+    }
+    return mask;
+}
+
+// One part of a channel as the grid shows it (an option, a tone, the name) and the bits it
+// is stored in; a part without a text is bits no column shows (the two map bits).
+struct ChannelPart {
+    std::vector<BitField> bits;
+    std::function<std::string(const RadioImage&)> shown;
+    // Stores what the part shows as choosing or typing that text in the grid would.
+    std::function<void(RadioImage&)> retype;
+};
+
+std::vector<BitField> wholeBytes(std::size_t address, std::size_t count) {
+    std::vector<BitField> bits;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits.push_back(wholeByte(address + i));
+    }
+    return bits;
+}
+
+// The parts of channel n that the long form of ExtraBits carries. Encode belongs to the
+// transmit side, so a channel that does not transmit has none.
+std::vector<ChannelPart> channelParts(int n, const ToneTable& tones, bool transmits) {
+    std::vector<ChannelPart> parts;
+    for (const ChannelField field : ChannelFields) {
+        parts.push_back({optionFields(n, field),
+                         [=](const RadioImage& image) {
+                             return optionText(field, readOption(image, n, field), 0);
+                         },
+                         [=](RadioImage& image) {
+                             const unsigned value = readOption(image, n, field);
+                             setOption(image, n, field, firstValueShownAs(field, value));
+                         }});
+    }
+    for (const ToneSide side : {ToneSide::Decode, ToneSide::Encode}) {
+        if (side == ToneSide::Encode && !transmits) {
+            continue;
+        }
+        const std::size_t at = recordAddress(n) + (side == ToneSide::Decode ? 8 : 10);
+        parts.push_back(
+            {wholeBytes(at, 2),
+             [=, &tones](const RadioImage& image) { return readTone(image, n, side, tones); },
+             [=, &tones](RadioImage& image) {
+                 writeTone(image, n, side, readTone(image, n, side, tones));
+             }});
+    }
+    parts.push_back({wholeBytes(ChannelNameBase + ChannelNameLength * static_cast<std::size_t>(n),
+                                ChannelNameLength),
+                     [=](const RadioImage& image) { return readChName(image, n); },
+                     [=](RadioImage& image) { writeChName(image, n, readChName(image, n)); }});
+    // A channel the grid starts is in use and its scan map bit follows its Scan option.
+    parts.push_back({{singleBit(ChannelUsedMapBase + static_cast<std::size_t>(n) / 8, n % 8),
+                      singleBit(ChannelScanMapBase + static_cast<std::size_t>(n) / 8, n % 8)},
+                     {},
+                     [=](RadioImage& image) {
+                         setMapBit(image, ChannelMap::Used, n, true);
+                         setMapBit(image, ChannelMap::Scan, n,
+                                   readOption(image, n, ChannelField::Scan) != 0);
+                     }});
+    return parts;
+}
+
+std::string hexText(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (std::size_t i = 0; i < ExtraMask.size(); ++i) {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        const std::uint8_t b = image.at(recordAddress(n) + OptionBytes + i) & ExtraMask[i];
+    for (const std::uint8_t b : bytes) {
         out += hex[b >> 4];
         out += hex[b & 0x0F];
     }
     return out;
+}
+
+std::string extraBitsText(const RadioImage& image, int n, const ToneTable& tones, bool transmits) {
+    const ChannelBytes channel = readChannelBytes(image, n);
+    const auto mask = unnamedBitMask();
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < OptionByteCount; ++i) {
+        bytes.push_back(channel.record[OptionBytes + i] & mask[i]);
+    }
+    // The channel the other columns give back, each part stored again from its text.
+    RadioImage retyped = image;
+    for (const ChannelPart& part : channelParts(n, tones, transmits)) {
+        part.retype(retyped);
+    }
+    if (readChannelBytes(retyped, n) == channel) {
+        return hexText(bytes);
+    }
+    bytes.assign(channel.record.begin() + OptionBytes, channel.record.end());
+    bytes.insert(bytes.end(), channel.record.begin() + 8, channel.record.begin() + OptionBytes);
+    bytes.insert(bytes.end(), channel.name.begin(), channel.name.end());
+    bytes.push_back(static_cast<std::uint8_t>((channel.used ? 1 : 0) | (channel.scan ? 2 : 0)));
+    return hexText(bytes);
 }
 
 // ---------------------------------------------------------------- reading CSV
@@ -676,21 +780,46 @@ private:
         if (text.empty()) {
             return std::nullopt;
         }
-        std::array<std::uint8_t, 4> bytes{};
-        if (text.size() != 8 ||
+        if ((text.size() != 2 * ShortExtraBytes && text.size() != 2 * LongExtraBytes) ||
             text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-            return Refusal{"ExtraBits",
-                           say(lang_, "Not eight hex digits.", "不是八个十六进制数字。")};
+            return Refusal{"ExtraBits", say(lang_, "Not 8 or 30 hex digits.",
+                                            "不是 8 个或 30 个十六进制数字。")};
         }
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            bytes[i] = static_cast<std::uint8_t>(std::stoul(text.substr(2 * i, 2), nullptr, 16));
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < text.size(); i += 2) {
+            bytes.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
         }
-        const std::size_t a = recordAddress(recordOfRow(gridRow_)) + OptionBytes;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            scratch_.set(a + i, static_cast<std::uint8_t>((scratch_.at(a + i) & ~ExtraMask[i]) |
-                                                          (bytes[i] & ExtraMask[i])));
+        const int n = recordOfRow(gridRow_);
+        const std::size_t a = recordAddress(n) + OptionBytes;
+        const auto mask = unnamedBitMask();
+        for (std::size_t i = 0; i < OptionByteCount; ++i) {
+            scratch_.set(a + i, static_cast<std::uint8_t>((scratch_.at(a + i) & ~mask[i]) |
+                                                          (bytes[i] & mask[i])));
+        }
+        if (bytes.size() == LongExtraBytes) {
+            takeCarriedParts(n, bytes);
         }
         return std::nullopt;
+    }
+
+    // The parts of the long form that show as the columns gave them.
+    void takeCarriedParts(int n, const std::vector<std::uint8_t>& bytes) {
+        ChannelBytes carried = readChannelBytes(scratch_, n);
+        std::copy_n(bytes.begin(), OptionByteCount, carried.record.begin() + OptionBytes);
+        std::copy_n(bytes.begin() + OptionByteCount, 4, carried.record.begin() + 8);
+        std::copy_n(bytes.begin() + OptionByteCount + 4, ChannelNameLength, carried.name.begin());
+        carried.used = (bytes.back() & 1) != 0;
+        carried.scan = (bytes.back() & 2) != 0;
+        RadioImage from = scratch_;
+        writeChannelBytes(from, n, carried);
+        for (const ChannelPart& part : channelParts(n, tones_, !row_[ColumnTx].empty())) {
+            if (part.shown && part.shown(from) != part.shown(scratch_)) {
+                continue;
+            }
+            for (const BitField& bits : part.bits) {
+                bits.write(scratch_, bits.read(from));
+            }
+        }
     }
 
     RadioImage& scratch_;
@@ -703,37 +832,6 @@ private:
     RowTexts row_;
     int gridRow_ = FirstChannelRow;
 };
-
-std::size_t nameAddress(int n) {
-    return ChannelNameBase + ChannelNameLength * static_cast<std::size_t>(n);
-}
-
-// Everything of channel n: its record, its name and its bits of the two maps.
-bool sameChannel(const RadioImage& a, const RadioImage& b, int n) {
-    for (std::size_t i = 0; i < RadioImage::RecordSize; ++i) {
-        if (a.at(recordAddress(n) + i) != b.at(recordAddress(n) + i)) {
-            return false;
-        }
-    }
-    for (std::size_t i = 0; i < ChannelNameLength; ++i) {
-        if (a.at(nameAddress(n) + i) != b.at(nameAddress(n) + i)) {
-            return false;
-        }
-    }
-    return mapBit(a, ChannelMap::Used, n) == mapBit(b, ChannelMap::Used, n) &&
-           mapBit(a, ChannelMap::Scan, n) == mapBit(b, ChannelMap::Scan, n);
-}
-
-void copyChannel(const RadioImage& from, RadioImage& to, int n) {
-    for (std::size_t i = 0; i < RadioImage::RecordSize; ++i) {
-        to.set(recordAddress(n) + i, from.at(recordAddress(n) + i));
-    }
-    for (std::size_t i = 0; i < ChannelNameLength; ++i) {
-        to.set(nameAddress(n) + i, from.at(nameAddress(n) + i));
-    }
-    setMapBit(to, ChannelMap::Used, n, mapBit(from, ChannelMap::Used, n));
-    setMapBit(to, ChannelMap::Scan, n, mapBit(from, ChannelMap::Scan, n));
-}
 
 } // namespace
 
@@ -794,7 +892,7 @@ std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
             option(ChannelField::OptSignal),
             option(ChannelField::CallGroup),
             option(ChannelField::ScrambleGroup),
-            extraBitsText(image, n),
+            extraBitsText(image, n, tones, !row[ColumnTx].empty()),
         };
         for (const std::string& f : fields) {
             out += f;
@@ -919,8 +1017,9 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
                 result.issues.resize(notes);
             }
             if (!refusal) {
-                if (!sameChannel(scratch, image, n)) {
-                    copyChannel(scratch, image, n);
+                if (const ChannelBytes taken = readChannelBytes(scratch, n);
+                    taken != readChannelBytes(image, n)) {
+                    writeChannelBytes(image, n, taken);
                     changed[static_cast<std::size_t>(n)] = true;
                 }
                 ++result.rowsTaken;

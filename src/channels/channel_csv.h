@@ -16,7 +16,12 @@ inline constexpr const char* CsvCommonHeader =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
 // ExtraBits: record bytes 12-15 as eight hex digits, holding only the bits no other column
-// covers (masks C1 F0 08 F0), so that an export imports back to the same bytes.
+// covers (masks C1 F0 08 F0), so that an export imports back to the same bytes. A channel whose
+// stored bytes other bytes show alike (a busy lock of 3, an Opt Signal of 5-7, the mid power bit
+// beside the high one, a tone code the tone table lacks, name bytes the name drops, map bits out
+// of step) gets thirty hex digits instead: bytes 12-15 whole, bytes 8-11, the six name bytes and
+// the map bits (bit 0 in use, bit 1 scan), each part taken only where it shows as the other
+// columns say.
 inline constexpr const char* CsvOwnHeader =
     "BusyLock,MuteType,PttId,OptSignal,CallGroup,ScrambleGroup,ExtraBits";
 

@@ -163,6 +163,16 @@ std::string optionText(ChannelField field, unsigned value, int lang, TextUse use
     return {};
 }
 
+unsigned firstValueShownAs(ChannelField field, unsigned value) {
+    const std::string shown = optionText(field, value, 0);
+    for (unsigned first = 0; first < value; ++first) {
+        if (optionText(field, first, 0) == shown) {
+            return first;
+        }
+    }
+    return value;
+}
+
 void eraseChannel(RadioImage& image, int n) {
     image.fill(recordAddress(n), 16, 0xFF);
     image.fill(nameAddress(n), ChannelNameLength, 0xFF);

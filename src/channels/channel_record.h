@@ -37,6 +37,10 @@ enum class ChannelField {
     CallGroup,     // byte 14 bits 7..4: call group - 1
     ScrambleGroup, // byte 15 bits 3..0: 0 Off, 1-8
 };
+inline constexpr ChannelField ChannelFields[] = {
+    ChannelField::WideNarrow, ChannelField::BusyLock,  ChannelField::Scan,
+    ChannelField::TxPower,    ChannelField::MuteType,  ChannelField::PttId,
+    ChannelField::OptSignal,  ChannelField::CallGroup, ChannelField::ScrambleGroup};
 
 // Where a PTT ID of 0 is shown: a displayed row reads "Off" / "无", the editing list and a
 // freshly started row read "Off" / "关".
@@ -60,6 +64,9 @@ unsigned readOption(const RadioImage& image, int r, ChannelField field);
 void setOption(RadioImage& image, int r, ChannelField field, unsigned value);
 std::string optionText(ChannelField field, unsigned value, int lang,
                        TextUse use = TextUse::Display);
+// The value that choosing the text of value stores: the first of the values shown alike (1 for
+// a busy lock of 3, which shows "BCL" too; 0 for an Opt Signal of 5-7, shown "None").
+unsigned firstValueShownAs(ChannelField field, unsigned value);
 // The bits of record r an option is read from (TxPower's two; Scan's record bit, not the map).
 std::vector<BitField> optionFields(int r, ChannelField field);
 
