@@ -245,7 +245,8 @@ private slots:
         QTest::newRow("mid power beside high") << 13 << 0x08 << "High" << int(ColumnTxPower);
         QTest::newRow("tone code not in the table") << 8 << 0x12 << "None" << int(ColumnDecode);
         QTest::newRow("DCS code with ignored bits") << 11 << 0xB0 << "D023N" << int(ColumnEncode);
-        QTest::newRow("name byte dropped") << 0x1000 + 6 * 5 + 1 << 0x7B << "A" << int(ColumnName);
+        QTest::newRow("name byte dropped")
+            << int(channelNameAddress(5)) + 1 << 0x7B << "A" << int(ColumnName);
     }
     void valuesShownAlike() {
         QFETCH(int, address);
@@ -338,7 +339,7 @@ private slots:
 
         const std::string csv = exportChannelsCsv(image, dualBand());
         QCOMPARE(image, before);
-        const std::string header = std::string(CsvCommonHeader) + "," + CsvOwnHeader + "\r\n";
+        const std::string header = std::string(CsvCommonHeader) + "," + csvOwnHeader() + "\r\n";
         QCOMPARE(csv, header +
                           "3,\"A,\"\"B\",145.650000,-,0.600000,DTCS,88.5,88.5,023,NR,023,"
                           "Tone->Tone,FM,25.00,S,Mid,,,,,,Off,Carrier,Off,None,1,Off,C10000F0\r\n"
