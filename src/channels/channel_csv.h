@@ -22,8 +22,8 @@ inline constexpr const char* CsvCommonHeader =
 // stored bytes other bytes show alike (a busy lock of 3, an Opt Signal of 5-7, the mid power bit
 // beside the high one, a tone code the tone table lacks, name bytes the name drops, map bits out
 // of step) gets thirty hex digits instead: bytes 12-15 whole, bytes 8-11, the six name bytes and
-// the map bits (bit 0 in use, bit 1 scan), each part taken only where it shows as the other
-// columns say.
+// the map bits (bit 0 in use, bit 1 scan). A part that a column shows is taken only where it
+// shows as that column says; the map bits, which no column shows, always.
 std::string csvOwnHeader();
 
 // UTF-8, comma-separated, CRLF, a header row and one row per channel in use, taken from a

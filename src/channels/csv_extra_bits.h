@@ -20,9 +20,9 @@ namespace radio {
 std::string extraBitsText(const RadioImage& image, int n, const ToneTable& tones, bool transmits);
 
 // Takes an ExtraBits text into channel n, whose other columns are already in image: the bits
-// no column names, and of the long form each part that shows as the columns gave it, so that a
-// value changed in a spreadsheet still wins. False, and nothing taken, for a text of another
-// shape.
+// no column names; of the long form also the map bits, and each part a column shows where it
+// shows as the column gave it, so that a value changed in a spreadsheet still wins. False, and
+// nothing taken, for a text of another shape.
 bool takeExtraBits(RadioImage& image, int n, std::string_view text, const ToneTable& tones,
                    bool transmits);
 
