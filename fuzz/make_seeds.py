@@ -120,6 +120,11 @@ seed('fuzz_channel_csv', 'common_layout', csv_header +
      b"BCL,Opt Signal,EOT,DTMF,3,2,C10000F0\r\n"
      b"7,,446.006250,off,0.000000,Cross,88.5,67.0,023,NR,754,DTCS->DTCS,NFM,6.25,S,Low,,,,,,"
      b"Off,Carrier,Off,None,16,Off,00F008F0\r\n")
+# Values shown alike travel in the long ExtraBits: busy lock 3, Opt Signal 7, mid power beside
+# high, a Decode code the tone list lacks, name bytes the name drops, map bits out of step.
+seed('fuzz_channel_csv', 'long_extra_bits', csv_header +
+     b"3,AB,145.500000,,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,High,,,,,,"
+     b"BCL,Carrier,Off,None,1,Off,FF0807F0123485082041427BFFFF01\r\n")
 seed('fuzz_channel_csv', 'semicolons',
      b"\xef\xbb\xbfLocation;Name;Frequency;Duplex;Offset;Tone;cToneFreq\n"
      b"5;\"X;\"\"Y\"\"\";438,650000;split;431,05;TSQL;123,0\n6;\"two\nlines\";145,5;+;0,6;;\n")

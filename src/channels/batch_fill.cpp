@@ -120,7 +120,7 @@ void applyBatch(RadioImage& image, const BatchSettings& s, const BandState& band
             writeTone(image, n, ToneSide::Encode, tones[b]);
         }
         // The hidden W/N list lands in byte 13 bit 4, not in the W/N bit the grid shows.
-        image.setBit(recordAddress(n) + 13, 4, s.wideNarrowEntry == 0 ? 1 : 0);
+        HiddenWideNarrowBit.at(recordAddress(n)).write(image, s.wideNarrowEntry == 0 ? 1 : 0);
 
         setOption(image, n, ChannelField::Scan, s.scanEntry == 0 ? 1 : 0);
         setOption(image, n, ChannelField::TxPower, s.powerEntry == 0 ? 2 : 0);

@@ -1,8 +1,12 @@
 #include "channels/channel_csv.h"
 
+#include "channels/channel_block.h"
+#include "channels/channel_columns.h"
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"
+#include "channels/csv_extra_bits.h"
+#include "channels/csv_text.h"
 #include "core/field_rule.h"
 #include "core/numbers.h"
 #include "core/texts.h"
@@ -18,31 +22,17 @@
 namespace radio {
 namespace {
 
-// Bits of record bytes 12-15 that no named column holds: the VFO shift bits and bit 0 of
-// byte 12, the high nibble of byte 13, bit 3 of byte 14 and the high nibble of byte 15.
-constexpr std::size_t OptionBytes = 12;
-constexpr std::array<std::uint8_t, 4> ExtraMask = {0xC1, 0xF0, 0x08, 0xF0};
+using csv::CsvReader;
+using csv::CsvRecord;
+using csv::decimalValue;
+using csv::decodeCsvText;
+using csv::detectSeparator;
+using csv::extraCells;
+using csv::isBlank;
+using csv::lower;
 
 constexpr const char* DefaultCtcss = "88.5";
 constexpr const char* DefaultDcs = "023";
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
-}
 
 // ---------------------------------------------------------------- export
 
@@ -137,158 +127,6 @@ std::string stepText(std::int64_t rx, std::int64_t tx) {
     return "2.50";
 }
 
-std::string extraBitsText(const RadioImage& image, int n) {
-    std::string out;
-    for (std::size_t i = 0; i < ExtraMask.size(); ++i) {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        const std::uint8_t b = image.at(recordAddress(n) + OptionBytes + i) & ExtraMask[i];
-        out += hex[b >> 4];
-        out += hex[b & 0x0F];
-    }
-    return out;
-}
-
-// ---------------------------------------------------------------- reading CSV
-
-struct CsvRecord {
-    int line = 0;
-    std::vector<std::string> fields;
-    bool unclosedQuote = false;
-    int quoteLine = 0;          // where the quote that never closes opened
-    std::size_t quoteField = 0; // and in which field
-};
-
-// The separator of the header (the first line with more than blanks and separators): a
-// semicolon or tab where it has more of them than commas.
-char detectSeparator(std::string_view text) {
-    int commas = 0, semicolons = 0, tabs = 0;
-    bool quoted = false, content = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            content = true;
-        } else if (!quoted && (c == '\n' || c == '\r')) {
-            if (content) {
-                break;
-            }
-            commas = semicolons = tabs = 0;
-        } else if (!quoted) {
-            commas += c == ',';
-            semicolons += c == ';';
-            tabs += c == '\t';
-            content = content || (c != ',' && c != ';' && c != '\t' && c != ' ');
-        }
-    }
-    if (tabs > commas && tabs > semicolons) {
-        return '\t';
-    }
-    return semicolons > commas ? ';' : ',';
-}
-
-// The records of a CSV text one at a time, so that a file of many rows takes no more memory
-// than one of them.
-class CsvReader {
-public:
-    CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
-
-    bool next(CsvRecord& record) {
-        if (i_ >= text_.size()) {
-            return false;
-        }
-        record.line = line_;
-        record.fields.clear();
-        record.unclosedQuote = false;
-        std::string field;
-        bool quoted = false;
-        std::size_t quoteEnd = 0; // the end of the line the last quote opened on
-        while (i_ < text_.size()) {
-            const char c = text_[i_++];
-            if (quoted) {
-                if (c == '"' && i_ < text_.size() && text_[i_] == '"') {
-                    field += '"';
-                    ++i_;
-                } else if (c == '"') {
-                    quoted = false;
-                } else {
-                    line_ += c == '\n';
-                    field += c;
-                }
-            } else if (c == '"') {
-                quoted = true;
-                record.quoteLine = line_;
-                record.quoteField = record.fields.size();
-                quoteEnd = i_;
-            } else if (c == separator_) {
-                record.fields.push_back(trimmed(field));
-                field.clear();
-            } else if (c == '\r' || c == '\n') {
-                if (c == '\r' && i_ < text_.size() && text_[i_] == '\n') {
-                    ++i_;
-                }
-                ++line_;
-                break;
-            } else {
-                field += c;
-            }
-        }
-        if (quoted) {
-            // A quote that never closes would make every later line part of this row: the row
-            // ends with the line the quote opened on, and the lines after it are rows again.
-            record.unclosedQuote = true;
-            i_ = text_.find_first_of("\r\n", quoteEnd);
-            if (i_ == std::string_view::npos) {
-                i_ = text_.size();
-            } else {
-                i_ += text_.compare(i_, 2, "\r\n") == 0 ? 2 : 1;
-            }
-            line_ = record.quoteLine + 1;
-        }
-        record.fields.push_back(trimmed(field));
-        return true;
-    }
-
-private:
-    std::string_view text_;
-    char separator_;
-    std::size_t i_ = 0;
-    int line_ = 1;
-};
-
-bool isBlank(const CsvRecord& record) {
-    for (const std::string& f : record.fields) {
-        if (!f.empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A decimal number as other programs write it: digits with at most one "." or "," (decimal
-// comma), scaled by 10^decimals; nothing for anything else.
-std::optional<std::int64_t> decimalValue(std::string_view text, int decimals) {
-    std::string s(text);
-    if (!s.empty() && s[0] == '+') {
-        s.erase(0, 1);
-    }
-    int points = 0, digits = 0;
-    for (char& c : s) {
-        if (c == ',') {
-            c = '.';
-        }
-        if (c == '.') {
-            ++points;
-        } else if (c >= '0' && c <= '9') {
-            ++digits;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0 || points > 1 || s.size() > 15) {
-        return std::nullopt;
-    }
-    return scaledValue(s, decimals);
-}
-
 // ---------------------------------------------------------------- messages
 
 std::string say(int lang, std::string_view english, std::string_view chinese) {
@@ -300,61 +138,40 @@ std::string notOffered(int lang, const std::string& value) {
            say(lang, "\" is not a value this column takes.", "”不是此列可取的值。");
 }
 
-// The columns the import reads, in lower case: a header that names one of them twice is
-// refused.
+// The columns the import reads besides the options', in lower case: a header that names one
+// of them twice is refused.
 constexpr const char* ReadColumns[] = {
-    "location",  "name",      "frequency",     "duplex",       "offset",     "tone",
-    "rtonefreq", "ctonefreq", "dtcscode",      "dtcspolarity", "rxdtcscode", "crossmode",
-    "mode",      "skip",      "power",         "busylock",     "mutetype",   "pttid",
-    "optsignal", "callgroup", "scramblegroup", "extrabits"};
+    "location",  "name",     "frequency",    "duplex",     "offset",    "tone",     "rtonefreq",
+    "ctonefreq", "dtcscode", "dtcspolarity", "rxdtcscode", "crossmode", "extrabits"};
 
-// The text of a CSV file as UTF-8 into decoded when it is in UTF-16 (with its byte-order
-// mark, or without one where every other byte is zero as in a list of Latin letters); an empty
-// text when decoded holds it, the name of an encoding the import does not read, or nothing
-// when the file is to be read as it is (UTF-8, its mark dropped).
-std::optional<std::string> decodeCsvText(std::string_view& csv, std::string& decoded) {
-    if (csv.starts_with("\xEF\xBB\xBF")) {
-        csv.remove_prefix(3);
-        return std::nullopt;
+bool readsColumn(const std::string& lowerName) {
+    if (std::find(std::begin(ReadColumns), std::end(ReadColumns), lowerName) !=
+        std::end(ReadColumns)) {
+        return true;
     }
-    if (csv.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
-        csv.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
-        return std::string("UTF-32");
+    return std::any_of(ChannelColumns.begin(), ChannelColumns.end(), [&](const ColumnInfo& c) {
+        return c.csvName && lower(c.csvName) == lowerName;
+    });
+}
+
+// The option columns with a CSV name: the common layout's first, then our own, as the header
+// has them.
+std::vector<const ColumnInfo*> csvOptionColumns() {
+    std::vector<const ColumnInfo*> columns;
+    for (const bool own : {false, true}) {
+        for (const ColumnInfo& info : ChannelColumns) {
+            if (info.csvName && info.field.kind == RecordField::Kind::Option &&
+                info.csvOwn == own) {
+                columns.push_back(&info);
+            }
+        }
     }
-    if (csv.starts_with("\xFF\xFE") || csv.starts_with("\xFE\xFF")) {
-        decoded = fromUtf16(csv.substr(2), csv[0] == '\xFE');
-        return std::string();
-    }
-    // Zero bytes at odd places and none at even ones, in the first line's worth: little-endian
-    // UTF-16 of Latin text; the other way round big-endian.
-    const std::size_t probe = std::min<std::size_t>(csv.size() & ~std::size_t(1), 512);
-    std::size_t evenZeros = 0, oddZeros = 0;
-    for (std::size_t i = 0; i < probe; ++i) {
-        (i % 2 ? oddZeros : evenZeros) += csv[i] == '\0';
-    }
-    const std::size_t pairs = probe / 2;
-    if (pairs >= 2 && (evenZeros == 0) != (oddZeros == 0) &&
-        std::max(evenZeros, oddZeros) * 4 >= pairs * 3) {
-        decoded = fromUtf16(csv, evenZeros > 0);
-        return std::string();
-    }
-    return std::nullopt;
+    return columns;
 }
 
 std::string unclosedQuote(const CsvRecord& record, int lang) {
     return say(lang, "The quote opened on line ", "第 ") + std::to_string(record.quoteLine) +
            say(lang, " is never closed.", " 行开始的引号没有结束。");
-}
-
-// Whether the row has cells past the header's columns with something in them: a value that
-// lands in no column (145,500 split at its decimal comma) is never taken silently.
-bool extraCells(const CsvRecord& record, std::size_t columns) {
-    for (std::size_t i = columns; i < record.fields.size(); ++i) {
-        if (!record.fields[i].empty()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- import of one row
@@ -617,31 +434,21 @@ private:
     }
 
     std::optional<Refusal> options() {
-        const std::map<std::string, unsigned> mode = {{"fm", 1}, {"nfm", 0}};
-        const std::map<std::string, unsigned> skip = {{"s", 0}, {"p", 1}};
-        const std::map<std::string, unsigned> power = {{"med", 1}, {"medium", 1}};
-        const std::map<std::string, unsigned> pttId = {{"无", 0}}; // as a displayed row reads
-        const std::map<std::string, unsigned> none;
-        struct Option {
-            const char* column;
-            int gridColumn;
-            const std::map<std::string, unsigned>& aliases;
-            bool keepDefault; // other programs' power levels are watts
+        // What other programs call the values: the common layout's modes and skip flag, and a
+        // PTT ID of 0 as a displayed row reads it.
+        static const std::map<int, std::map<std::string, unsigned>> aliases = {
+            {ColumnWideNarrow, {{"fm", 1}, {"nfm", 0}}},
+            {ColumnScan, {{"s", 0}, {"p", 1}}},
+            {ColumnTxPower, {{"med", 1}, {"medium", 1}}},
+            {ColumnPttId, {{"无", 0}}},
         };
-        const Option all[] = {
-            {"Mode", ColumnWideNarrow, mode, false},
-            {"Skip", ColumnScan, skip, false},
-            {"Power", ColumnTxPower, power, true},
-            {"BusyLock", ColumnBusyLock, none, false},
-            {"MuteType", ColumnMuteType, none, false},
-            {"PttId", ColumnPttId, pttId, false},
-            {"OptSignal", ColumnOptSignal, none, false},
-            {"CallGroup", ColumnCallGroup, none, false},
-            {"ScrambleGroup", ColumnScramble, none, false},
-        };
-        for (const Option& o : all) {
-            if (auto r =
-                    choose(o.column, o.gridColumn, field(o.column), o.aliases, o.keepDefault)) {
+        static const std::map<std::string, unsigned> none;
+        for (const ColumnInfo* info : csvOptionColumns()) {
+            const auto it = aliases.find(info->column);
+            // Other programs' power levels are watts: the channel keeps its own.
+            const bool keepDefault = info->column == ColumnTxPower;
+            if (auto r = choose(info->csvName, info->column, field(info->csvName),
+                                it == aliases.end() ? none : it->second, keepDefault)) {
                 return r;
             }
         }
@@ -676,19 +483,10 @@ private:
         if (text.empty()) {
             return std::nullopt;
         }
-        std::array<std::uint8_t, 4> bytes{};
-        if (text.size() != 8 ||
-            text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-            return Refusal{"ExtraBits",
-                           say(lang_, "Not eight hex digits.", "不是八个十六进制数字。")};
-        }
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            bytes[i] = static_cast<std::uint8_t>(std::stoul(text.substr(2 * i, 2), nullptr, 16));
-        }
-        const std::size_t a = recordAddress(recordOfRow(gridRow_)) + OptionBytes;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            scratch_.set(a + i, static_cast<std::uint8_t>((scratch_.at(a + i) & ~ExtraMask[i]) |
-                                                          (bytes[i] & ExtraMask[i])));
+        if (!takeExtraBits(scratch_, recordOfRow(gridRow_), text, tones_,
+                           !row_[ColumnTx].empty())) {
+            return Refusal{"ExtraBits", say(lang_, "Not 8 or 30 hex digits.",
+                                            "不是 8 个或 30 个十六进制数字。")};
         }
         return std::nullopt;
     }
@@ -704,44 +502,23 @@ private:
     int gridRow_ = FirstChannelRow;
 };
 
-std::size_t nameAddress(int n) {
-    return ChannelNameBase + ChannelNameLength * static_cast<std::size_t>(n);
-}
-
-// Everything of channel n: its record, its name and its bits of the two maps.
-bool sameChannel(const RadioImage& a, const RadioImage& b, int n) {
-    for (std::size_t i = 0; i < RadioImage::RecordSize; ++i) {
-        if (a.at(recordAddress(n) + i) != b.at(recordAddress(n) + i)) {
-            return false;
-        }
-    }
-    for (std::size_t i = 0; i < ChannelNameLength; ++i) {
-        if (a.at(nameAddress(n) + i) != b.at(nameAddress(n) + i)) {
-            return false;
-        }
-    }
-    return mapBit(a, ChannelMap::Used, n) == mapBit(b, ChannelMap::Used, n) &&
-           mapBit(a, ChannelMap::Scan, n) == mapBit(b, ChannelMap::Scan, n);
-}
-
-void copyChannel(const RadioImage& from, RadioImage& to, int n) {
-    for (std::size_t i = 0; i < RadioImage::RecordSize; ++i) {
-        to.set(recordAddress(n) + i, from.at(recordAddress(n) + i));
-    }
-    for (std::size_t i = 0; i < ChannelNameLength; ++i) {
-        to.set(nameAddress(n) + i, from.at(nameAddress(n) + i));
-    }
-    setMapBit(to, ChannelMap::Used, n, mapBit(from, ChannelMap::Used, n));
-    setMapBit(to, ChannelMap::Scan, n, mapBit(from, ChannelMap::Scan, n));
-}
-
 } // namespace
+
+std::string csvOwnHeader() {
+    std::string header;
+    for (const ColumnInfo* info : csvOptionColumns()) {
+        if (info->csvOwn) {
+            header += std::string(info->csvName) + ",";
+        }
+    }
+    return header + "ExtraBits";
+}
 
 std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
     RadioImage image = source;
     const ToneTable tones(0);
     const ChannelRows rows = refreshChannelRows(image, band, tones, 0);
-    std::string out = std::string(CsvCommonHeader) + "," + CsvOwnHeader + "\r\n";
+    std::string out = std::string(CsvCommonHeader) + "," + csvOwnHeader() + "\r\n";
     for (int n = 0; n < ChannelCount; ++n) {
         const RowTexts& row = rows.channels[n];
         if (row[ColumnRx].empty()) {
@@ -788,18 +565,19 @@ std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
             "",
             "",
             "",
-            option(ChannelField::BusyLock),
-            option(ChannelField::MuteType),
-            option(ChannelField::PttId),
-            option(ChannelField::OptSignal),
-            option(ChannelField::CallGroup),
-            option(ChannelField::ScrambleGroup),
-            extraBitsText(image, n),
         };
         for (const std::string& f : fields) {
             out += f;
-            out += &f == &fields[std::size(fields) - 1] ? "\r\n" : ",";
+            out += ",";
         }
+        for (const ColumnInfo* info : csvOptionColumns()) {
+            if (info->csvOwn) {
+                out += option(info->field.option);
+                out += ",";
+            }
+        }
+        out += extraBitsText(image, n, tones, !row[ColumnTx].empty());
+        out += "\r\n";
     }
     return out;
 }
@@ -840,8 +618,7 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
     if (found) {
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
             const std::string name = lower(header.fields[i]);
-            if (std::find(std::begin(ReadColumns), std::end(ReadColumns), name) ==
-                std::end(ReadColumns)) {
+            if (!readsColumn(name)) {
                 continue;
             }
             if (const auto [at, added] = columns.emplace(name, i); !added) {
@@ -919,8 +696,9 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
                 result.issues.resize(notes);
             }
             if (!refusal) {
-                if (!sameChannel(scratch, image, n)) {
-                    copyChannel(scratch, image, n);
+                if (const ChannelBytes taken = readChannelBytes(scratch, n);
+                    taken != readChannelBytes(image, n)) {
+                    writeChannelBytes(image, n, taken);
                     changed[static_cast<std::size_t>(n)] = true;
                 }
                 ++result.rowsTaken;

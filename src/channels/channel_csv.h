@@ -15,10 +15,16 @@ namespace radio {
 inline constexpr const char* CsvCommonHeader =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+// Then our own: the options the common layout has no column for, by their CSV names in the
+// channel column table (BusyLock, MuteType, PttId, OptSignal, CallGroup, ScrambleGroup), and
 // ExtraBits: record bytes 12-15 as eight hex digits, holding only the bits no other column
-// covers (masks C1 F0 08 F0), so that an export imports back to the same bytes.
-inline constexpr const char* CsvOwnHeader =
-    "BusyLock,MuteType,PttId,OptSignal,CallGroup,ScrambleGroup,ExtraBits";
+// covers (masks C1 F0 08 F0), so that an export imports back to the same bytes. A channel whose
+// stored bytes other bytes show alike (a busy lock of 3, an Opt Signal of 5-7, the mid power bit
+// beside the high one, a tone code the tone table lacks, name bytes the name drops, map bits out
+// of step) gets thirty hex digits instead: bytes 12-15 whole, bytes 8-11, the six name bytes and
+// the map bits (bit 0 in use, bit 1 scan). A part that a column shows is taken only where it
+// shows as that column says; the map bits, which no column shows, always.
+std::string csvOwnHeader();
 
 // UTF-8, comma-separated, CRLF, a header row and one row per channel in use, taken from a
 // copy of the image repaired as the channel grid shows it.

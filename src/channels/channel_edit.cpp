@@ -1,6 +1,7 @@
 #include "channels/channel_edit.h"
 
 #include "channels/channel_block.h"
+#include "channels/channel_columns.h"
 #include "core/texts.h"
 
 namespace radio {
@@ -43,11 +44,7 @@ void startChannel(ChannelEditContext& context, RowTexts& row, int n, const std::
 } // namespace
 
 ChannelField fieldOfColumn(int column) {
-    static constexpr ChannelField fields[] = {
-        ChannelField::WideNarrow, ChannelField::BusyLock,  ChannelField::Scan,
-        ChannelField::TxPower,    ChannelField::MuteType,  ChannelField::PttId,
-        ChannelField::OptSignal,  ChannelField::CallGroup, ChannelField::ScrambleGroup};
-    return fields[column - ColumnWideNarrow];
+    return columnInfo(column).field.option;
 }
 
 int recordOfRow(int gridRow) {
@@ -61,26 +58,16 @@ int recordOfRow(int gridRow) {
 }
 
 EditorKind editorOfColumn(int column) {
-    switch (column) {
-    case ColumnRx:
-    case ColumnTx:
-    case ColumnName:
-        return EditorKind::Text;
-    case ColumnDecode:
-    case ColumnEncode:
-        return EditorKind::ToneList;
-    default:
-        return column >= ColumnWideNarrow && column <= ColumnScramble ? EditorKind::OptionList
-                                                                      : EditorKind::None;
-    }
+    return column >= 0 && column < ChannelColumnCount ? columnInfo(column).editor
+                                                      : EditorKind::None;
 }
 
 bool isCellEditable(int gridRow, int column) {
     if (gridRow < 1 || gridRow >= GridRowCount || column < ColumnRx || column > ColumnName ||
-        column == ColumnScramble) {
+        !columnInfo(column).visible) {
         return false;
     }
-    return !(isVfoRow(gridRow) && (column == ColumnScan || column == ColumnName));
+    return !(isVfoRow(gridRow) && columnInfo(column).channelOnly);
 }
 
 std::vector<ListEntry> optionListEntries(int column, int lang) {

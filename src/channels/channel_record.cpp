@@ -10,30 +10,43 @@
 namespace radio {
 namespace {
 
-constexpr std::size_t OptionA = 12, OptionB = 13, OptionC = 14, OptionD = 15;
+constexpr std::size_t OptionA = OptionOffset, OptionB = OptionOffset + 1,
+                      OptionC = OptionOffset + 2, OptionD = OptionOffset + 3;
 
 std::size_t frequencyAddress(int r, Side side) {
-    return recordAddress(r) + (side == Side::Rx ? 0 : 4);
+    return recordAddress(r) + frequencyOffset(side);
 }
 
 std::size_t toneAddress(int r, ToneSide side) {
-    return recordAddress(r) + (side == ToneSide::Decode ? 8 : 10);
+    return recordAddress(r) + toneOffset(side);
 }
 
-std::size_t nameAddress(int n) {
-    return ChannelNameBase + ChannelNameLength * n;
-}
-
-// A VFO's offset for the band of its receive frequency: bytes 0-3 from 200 MHz up, else 4-7.
+// A VFO's offset for the band of its receive frequency.
 std::size_t offsetAddress(int v, std::string_view rxText) {
-    return recordAddress(v + 1) + (numericValue(rxText) >= 200 ? 0 : 4);
+    return recordAddress(v + 1) + (numericValue(rxText) >= 200 ? UhfShiftOffset : VhfShiftOffset);
 }
 
-std::size_t mapAddress(ChannelMap map, int n) {
-    return (map == ChannelMap::Used ? ChannelUsedMapBase : ChannelScanMapBase) + n / 8;
+std::vector<BitField> bytesFrom(std::size_t address, std::size_t count) {
+    std::vector<BitField> bits;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits.push_back(wholeByte(address + i));
+    }
+    return bits;
 }
 
 } // namespace
+
+std::vector<BitField> frequencyBits(int r, Side side) {
+    return bytesFrom(frequencyAddress(r, side), FrequencyBytes);
+}
+
+std::vector<BitField> toneBits(int r, ToneSide side) {
+    return bytesFrom(toneAddress(r, side), ToneBytes);
+}
+
+std::vector<BitField> nameBits(int n) {
+    return bytesFrom(channelNameAddress(n), ChannelNameLength);
+}
 
 std::string readFrequency(const RadioImage& image, int r, Side side) {
     return readFrequencyField(image, frequencyAddress(r, side));
@@ -163,9 +176,19 @@ std::string optionText(ChannelField field, unsigned value, int lang, TextUse use
     return {};
 }
 
+unsigned firstValueShownAs(ChannelField field, unsigned value) {
+    const std::string shown = optionText(field, value, 0);
+    for (unsigned first = 0; first < value; ++first) {
+        if (optionText(field, first, 0) == shown) {
+            return first;
+        }
+    }
+    return value;
+}
+
 void eraseChannel(RadioImage& image, int n) {
     image.fill(recordAddress(n), 16, 0xFF);
-    image.fill(nameAddress(n), ChannelNameLength, 0xFF);
+    image.fill(channelNameAddress(n), ChannelNameLength, 0xFF);
 }
 
 void createChannel(RadioImage& image, int n) {
@@ -179,8 +202,8 @@ void createChannel(RadioImage& image, int n) {
 }
 
 void clearTransmit(RadioImage& image, int r) {
-    image.fill(frequencyAddress(r, Side::Tx), 4, 0xFF);
-    image.fill(toneAddress(r, ToneSide::Encode), 2, 0xFF);
+    image.fill(frequencyAddress(r, Side::Tx), FrequencyBytes, 0xFF);
+    image.fill(toneAddress(r, ToneSide::Encode), ToneBytes, 0xFF);
 }
 
 void writeTransmit(RadioImage& image, int r, std::string_view text) {
@@ -191,15 +214,15 @@ void writeTransmit(RadioImage& image, int r, std::string_view text) {
 
 void updateVfoShift(RadioImage& image, int v, std::string_view rxText, std::string_view txText) {
     const std::int64_t d = frequencyUnits(txText) - frequencyUnits(rxText);
-    const std::size_t a = recordAddress(v) + OptionA;
-    image.setBit(a, 6, d < 0 ? 1 : 0);
-    image.setBit(a, 7, d > 0 ? 1 : 0);
+    const std::size_t a = recordAddress(v);
+    VfoShiftMinus.at(a).write(image, d < 0 ? 1 : 0);
+    VfoShiftPlus.at(a).write(image, d > 0 ? 1 : 0);
     writeFrequencyField(image, offsetAddress(v, rxText), formatFrequency(std::llabs(d)));
 }
 
 std::string vfoTransmit(const RadioImage& image, int v, std::string_view rxText) {
-    const std::size_t a = recordAddress(v) + OptionA;
-    const int sign = image.bit(a, 6) ? -1 : image.bit(a, 7) ? 1 : 0;
+    const std::size_t a = recordAddress(v);
+    const int sign = VfoShiftMinus.at(a).read(image) ? -1 : VfoShiftPlus.at(a).read(image) ? 1 : 0;
     std::int64_t result = frequencyUnits(rxText);
     if (sign != 0) {
         result += sign * frequencyUnits(readFrequencyField(image, offsetAddress(v, rxText)));
@@ -210,7 +233,7 @@ std::string vfoTransmit(const RadioImage& image, int v, std::string_view rxText)
 std::string readChName(const RadioImage& image, int n) {
     std::string name;
     for (std::size_t i = 0; i < ChannelNameLength; ++i) {
-        const std::uint8_t c = image.at(nameAddress(n) + i);
+        const std::uint8_t c = image.at(channelNameAddress(n) + i);
         if (c >= 0x20 && c <= 0x7A) {
             name += static_cast<char>(c);
         }
@@ -224,17 +247,17 @@ std::string readChName(const RadioImage& image, int n) {
 
 void writeChName(RadioImage& image, int n, std::string_view text) {
     for (std::size_t i = 0; i < ChannelNameLength; ++i) {
-        image.set(nameAddress(n) + i,
+        image.set(channelNameAddress(n) + i,
                   i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t(0xFF));
     }
 }
 
 bool mapBit(const RadioImage& image, ChannelMap map, int n) {
-    return image.bit(mapAddress(map, n), n % 8) != 0;
+    return mapBitField(map, n).read(image) != 0;
 }
 
 void setMapBit(RadioImage& image, ChannelMap map, int n, bool on) {
-    image.setBit(mapAddress(map, n), n % 8, on ? 1 : 0);
+    mapBitField(map, n).write(image, on ? 1 : 0);
 }
 
 bool isChannelInUse(const RadioImage& image, int n) {

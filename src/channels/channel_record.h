@@ -26,6 +26,40 @@ enum class Side { Rx, Tx };             // frequency bytes 0-3, 4-7
 enum class ToneSide { Decode, Encode }; // tone bytes 8-9, 10-11
 enum class ChannelMap { Used, Scan };
 
+// A record: receive and transmit frequency (four BCD bytes each), the Decode and Encode tone
+// codes (two bytes each), then four option bytes.
+inline constexpr std::size_t RxFrequencyOffset = 0;
+inline constexpr std::size_t TxFrequencyOffset = 4;
+inline constexpr std::size_t FrequencyBytes = 4;
+inline constexpr std::size_t DecodeOffset = 8;
+inline constexpr std::size_t EncodeOffset = 10;
+inline constexpr std::size_t ToneBytes = 2;
+inline constexpr std::size_t OptionOffset = 12;
+inline constexpr std::size_t OptionByteCount = 4;
+// A VFO's shift direction (memory channels leave these bits alone): plus, minus, or neither.
+inline constexpr BitField VfoShiftPlus = singleBit(OptionOffset, 7);
+inline constexpr BitField VfoShiftMinus = singleBit(OptionOffset, 6);
+inline constexpr BitField VfoShiftBits = {OptionOffset, 7, 6};
+// The offset record after a VFO holds one offset per band: from 200 MHz up, and below.
+inline constexpr std::size_t UhfShiftOffset = 0;
+inline constexpr std::size_t VhfShiftOffset = 4;
+// Byte 13 bit 4, which the batch fill's hidden W/N list writes and no grid column shows.
+inline constexpr BitField HiddenWideNarrowBit = singleBit(OptionOffset + 1, 4);
+
+constexpr std::size_t frequencyOffset(Side side) {
+    return side == Side::Rx ? RxFrequencyOffset : TxFrequencyOffset;
+}
+constexpr std::size_t toneOffset(ToneSide side) {
+    return side == ToneSide::Decode ? DecodeOffset : EncodeOffset;
+}
+constexpr std::size_t channelNameAddress(int n) {
+    return ChannelNameBase + ChannelNameLength * static_cast<std::size_t>(n);
+}
+constexpr BitField mapBitField(ChannelMap map, int n) {
+    const std::size_t base = map == ChannelMap::Used ? ChannelUsedMapBase : ChannelScanMapBase;
+    return singleBit(base + static_cast<std::size_t>(n) / 8, n % 8);
+}
+
 enum class ChannelField {
     WideNarrow,    // byte 12 bit 4: 0 Narrow, 1 Wide
     BusyLock,      // byte 12 bits 2..1: 0 Off, 1 BCL, 2 BTL
@@ -37,6 +71,10 @@ enum class ChannelField {
     CallGroup,     // byte 14 bits 7..4: call group - 1
     ScrambleGroup, // byte 15 bits 3..0: 0 Off, 1-8
 };
+inline constexpr ChannelField ChannelFields[] = {
+    ChannelField::WideNarrow, ChannelField::BusyLock,  ChannelField::Scan,
+    ChannelField::TxPower,    ChannelField::MuteType,  ChannelField::PttId,
+    ChannelField::OptSignal,  ChannelField::CallGroup, ChannelField::ScrambleGroup};
 
 // Where a PTT ID of 0 is shown: a displayed row reads "Off" / "无", the editing list and a
 // freshly started row read "Off" / "关".
@@ -49,6 +87,11 @@ inline constexpr bool isVfo(int r) {
     return r == Vfo0Record || r == Vfo1Record;
 }
 
+// The bytes a value of record r (or the name of channel n) is stored in.
+std::vector<BitField> frequencyBits(int r, Side side);
+std::vector<BitField> toneBits(int r, ToneSide side);
+std::vector<BitField> nameBits(int n);
+
 std::string readFrequency(const RadioImage& image, int r, Side side);
 void writeFrequency(RadioImage& image, int r, Side side, std::string_view text);
 std::string readTone(const RadioImage& image, int r, ToneSide side, const ToneTable& tones);
@@ -60,6 +103,9 @@ unsigned readOption(const RadioImage& image, int r, ChannelField field);
 void setOption(RadioImage& image, int r, ChannelField field, unsigned value);
 std::string optionText(ChannelField field, unsigned value, int lang,
                        TextUse use = TextUse::Display);
+// The value that choosing the text of value stores: the first of the values shown alike (1 for
+// a busy lock of 3, which shows "BCL" too; 0 for an Opt Signal of 5-7, shown "None").
+unsigned firstValueShownAs(ChannelField field, unsigned value);
 // The bits of record r an option is read from (TxPower's two; Scan's record bit, not the map).
 std::vector<BitField> optionFields(int r, ChannelField field);
 

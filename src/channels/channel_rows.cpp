@@ -1,5 +1,6 @@
 #include "channels/channel_rows.h"
 
+#include "channels/channel_columns.h"
 #include "channels/channel_record.h"
 #include "core/numbers.h"
 #include "core/texts.h"
@@ -7,51 +8,22 @@
 namespace radio {
 namespace {
 
-// Column headers: a text id, or an English / Chinese pair for the three without one.
-struct Header {
-    int id;
-    const char* english;
-    const char* chinese;
-};
-constexpr Header headers[ChannelColumnCount] = {
-    {1239, "", ""},
-    {1200, "", ""},
-    {1202, "", ""},
-    {1211, "", ""},
-    {1212, "", ""},
-    {1216, "", ""},
-    {1227, "", ""},
-    {1219, "", ""},
-    {1213, "", ""},
-    {0, "Mute Type", "静噪方式"},
-    {1458, "", ""},
-    {1247, "", ""},
-    {0, "Call Group", "呼叫组别"},
-    {0, "Scramble Group", "扰频组别"},
-    {1255, "", ""},
-};
-
-void fillOptions(RowTexts& row, const RadioImage& image, int r, int lang, bool withScan) {
-    auto put = [&](int column, ChannelField field) {
-        row[column] = optionText(field, readOption(image, r, field), lang);
-    };
-    put(ColumnWideNarrow, ChannelField::WideNarrow);
-    put(ColumnBusyLock, ChannelField::BusyLock);
-    if (withScan) {
-        put(ColumnScan, ChannelField::Scan);
+void fillOptions(RowTexts& row, const RadioImage& image, int r, int lang, bool isChannel) {
+    for (const ColumnInfo& info : ChannelColumns) {
+        if (info.field.kind == RecordField::Kind::Option && info.visible &&
+            (isChannel || !info.channelOnly)) {
+            const ChannelField field = info.field.option;
+            row[info.column] = optionText(field, readOption(image, r, field), lang);
+        }
     }
-    put(ColumnTxPower, ChannelField::TxPower);
-    put(ColumnMuteType, ChannelField::MuteType);
-    put(ColumnPttId, ChannelField::PttId);
-    put(ColumnOptSignal, ChannelField::OptSignal);
-    put(ColumnCallGroup, ChannelField::CallGroup);
 }
 
 } // namespace
 
 std::string columnHeader(int column, int lang) {
-    const Header& h = headers[column];
-    return h.id ? text(h.id, lang) : std::string(pick(lang, h.english, h.chinese));
+    const ColumnInfo& info = columnInfo(column);
+    return info.headerId ? text(info.headerId, lang)
+                         : std::string(pick(lang, info.english, info.chinese));
 }
 
 RowTexts vfoRow(const RadioImage& image, int v, const ToneTable& tones, int lang) {

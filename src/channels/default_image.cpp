@@ -2,8 +2,12 @@
 
 #include "channels/channel_record.h"
 #include "core/frequency.h"
+#include "features/optional_features.h"
 
 #include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string_view>
 
 namespace radio {
 namespace {
@@ -54,13 +58,102 @@ void programVfo(RadioImage& image, int v, const char* rx, unsigned char shift,
     writeTone(image, v, ToneSide::Decode, "None");
     writeTone(image, v, ToneSide::Encode, "None");
     // Direction bits, high power, wide, busy lock off; Carrier, PTT ID off; group 1.
-    image.set(recordAddress(v) + 12, static_cast<std::uint8_t>(shift | 0x39));
-    image.set(recordAddress(v) + 13, 0x00);
-    image.set(recordAddress(v) + 14, 0x00);
-    image.set(recordAddress(v) + 15, 0xF0);
-    image.fill(recordAddress(v + 1), 16, 0xFF);
-    writeFrequencyField(image, recordAddress(v + 1), uhfOffset);
-    writeFrequencyField(image, recordAddress(v + 1) + 4, vhfOffset);
+    const std::size_t a = recordAddress(v) + OptionOffset;
+    image.set(a, static_cast<std::uint8_t>(shift | 0x39));
+    image.set(a + 1, 0x00);
+    image.set(a + 2, 0x00);
+    image.set(a + 3, 0xF0);
+    image.fill(recordAddress(v + 1), RadioImage::RecordSize, 0xFF);
+    writeFrequencyField(image, recordAddress(v + 1) + UhfShiftOffset, uhfOffset);
+    writeFrequencyField(image, recordAddress(v + 1) + VhfShiftOffset, vhfOffset);
+}
+
+// Radio-wide options by their keys in the options table, each as the dialog shows it.
+struct OptionSetting {
+    const char* key;
+    const char* shown;
+};
+constexpr OptionSetting DefaultOptions[] = {
+    {"display_mode", "Frequency"},
+    {"radio", "On"},
+    {"lamp", "Auto"},
+    {"beep", "On"},
+    {"voice", "English"},
+    {"battery_save", "On"},
+    {"scan_mode", "TO"},
+    {"squelch", "3"},
+    {"time_out_timer", "60"},
+    {"vox", "Off"},
+    {"vox_gain", "6"},
+    {"vox_delay", "0.5"},
+    {"tbst", "1750Hz"},
+    {"key_lock", "Manual"},
+    {"radio_channel", "00"},
+    {"am_channel", "00"},
+    {"ch_mode_only", "Off"},
+    {"am", "Off"},
+    {"noaa", "Off"},
+    {"noaa_channel", "1"},
+    {"auto_repeat", "Off"},
+    {"am_squelch", "3"},
+};
+// The boxes that are checked, by key and caption: every menu item shown and every receiver.
+constexpr OptionSetting CheckedBoxes[] = {
+    {"menu", "R-CDC"},   {"menu", "T-CDC"},     {"menu", "STEP"},     {"menu", "W/N"},
+    {"menu", "BEEP"},    {"menu", "LIGHT"},     {"menu", "COLOR"},    {"menu", "TOT"},
+    {"menu", "OFFSET"},  {"menu", "VOX LV"},    {"menu", "VOX D"},    {"menu", "LOCK"},
+    {"menu", "CHNAME"},  {"menu", "VOICE"},     {"menu", "BCLO"},     {"menu", "TBST"},
+    {"menu", "SAVE"},    {"menu", "SCAN-M"},    {"menu", "SQL"},      {"receivers", "AM"},
+    {"receivers", "FM"}, {"receivers", "NOAA"}, {"receivers", "SUB"},
+};
+
+// The value of row i of the options table in the default image: its list entry shown as
+// DefaultOptions says, a box checked when CheckedBoxes names it.
+unsigned defaultOptionValue(std::size_t i) {
+    const Binding& row = optional_features::table().rows[i];
+    const char* key = optional_features::shownPlace(i).key;
+    const std::string_view wanted = key ? key : "";
+    if (row.kind == Binding::Kind::Check) {
+        for (const OptionSetting& box : CheckedBoxes) {
+            if (box.key == wanted && shownText(row, 1, 0) == box.shown) {
+                return 1;
+            }
+        }
+        return 0;
+    }
+    for (const OptionSetting& option : DefaultOptions) {
+        for (unsigned v = 0; option.key == wanted && v < row.entries.size(); ++v) {
+            if (shownText(row, v, 0) == option.shown) {
+                return v;
+            }
+        }
+    }
+    throw std::logic_error("the default image has no value for option " + row.control);
+}
+
+// Every option but the Tx prohibition, which stays as erased memory leaves it, as does the bit
+// of a control no dialog switches (REPEAT). The bits no control keeps are 0.
+void setOptions(RadioImage& image) {
+    const BindingTable& table = optional_features::table();
+    const auto programmed = [&](std::size_t i) {
+        const char* key = optional_features::shownPlace(i).key;
+        return !(key && std::string_view(key) == "tx_prohibition");
+    };
+    std::map<std::size_t, unsigned> kept; // the bits some control keeps, by address
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const BitField& field = table.rows[i].field;
+        if (programmed(i)) {
+            kept[field.offset] |= field.largest() << field.lo;
+        }
+    }
+    for (const auto& [address, bits] : kept) {
+        image.set(address, static_cast<std::uint8_t>(image.at(address) & bits));
+    }
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        if (programmed(i) && !table.rows[i].fixed) {
+            saveBoundRow(table.rows[i], defaultOptionValue(i), image);
+        }
+    }
 }
 
 } // namespace
@@ -85,25 +178,7 @@ RadioImage defaultImage() {
     programVfo(image, Vfo0Record, "456.00000", 0x00, "5.00000", "0.60000");
     programVfo(image, Vfo1Record, "155.00000", 0x00, "5.00000", "0.60000");
 
-    // Radio-wide options: display frequency, FM radio on, lamp auto, beep, voice and battery
-    // save on, scan mode TO, squelch 3, time-out 60 s, VOX gain 5 and delay 1, tone burst
-    // 1750 Hz, FM and AM channel 0, every menu item shown, NOAA off.
-    image.set(0x0FD0, 0x10);
-    image.set(0x0FD1, 0x04);
-    image.set(0x0FD2, 0xD1);
-    image.set(0x0FD3, 3);
-    image.set(0x0FD4, 2);
-    image.set(0x0FD5, 5);
-    image.set(0x0FD6, 1);
-    image.set(0x0FDA, 0);
-    image.set(0x0FDB, 0);
-    image.set(0x0FDC, 0);
-    image.set(0x0FDD, 0xFF);
-    image.set(0x0FDE, 0xFF);
-    image.set(0x0FDF, 0x0F);
-    image.set(0x0FE6, 0xF0);
-    image.set(0x0FE7, 0);
-    image.set(0x0FE8, 3);
+    setOptions(image);
 
     // FM broadcast receiver: VFO on 88.0 MHz and a few stations; AM VFO on 118.0 MHz.
     writeSlotFrequency(image, 0x0FF0, "88.00000");

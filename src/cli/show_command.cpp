@@ -1,3 +1,4 @@
+#include "channels/channel_columns.h"
 #include "channels/channel_rows.h"
 #include "cli/commands.h"
 #include "config/config_document.h"
@@ -9,13 +10,6 @@
 
 namespace radio::cli {
 namespace {
-
-// Columns of the printed table: all but the hidden scramble group.
-constexpr int tableColumns[] = {
-    ColumnLabel,      ColumnRx,        ColumnTx,        ColumnDecode,  ColumnEncode,
-    ColumnWideNarrow, ColumnBusyLock,  ColumnScan,      ColumnTxPower, ColumnMuteType,
-    ColumnPttId,      ColumnOptSignal, ColumnCallGroup, ColumnName,
-};
 
 // Terminal columns a UTF-8 text takes: East Asian wide characters take two.
 std::size_t displayWidth(const std::string& s) {
@@ -98,6 +92,7 @@ void printTable(std::ostream& out, const AppState& state, const std::string& fil
 
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> header;
+    const std::vector<int> tableColumns = visibleColumns(); // the hidden scramble group left out
     for (const int column : tableColumns) {
         header.push_back(columnHeader(column, lang));
     }

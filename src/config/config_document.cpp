@@ -1,5 +1,6 @@
 #include "config/config_document.h"
 
+#include "channels/channel_columns.h"
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
 #include "features/feature_sections.h"
@@ -55,63 +56,27 @@ ConfigJson fieldsJson(const ShownFields& fields) {
     return j;
 }
 
-// The bits behind a row's cells: the frequencies and tones are whole bytes of the record; a
-// VFO's transmit frequency is its receive frequency moved by the shift direction bits and an
-// offset of the record after it.
+// The bits behind a row's cells, as the column table places them.
 void addRowCoverage(ShownCoverages& coverage, const std::string& path, int r, bool isChannel) {
-    const std::size_t a = recordAddress(r);
     for (const RowKey& key : rowKeys()) {
-        if (key.channelOnly && !isChannel) {
-            continue;
+        if (isChannel || !key.channelOnly) {
+            coverage.push_back({path + key.key, columnBits(columnInfo(key.column), r)});
         }
-        std::vector<BitField> bits;
-        switch (key.column) {
-        case ColumnRx:
-            bits = wholeBytes(a, 4);
-            break;
-        case ColumnTx:
-            if (isChannel) {
-                bits = wholeBytes(a + 4, 4);
-            } else {
-                bits = wholeBytes(recordAddress(r + 1), 8);
-                bits.push_back({a + 12, 7, 6});
-            }
-            break;
-        case ColumnDecode:
-            bits = wholeBytes(a + 8, 2);
-            break;
-        case ColumnEncode:
-            bits = wholeBytes(a + 10, 2);
-            break;
-        case ColumnName:
-            bits = wholeBytes(ChannelNameBase + ChannelNameLength * static_cast<std::size_t>(r),
-                              ChannelNameLength);
-            break;
-        default:
-            bits = optionFields(r, fieldOfColumn(key.column));
-        }
-        coverage.push_back({path + key.key, std::move(bits)});
     }
 }
 
 } // namespace
 
 const std::vector<RowKey>& rowKeys() {
-    static const std::vector<RowKey> keys{
-        {ColumnRx, "rx"},
-        {ColumnTx, "tx"},
-        {ColumnDecode, "decode"},
-        {ColumnEncode, "encode"},
-        {ColumnWideNarrow, "wide_narrow"},
-        {ColumnBusyLock, "bcl"},
-        {ColumnScan, "scan", true},
-        {ColumnTxPower, "power"},
-        {ColumnMuteType, "mute"},
-        {ColumnPttId, "ptt_id"},
-        {ColumnOptSignal, "opt_signal"},
-        {ColumnCallGroup, "call_group"},
-        {ColumnName, "name", true},
-    };
+    static const std::vector<RowKey> keys = [] {
+        std::vector<RowKey> all;
+        for (const ColumnInfo& info : ChannelColumns) {
+            if (info.jsonKey) {
+                all.push_back({info.column, info.jsonKey, info.channelOnly});
+            }
+        }
+        return all;
+    }();
     return keys;
 }
 

@@ -1,4 +1,6 @@
 #include "../support/images.h"
+#include "../support/scrambled_channels.h"
+#include "channels/channel_block.h"
 #include "channels/channel_csv.h"
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"
@@ -122,6 +124,18 @@ RadioImage randomImage(unsigned seed) {
     return image;
 }
 
+// A channel's record, name and map bits in hex, for a failure message.
+QString channelHex(const ChannelBytes& channel) {
+    const QByteArray record(reinterpret_cast<const char*>(channel.record.data()),
+                            static_cast<qsizetype>(channel.record.size()));
+    const QByteArray name(reinterpret_cast<const char*>(channel.name.data()),
+                          static_cast<qsizetype>(channel.name.size()));
+    return QString("%1 %2 used %3 scan %4")
+        .arg(QString::fromLatin1(record.toHex()), QString::fromLatin1(name.toHex()))
+        .arg(channel.used)
+        .arg(channel.scan);
+}
+
 } // namespace
 
 class TestChannelCsv : public QObject {
@@ -164,6 +178,143 @@ private slots:
         QCOMPARE(exportChannelsCsv(target, dualBand()), csv);
     }
 
+    // Whatever the bytes of a channel hold, a channel that the grid shows without repairing it
+    // exports and imports back into any other image byte for byte: its record, its name and
+    // its two map bits. Channels the list does not hold stay as the target had them.
+    void roundTripOfScrambledChannels_data() {
+        QTest::addColumn<bool>("scrambled");
+        QTest::addColumn<int>("lang");
+        QTest::newRow("scrambled") << true << 0;
+        QTest::newRow("scrambled, Chinese import") << true << 1;
+        QTest::newRow("random values a dialog writes") << false << 0;
+    }
+    void roundTripOfScrambledChannels() {
+        QFETCH(bool, scrambled);
+        QFETCH(int, lang);
+        int checked = 0, longForms = 0;
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            const RadioImage source =
+                scrambled ? test::scrambledChannelImage(seed) : randomImage(seed);
+            const std::string csv = exportChannelsCsv(source, dualBand());
+            const RadioImage before = test::scrambledChannelImage(seed + 1000);
+            RadioImage target = before;
+            const CsvImportResult result = importChannelsCsv(target, dualBand(), csv, lang);
+            QVERIFY2(result.issues.empty(), issuesText(result).c_str());
+
+            RadioImage shown = source;
+            const ChannelRows rows = refreshChannelRows(shown, dualBand(), ToneTable(0), 0);
+            for (int n = 0; n < ChannelCount; ++n) {
+                const ChannelBytes expected = readChannelBytes(source, n);
+                if (rows.channels[n][ColumnRx].empty()) {
+                    QVERIFY(readChannelBytes(target, n) == readChannelBytes(before, n));
+                    continue;
+                }
+                if (readChannelBytes(shown, n) != expected) {
+                    continue; // the grid repairs it: what the list holds is the repaired channel
+                }
+                ++checked;
+                if (readChannelBytes(target, n) != expected) {
+                    const std::size_t at = csv.find("\r\n" + std::to_string(n) + ",") + 2;
+                    QFAIL(qPrintable(
+                        QString("seed %1, channel %2: %3 from %4 gives %5")
+                            .arg(seed)
+                            .arg(n)
+                            .arg(QString::fromStdString(csv.substr(at, csv.find("\r\n", at) - at)))
+                            .arg(channelHex(expected), channelHex(readChannelBytes(target, n)))));
+                }
+            }
+            for (std::size_t end = csv.find("\r\n"); end != std::string::npos;
+                 end = csv.find("\r\n", end + 2)) {
+                longForms += end - csv.rfind(',', end) == 31;
+            }
+        }
+        QVERIFY(checked > 60 * 100);
+        QVERIFY(scrambled ? longForms > checked / 2 : longForms == 0);
+    }
+
+    // Values shown alike travel in the long form of ExtraBits; a file without it, or one whose
+    // columns were changed since, imports as the columns say.
+    void valuesShownAlike_data() {
+        QTest::addColumn<int>("address"); // within channel 5's record, or a name byte
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown"); // the cell of the grid that shows it
+        QTest::addColumn<int>("column");
+        QTest::newRow("busy lock 3") << 12 << 0xFF << "BCL" << int(ColumnBusyLock);
+        QTest::newRow("Opt Signal 5") << 14 << 0x05 << "None" << int(ColumnOptSignal);
+        QTest::newRow("Opt Signal 7") << 14 << 0xF7 << "None" << int(ColumnOptSignal);
+        QTest::newRow("mid power beside high") << 13 << 0x08 << "High" << int(ColumnTxPower);
+        QTest::newRow("tone code not in the table") << 8 << 0x12 << "None" << int(ColumnDecode);
+        QTest::newRow("DCS code with ignored bits") << 11 << 0xB0 << "D023N" << int(ColumnEncode);
+        QTest::newRow("name byte dropped")
+            << int(channelNameAddress(5)) + 1 << 0x7B << "A" << int(ColumnName);
+    }
+    void valuesShownAlike() {
+        QFETCH(int, address);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        QFETCH(int, column);
+        const int n = 5;
+        RadioImage source = emptyChannels();
+        writeFrequency(source, n, Side::Rx, "145.5");
+        createChannel(source, n);
+        writeTransmit(source, n, "145.5");
+        writeTone(source, n, ToneSide::Encode, "D023N");
+        writeChName(source, n, "AB");
+        const std::size_t a =
+            address < 16 ? recordAddress(n) + static_cast<std::size_t>(address) : address;
+        source.set(a, static_cast<std::uint8_t>(value));
+        QCOMPARE(QString::fromStdString(rowOf(source, n)[column]), shown);
+
+        const std::string csv = exportChannelsCsv(source, dualBand());
+        RadioImage target = emptyChannels();
+        QVERIFY(importChannelsCsv(target, dualBand(), csv, 0).issues.empty());
+        QVERIFY(readChannelBytes(target, n) == readChannelBytes(source, n));
+
+        // The same list with the eight-digit ExtraBits of before: the columns alone.
+        const std::string row = csv.substr(csv.find("\r\n") + 2);
+        const std::size_t extra = row.rfind(',') + 1;
+        QCOMPARE(row.size() - extra, std::size_t(30 + 2));
+        const std::string older = csv.substr(0, csv.find("\r\n") + 2) + row.substr(0, extra + 8);
+        RadioImage fromOlder = emptyChannels();
+        QVERIFY(importChannelsCsv(fromOlder, dualBand(), older, 0).issues.empty());
+        QCOMPARE(rowOf(fromOlder, n), rowOf(source, n));
+        QVERIFY(readChannelBytes(fromOlder, n) != readChannelBytes(source, n));
+    }
+
+    // The long form gives way to a column changed after the export: each part is taken only
+    // where it still shows as the columns say.
+    void changedColumnWinsOverLongForm() {
+        RadioImage source = emptyChannels();
+        writeFrequency(source, 5, Side::Rx, "145.5");
+        createChannel(source, 5);
+        writeTransmit(source, 5, "145.5");
+        setOption(source, 5, ChannelField::BusyLock, 3);
+        source.set(recordAddress(5) + 8, 0x12); // a Decode code the table lacks
+        std::string csv = exportChannelsCsv(source, dualBand());
+        QVERIFY(csv.find(",BCL,") != std::string::npos);
+        csv.replace(csv.find(",BCL,"), 5, ",BTL,");
+        csv.replace(csv.find(",,88.5,88.5,"), 12, ",TSQL,88.5,88.5,");
+        RadioImage target = emptyChannels();
+        const CsvImportResult result = importChannelsCsv(target, dualBand(), csv, 0);
+        QVERIFY2(result.issues.empty(), (issuesText(result) + csv).c_str());
+        QCOMPARE(readOption(target, 5, ChannelField::BusyLock), 2u);
+        QCOMPARE(rowOf(target, 5)[ColumnDecode], std::string("88.5"));
+        QCOMPARE(rowOf(target, 5)[ColumnEncode], std::string("88.5"));
+    }
+
+    // A hand-written eight-digit ExtraBits sets only the bits no column names, whatever else
+    // it holds.
+    void shortExtraBitsTakeOnlyUnnamedBits() {
+        RadioImage image = emptyChannels();
+        QVERIFY(importChannelsCsv(image, dualBand(),
+                                  "Location,Frequency,BusyLock,Power,OptSignal,ExtraBits\n"
+                                  "5,145.5,BCL,High,None,FFFFFFFF\n",
+                                  0)
+                    .issues.empty());
+        QCOMPARE(test::bytesAt(image, recordAddress(5) + 12, 4),
+                 (test::Bytes{0xFB, 0xF0, 0x08, 0xF0}));
+    }
+
     // The exact text: header, CRLF, six decimals, tones as the common columns say them, only
     // channels in use, the source untouched (the grid's repairs happen on a copy).
     void exportFormat() {
@@ -188,7 +339,7 @@ private slots:
 
         const std::string csv = exportChannelsCsv(image, dualBand());
         QCOMPARE(image, before);
-        const std::string header = std::string(CsvCommonHeader) + "," + CsvOwnHeader + "\r\n";
+        const std::string header = std::string(CsvCommonHeader) + "," + csvOwnHeader() + "\r\n";
         QCOMPARE(csv, header +
                           "3,\"A,\"\"B\",145.650000,-,0.600000,DTCS,88.5,88.5,023,NR,023,"
                           "Tone->Tone,FM,25.00,S,Mid,,,,,,Off,Carrier,Off,None,1,Off,C10000F0\r\n"

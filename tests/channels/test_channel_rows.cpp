@@ -144,6 +144,20 @@ private slots:
             QCOMPARE(mapBit(image, ChannelMap::Used, n), isChannelInUse(image, n));
         }
     }
+
+    // The radio-wide options of the default image, byte for byte as the radio ships them:
+    // display frequency, FM radio on, lamp auto, beep, voice and battery save on, scan mode TO,
+    // squelch 3, time-out 60 s, VOX gain 6 and delay 0.5 s, 1750 Hz, every menu item and every
+    // receiver; the REPEAT bit and the Tx prohibition as erased memory leaves them, the bits no
+    // control keeps 0.
+    void defaultImageOptionBytes() {
+        const RadioImage image = defaultImage();
+        QCOMPARE(test::bytesAt(image, 0x0FD0, 25),
+                 (test::Bytes{0x10, 0x04, 0xD1, 0x03, 0x02, 0x05, 0x01, 0xFF, 0xFF,
+                              0xFF, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF,
+                              0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0x00, 0x03}));
+        QCOMPARE(image.at(0x1556), std::uint8_t(0xFF));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestChannelRows)

@@ -1,5 +1,6 @@
 #include "gui/channels/frm_channel.h"
 
+#include "channels/channel_columns.h"
 #include "channels/channel_record.h"
 #include "core/texts.h"
 #include "gui/grid/grid.h"
@@ -102,12 +103,18 @@ FrmChannel::FrmChannel(AppState& state, Prompter& prompter, QWidget* parent)
     }
     // The VFOs have no scan flag and no name: those cells are greyed and never edited.
     const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
-    for (int r : {1, 2}) {
-        grid_->setCellBackColor(r, ColumnScan, grey);
-        grid_->setCellBackColor(r, ColumnName, grey);
+    for (const ColumnInfo& info : ChannelColumns) {
+        if (info.channelOnly) {
+            grid_->setCellBackColor(1, info.column, grey);
+            grid_->setCellBackColor(2, info.column, grey);
+        }
     }
     grid_->setCurrent(1, ColumnRx);
-    grid_->setColWidth(ColumnScramble, 0);
+    for (const ColumnInfo& info : ChannelColumns) {
+        if (!info.visible) {
+            grid_->setColWidth(info.column, 0);
+        }
+    }
 
     InPlaceEditor& editor = grid_->editor();
     txtMemChannel_ = editor.addField("txtMemChannel");
@@ -280,7 +287,8 @@ CellEdit FrmChannel::cellEdit(int row, int col) {
     case EditorKind::Text:
         how.kind = CellEdit::Kind::Text;
         how.field = txtMemChannel_;
-        how.rule = col == ColumnName ? &nameFieldRule() : &frequencyFieldRule();
+        how.rule = columnInfo(col).field.kind == RecordField::Kind::Name ? &nameFieldRule()
+                                                                         : &frequencyFieldRule();
         how.placement = TextFieldPlacement;
         break;
     case EditorKind::ToneList:
@@ -328,7 +336,7 @@ void FrmChannel::commitText(int row, int col, const QString& text, const QString
 }
 
 void FrmChannel::chooseEntry(int row, int col, int index, const QString& text) {
-    QComboBox* list = col == ColumnDecode || col == ColumnEncode ? cboTone_ : cboOption_;
+    QComboBox* list = editorOfColumn(col) == EditorKind::ToneList ? cboTone_ : cboOption_;
     const unsigned value = list->itemData(index).toUInt();
     RowTexts texts = rowTexts(row);
     state_.edit(cellStepLabel(row), [&] {
