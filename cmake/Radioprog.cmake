@@ -12,6 +12,9 @@ function(radioprog_add_test name)
     set(environment "QT_QPA_PLATFORM=offscreen" "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")
     set(timeout 300)
     if(RADIOPROG_SANITIZE)
+        # A test that limits a child's address space needs to know: the sanitizers reserve
+        # terabytes of it.
+        target_compile_definitions(${name} PRIVATE RADIOPROG_SANITIZED)
         set(timeout 900)
         # The first finding ends the test (and any program it starts) with a failure.
         list(APPEND environment

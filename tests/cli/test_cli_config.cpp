@@ -243,7 +243,7 @@ private slots:
         QProcess process;
         process.setStandardInputFile(QStringLiteral("/dev/zero"));
         process.setChildProcessModifier([] {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#ifndef RADIOPROG_SANITIZED
             // (A sanitizer reserves terabytes of address space: there the time bound holds.)
             const rlim_t ceiling = rlim_t(1) << 30;
             const rlimit limit{ceiling, ceiling};
