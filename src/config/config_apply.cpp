@@ -748,16 +748,22 @@ private:
                     path, list, EntryCount,
                     [&](std::size_t i, const std::string& at, const ConfigJson& record) {
                         Row& row = rows[i];
+                        std::vector<std::pair<int, std::string>> exact;
                         std::map<std::string, Keyed> cells;
                         for (const auto& cell : {std::pair<const char*, int>{"tone_a", ToneA},
                                                  {"tone_b", ToneB},
                                                  {third, Third}}) {
                             const int column = cell.second;
-                            cells[cell.first] = [this, kind, &row, column](
+                            cells[cell.first] = [this, kind, &row, &exact, column](
                                                     const std::string& p, const ConfigJson& value) {
                                 const std::string* wanted = text(p, value);
                                 if (!wanted || *wanted == row[static_cast<std::size_t>(column)]) {
                                     return;
+                                }
+                                if (kind == ListKind::Decode || column != Third) {
+                                    if (isToneText(*wanted)) {
+                                        exact.emplace_back(column, *wanted);
+                                    }
                                 }
                                 const auto result = wanted->empty()
                                                         ? std::optional<std::string>("")
@@ -768,6 +774,11 @@ private:
                             };
                         }
                         forKeys(at, record, cells);
+                        // The cells' rules tie the tones of a row together as they are typed;
+                        // a tone as show prints it stands as given (a tone A without its B).
+                        for (const auto& [column, tone] : exact) {
+                            row[static_cast<std::size_t>(column)] = tone;
+                        }
                     });
             };
         };
@@ -821,11 +832,16 @@ private:
         save(data, work);
     }
 
-    // An FSK ID shows the "*" typed into it as the E it is stored as.
+    // An FSK ID shows the "*" typed into it as the E it is stored as. An ID as show prints
+    // it is stored as it is, whatever its length: the radio or another program left it so.
     Keyed fskIdField(std::string& shown) {
         return [this, &shown](const std::string& path, const ConfigJson& value) {
             const std::string* wanted = text(path, value);
             if (!wanted || *wanted == shown) {
+                return;
+            }
+            if (fskIdBytes(*wanted)) {
+                shown = *wanted;
                 return;
             }
             std::string typing = *wanted;

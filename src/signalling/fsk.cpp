@@ -1,5 +1,6 @@
 #include "signalling/fsk.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace radio {
@@ -49,7 +50,54 @@ std::string readFskId(const RadioImage& image, std::size_t address) {
     return text;
 }
 
+namespace {
+
+// Splits digits into at most the bytes left, one digit a byte wherever the rest still fits.
+bool splitFskId(const std::string& digits, std::size_t from, std::size_t byte,
+                std::array<std::uint8_t, FskIdBytes>& bytes) {
+    if (from == digits.size()) {
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(byte), bytes.end(), Empty);
+        return true;
+    }
+    if (byte == FskIdBytes) {
+        return false;
+    }
+    const unsigned first = *hexValue(digits[from]);
+    bytes[byte] = static_cast<std::uint8_t>(first);
+    if (splitFskId(digits, from + 1, byte + 1, bytes)) {
+        return true;
+    }
+    // Two digits are one byte from 0x10 up; 0xFF reads as nothing.
+    if (from + 1 < digits.size() && first != 0) {
+        const unsigned both = first << 4 | *hexValue(digits[from + 1]);
+        bytes[byte] = static_cast<std::uint8_t>(both);
+        return both != Empty && splitFskId(digits, from + 2, byte + 1, bytes);
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::array<std::uint8_t, FskIdBytes>> fskIdBytes(const std::string& text) {
+    std::array<std::uint8_t, FskIdBytes> bytes{};
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+            return std::nullopt;
+        }
+    }
+    if (!splitFskId(text, 0, 0, bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 void writeFskId(RadioImage& image, std::size_t address, const std::string& text) {
+    if (const auto shown = fskIdBytes(text)) {
+        for (std::size_t i = 0; i < FskIdBytes; ++i) {
+            image.set(address + i, (*shown)[i]);
+        }
+        return;
+    }
     std::size_t i = 0;
     for (char c : text) {
         if (const auto value = hexValue(c); value && i < FskIdBytes) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace radio {
@@ -22,8 +24,13 @@ std::size_t fskCallAddress(int entry); // entry counts from 1
 // hexadecimal digits (0x0E as "E", 0x1F as "1F"); 0xFF is skipped, not an end.
 std::string readFskId(const RadioImage& image, std::size_t address);
 // Writes the values of the text's first four hexadecimal digits ("*" is E), then 0xFF. A
-// character that is no hexadecimal digit is left out.
+// character that is no hexadecimal digit is left out. A text as reading shows one (upper-case
+// digits, up to eight) is written as bytes that show it again: one digit a byte where it has
+// four at most, two-digit bytes where it has more.
 void writeFskId(RadioImage& image, std::size_t address, const std::string& text);
+// The bytes that read as text, one digit a byte where they can be, or nothing when no bytes
+// read as it ("000000": a byte shows two digits only from 0x10 up).
+std::optional<std::array<std::uint8_t, FskIdBytes>> fskIdBytes(const std::string& text);
 
 // The local name: ASCII 0x20-0x7A, one per byte, up to the first byte outside that range;
 // written padded with 0xFF.

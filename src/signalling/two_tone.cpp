@@ -118,6 +118,10 @@ std::uint16_t toneWord(const std::string& text) {
     return word > 0 && word <= 0xFFFF ? static_cast<std::uint16_t>(word) : 0;
 }
 
+bool isToneText(const std::string& text) {
+    return toneText(toneWord(text)) == text;
+}
+
 const FieldRule& toneRule() {
     static const FieldRule rule{
         [](const std::string&, bool, char32_t c) -> std::optional<char32_t> {
