@@ -390,10 +390,13 @@ private:
 
     // Handlers for a table of lists, by their keys, into values.
     void addLists(std::map<std::string, Keyed>& handlers, const BindingTable& table,
-                  const std::vector<std::string>& keys, BoundValues& values) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            handlers[keys[i]] = [this, &table, &values, i](const std::string& path,
-                                                           const ConfigJson& value) {
+                  BoundValues& values) {
+        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+            if (table.rows[i].key.empty()) {
+                continue;
+            }
+            handlers[table.rows[i].key] = [this, &table, &values, i](const std::string& path,
+                                                                     const ConfigJson& value) {
                 if (const auto position = boundValue(path, table.rows[i], value)) {
                     values[i] = *position;
                 }
@@ -401,15 +404,46 @@ private:
         }
     }
 
-    // A text field: a value equal to the shown one stays as it is, any other is typed.
-    Keyed textField(std::string& shown, const FieldRule& rule) {
-        return [this, &shown, &rule](const std::string& path, const ConfigJson& value) {
+    // A text field: a value equal to the shown one stays as it is, one its bytes can show
+    // (given a codec) is stored as it is, any other is typed.
+    Keyed textField(std::string& shown, const FieldRule& rule, const TextCodec* codec = nullptr) {
+        return [this, &shown, &rule, codec](const std::string& path, const ConfigJson& value) {
             const std::string* wanted = text(path, value);
-            if (wanted && *wanted != shown) {
-                if (auto result = typed(path, rule, *wanted)) {
-                    shown = *result;
-                }
+            if (!wanted || *wanted == shown) {
+                return;
             }
+            if (codec && codec->shows(*wanted)) {
+                shown = *wanted;
+            } else if (auto result = typed(path, rule, *wanted)) {
+                shown = *result;
+            }
+        };
+    }
+
+    // Handlers for the text fields of a table, by their keys, into the model.
+    template <class Model>
+    void addTexts(std::map<std::string, Keyed>& handlers,
+                  const std::vector<TextField<Model>>& fields, Model& model) {
+        for (const TextField<Model>& field : fields) {
+            handlers[field.key] = textField(model.*field.value, *field.rule, &field.codec);
+        }
+    }
+
+    // The handler of a list of text fields: its entries by place, a null keeping its entry.
+    template <class Model, class Entries>
+    void addList(std::map<std::string, Keyed>& handlers, const TextList<Model, Entries>& list,
+                 Model& model) {
+        handlers[list.key] = [this, &list, &model](const std::string& path,
+                                                   const ConfigJson& value) {
+            forElements(path, value, static_cast<std::size_t>(list.count()),
+                        [&](std::size_t i, const std::string& at, const ConfigJson& entry) {
+                            if (!list.keeps(static_cast<int>(i))) {
+                                fail(at, list.why);
+                                return;
+                            }
+                            auto& text = (model.*list.values)[i];
+                            textField(detail::entryText(text), *list.rule, &list.codec)(at, entry);
+                        });
         };
     }
 
@@ -712,26 +746,12 @@ private:
     void am(const ConfigJson& object) { slots(SlotTableKind::Am, object); }
 
     void dtmf(const ConfigJson& object) {
+        const DtmfTable& table = dtmfTable();
         DtmfSettings settings = loadDtmf(work);
         std::map<std::string, Keyed> handlers;
-        addLists(handlers, dtmfLists(), dtmfListKeys(), settings.lists);
-        handlers["ani"] = textField(settings.ani, dtmfAniRule());
-        handlers["stun"] = textField(settings.stun, dtmfCodeRule(DtmfRemoteCapacity));
-        handlers["kill"] = textField(settings.kill, dtmfCodeRule(DtmfRemoteCapacity));
-        handlers["bot"] = textField(settings.bot, dtmfCodeRule(DtmfCodeCapacity));
-        handlers["eot"] = textField(settings.eot, dtmfCodeRule(DtmfCodeCapacity));
-        handlers["call_list"] = [&](const std::string& path, const ConfigJson& list) {
-            forElements(path, list, DtmfCallCount,
-                        [&](std::size_t i, const std::string& at, const ConfigJson& value) {
-                            auto& call = settings.calls[i];
-                            if (!call) {
-                                fail(at, "entries 9-12 are not kept: the radio keeps its "
-                                         "channel maps there (null leaves them)");
-                                return;
-                            }
-                            textField(*call, dtmfCodeRule(DtmfCodeCapacity))(at, value);
-                        });
-        };
+        addLists(handlers, table.lists, settings.lists);
+        addTexts(handlers, table.codes, settings);
+        addList(handlers, table.calls, settings);
         forKeys("/dtmf", object, handlers);
         saveDtmf(settings, work);
     }
@@ -740,7 +760,7 @@ private:
         using namespace two_tone;
         Data data = load(work);
         std::map<std::string, Keyed> handlers;
-        addLists(handlers, lists(), twoToneListKeys(), data.lists);
+        addLists(handlers, lists(), data.lists);
         const auto table = [&](ListKind kind, std::array<Row, EntryCount>& rows,
                                const char* third) {
             return [this, kind, &rows, third](const std::string& path, const ConfigJson& list) {
@@ -792,7 +812,7 @@ private:
         using namespace five_tone;
         Data data = load(work);
         std::map<std::string, Keyed> handlers;
-        addLists(handlers, lists(), fiveToneListKeys(), data.lists);
+        addLists(handlers, lists(), data.lists);
         handlers["entries"] = [&](const std::string& path, const ConfigJson& list) {
             forElements(
                 path, list, EntryCount,

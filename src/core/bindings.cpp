@@ -62,13 +62,29 @@ void saveBoundRow(const Binding& row, unsigned value, RadioImage& image) {
     row.field.write(image, value);
 }
 
-ShownCoverages boundCoverage(const std::string& section, const BindingTable& table,
-                             const std::vector<std::string>& keys) {
+ShownCoverages boundCoverage(const std::string& section, const BindingTable& table) {
     ShownCoverages coverage;
-    for (std::size_t i = 0; i < table.rows.size() && i < keys.size(); ++i) {
-        coverage.push_back({"/" + section + "/" + keys[i], {table.rows[i].field}});
+    for (const Binding& row : table.rows) {
+        if (!row.key.empty()) {
+            coverage.push_back({"/" + section + "/" + row.key, {row.field}});
+        }
     }
     return coverage;
+}
+
+void addBoundFields(ShownFields& fields, const BindingTable& table, const BoundValues& values,
+                    int lang) {
+    for (std::size_t i = 0; i < table.rows.size() && i < values.size(); ++i) {
+        const Binding& row = table.rows[i];
+        if (row.key.empty()) {
+            continue;
+        }
+        if (row.kind == Binding::Kind::Check) {
+            fields.emplace_back(row.key, values[i] != 0);
+        } else {
+            fields.emplace_back(row.key, shownText(row, values[i], lang));
+        }
+    }
 }
 
 std::string shownText(const Binding& binding, unsigned value, int lang) {

@@ -61,10 +61,8 @@ const FieldRule& cellRule(ListKind list, int column);
 
 } // namespace two_tone
 
-// The "two_tone" section of radioprog-cli show, the keys of its six lists in table order and
-// the bits behind each of its values.
+// The "two_tone" section of radioprog-cli show and the bits behind each of its values.
 ShownSection twoToneSection(const RadioImage& image, int lang);
-const std::vector<std::string>& twoToneListKeys();
 ShownCoverages twoToneCoverage();
 
 } // namespace radio
