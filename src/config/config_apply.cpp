@@ -430,19 +430,24 @@ private:
     }
 
     // The handler of a list of text fields: its entries by place, a null keeping its entry.
+    using EntryField = std::function<Keyed(std::string& shown)>;
     template <class Model, class Entries>
     void addList(std::map<std::string, Keyed>& handlers, const TextList<Model, Entries>& list,
-                 Model& model) {
-        handlers[list.key] = [this, &list, &model](const std::string& path,
-                                                   const ConfigJson& value) {
+                 Model& model, EntryField field = {}) {
+        if (!field) {
+            field = [this, &list](std::string& shown) {
+                return textField(shown, *list.rule, &list.codec);
+            };
+        }
+        handlers[list.key] = [this, &list, &model, field](const std::string& path,
+                                                          const ConfigJson& value) {
             forElements(path, value, static_cast<std::size_t>(list.count()),
                         [&](std::size_t i, const std::string& at, const ConfigJson& entry) {
                             if (!list.keeps(static_cast<int>(i))) {
                                 fail(at, list.why);
                                 return;
                             }
-                            auto& text = (model.*list.values)[i];
-                            textField(detail::entryText(text), *list.rule, &list.codec)(at, entry);
+                            field(detail::entryText((model.*list.values)[i]))(at, entry);
                         });
         };
     }
@@ -873,17 +878,14 @@ private:
     }
 
     void fsk(const ConfigJson& object) {
+        const FskTable& table = fskTable();
         FskSettings settings = loadFsk(work);
-        forKeys("/fsk", object,
-                {{"id_code", fskIdField(settings.id)},
-                 {"local_name", textField(settings.name, fskNameRule())},
-                 {"call_list", [&](const std::string& path, const ConfigJson& list) {
-                      forElements(
-                          path, list, FskCallCount,
-                          [&](std::size_t i, const std::string& at, const ConfigJson& value) {
-                              fskIdField(settings.calls[i])(at, value);
-                          });
-                  }}});
+        std::map<std::string, Keyed> handlers;
+        addTexts(handlers, table.fields, settings);
+        handlers["id_code"] = fskIdField(settings.id);
+        addList(handlers, table.calls, settings,
+                [this](std::string& shown) { return fskIdField(shown); });
+        forKeys("/fsk", object, handlers);
         saveFsk(settings, work);
     }
 };

@@ -34,7 +34,7 @@ std::optional<unsigned> hexValue(char c) {
 } // namespace
 
 std::size_t fskCallAddress(int entry) {
-    return CallListAddress + FskIdBytes * static_cast<std::size_t>(entry - 1);
+    return fskTable().calls.entryAddress(entry - 1);
 }
 
 std::string readFskId(const RadioImage& image, std::size_t address) {
@@ -167,42 +167,57 @@ const FieldRule& fskNameRule() {
     return rule;
 }
 
+namespace {
+
+FskTable makeTable() {
+    const TextCodec id{FskIdBytes, readFskId, writeFskId};
+    const TextCodec name{
+        FskNameLength, [](const RadioImage& image, std::size_t) { return readFskName(image); },
+        [](RadioImage& image, std::size_t, const std::string& text) { writeFskName(image, text); }};
+    return {{{"id_code", "TxtMSK(0)", "LblMSK(0)", Caption::both("ID Code", "ID 码"), IdAddress, id,
+              &fskIdRule(), &FskSettings::id},
+             {"local_name", "TxtMSK(2)", "LblMSK(1)", Caption::both("Local Name", "本机名称"),
+              NameAddress, name, &fskNameRule(), &FskSettings::name}},
+            {.key = "call_list",
+             .control = "GridMSK",
+             .address = CallListAddress,
+             .stride = FskIdBytes,
+             .codec = id,
+             .rule = &fskIdRule(),
+             .values = &FskSettings::calls}};
+}
+
+} // namespace
+
+const FskTable& fskTable() {
+    static const FskTable table = makeTable();
+    return table;
+}
+
 FskSettings loadFsk(const RadioImage& image) {
     FskSettings settings;
-    settings.id = readFskId(image, IdAddress);
-    settings.name = readFskName(image);
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
-        settings.calls[static_cast<std::size_t>(entry - 1)] =
-            readFskId(image, fskCallAddress(entry));
-    }
+    loadTexts(fskTable().fields, image, settings);
+    loadList(fskTable().calls, image, settings);
     return settings;
 }
 
 void saveFsk(const FskSettings& settings, RadioImage& image) {
-    writeFskId(image, IdAddress, settings.id);
-    writeFskName(image, settings.name);
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
-        writeFskId(image, fskCallAddress(entry),
-                   settings.calls[static_cast<std::size_t>(entry - 1)]);
-    }
+    saveTexts(fskTable().fields, settings, image);
+    saveList(fskTable().calls, settings, image);
 }
 
 ShownSection fskSection(const RadioImage& image, int) {
     const FskSettings settings = loadFsk(image);
-    return {
-        "fsk",
-        {{"id_code", settings.id},
-         {"local_name", settings.name},
-         {"call_list", std::vector<std::string>(settings.calls.begin(), settings.calls.end())}}};
+    ShownSection section{"fsk", {}};
+    addShownTexts(section.fields, fskTable().fields, settings);
+    addShownList(section.fields, fskTable().calls, settings);
+    return section;
 }
 
 ShownCoverages fskCoverage() {
-    ShownCoverages coverage{{"/fsk/id_code", wholeBytes(IdAddress, FskIdBytes)},
-                            {"/fsk/local_name", wholeBytes(NameAddress, FskNameLength)}};
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
-        coverage.push_back({"/fsk/call_list/" + std::to_string(entry - 1),
-                            wholeBytes(fskCallAddress(entry), FskIdBytes)});
-    }
+    ShownCoverages coverage;
+    addTextCoverage(coverage, "fsk", fskTable().fields);
+    addListCoverage(coverage, "fsk", fskTable().calls);
     return coverage;
 }
 

@@ -3,12 +3,14 @@
 #include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
+#include "core/text_fields.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace radio {
 
@@ -46,8 +48,17 @@ const FieldRule& fskNameRule();
 struct FskSettings {
     std::string id;
     std::string name;
-    std::array<std::string, FskCallCount> calls; // entry n at n - 1
+    using Calls = std::array<std::string, FskCallCount>;
+    Calls calls; // entry n at n - 1
 };
+
+// Every field of the FSK dialog, in the order show prints them: the ID code and the local
+// name with their labels, then the call list.
+struct FskTable {
+    std::vector<TextField<FskSettings>> fields;
+    TextList<FskSettings, FskSettings::Calls> calls;
+};
+const FskTable& fskTable();
 
 FskSettings loadFsk(const RadioImage& image);
 // Writes every field, changed or not; 0x150A-0x150F are left alone.
