@@ -657,16 +657,16 @@ private:
         std::map<std::string, Keyed> handlers;
         std::map<std::string, std::vector<std::size_t>> gathered;
         for (std::size_t i = 0; i < bindings.rows.size(); ++i) {
-            const ShownPlace place = shownPlace(i);
-            if (!place.key) {
+            const Binding& row = bindings.rows[i];
+            if (row.key.empty()) {
                 continue;
             }
-            if (place.gathered) {
-                gathered[place.key].push_back(i);
+            if (row.gathered) {
+                gathered[row.key].push_back(i);
                 continue;
             }
-            handlers[place.key] = [this, &bindings, &values, i](const std::string& path,
-                                                                const ConfigJson& value) {
+            handlers[row.key] = [this, &bindings, &values, i](const std::string& path,
+                                                              const ConfigJson& value) {
                 if (const auto position = boundValue(path, bindings.rows[i], value)) {
                     values[i] = *position;
                 }

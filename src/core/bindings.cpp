@@ -65,9 +65,14 @@ void saveBoundRow(const Binding& row, unsigned value, RadioImage& image) {
 ShownCoverages boundCoverage(const std::string& section, const BindingTable& table) {
     ShownCoverages coverage;
     for (const Binding& row : table.rows) {
-        if (!row.key.empty()) {
-            coverage.push_back({"/" + section + "/" + row.key, {row.field}});
+        if (row.key.empty()) {
+            continue;
         }
+        const std::string path = "/" + section + "/" + row.key;
+        if (coverage.empty() || coverage.back().path != path) {
+            coverage.push_back({path, {}});
+        }
+        coverage.back().bits.push_back(row.field);
     }
     return coverage;
 }
@@ -79,7 +84,15 @@ void addBoundFields(ShownFields& fields, const BindingTable& table, const BoundV
         if (row.key.empty()) {
             continue;
         }
-        if (row.kind == Binding::Kind::Check) {
+        if (row.gathered) {
+            if (fields.empty() || fields.back().first != row.key) {
+                fields.emplace_back(row.key, std::vector<std::string>{});
+            }
+            if (values[i] != 0) {
+                std::get<std::vector<std::string>>(fields.back().second)
+                    .push_back(shownText(row, values[i], lang));
+            }
+        } else if (row.kind == Binding::Kind::Check) {
             fields.emplace_back(row.key, values[i] != 0);
         } else {
             fields.emplace_back(row.key, shownText(row, values[i], lang));
