@@ -390,10 +390,13 @@ private:
 
     // Handlers for a table of lists, by their keys, into values.
     void addLists(std::map<std::string, Keyed>& handlers, const BindingTable& table,
-                  const std::vector<std::string>& keys, BoundValues& values) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            handlers[keys[i]] = [this, &table, &values, i](const std::string& path,
-                                                           const ConfigJson& value) {
+                  BoundValues& values) {
+        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+            if (table.rows[i].key.empty()) {
+                continue;
+            }
+            handlers[table.rows[i].key] = [this, &table, &values, i](const std::string& path,
+                                                                     const ConfigJson& value) {
                 if (const auto position = boundValue(path, table.rows[i], value)) {
                     values[i] = *position;
                 }
@@ -401,15 +404,51 @@ private:
         }
     }
 
-    // A text field: a value equal to the shown one stays as it is, any other is typed.
-    Keyed textField(std::string& shown, const FieldRule& rule) {
-        return [this, &shown, &rule](const std::string& path, const ConfigJson& value) {
+    // A text field: a value equal to the shown one stays as it is, one its bytes can show
+    // (given a codec) is stored as it is, any other is typed.
+    Keyed textField(std::string& shown, const FieldRule& rule, const TextCodec* codec = nullptr) {
+        return [this, &shown, &rule, codec](const std::string& path, const ConfigJson& value) {
             const std::string* wanted = text(path, value);
-            if (wanted && *wanted != shown) {
-                if (auto result = typed(path, rule, *wanted)) {
-                    shown = *result;
-                }
+            if (!wanted || *wanted == shown) {
+                return;
             }
+            if (codec && codec->shows(*wanted)) {
+                shown = *wanted;
+            } else if (auto result = typed(path, rule, *wanted)) {
+                shown = *result;
+            }
+        };
+    }
+
+    // Handlers for the text fields of a table, by their keys, into the model.
+    template <class Model>
+    void addTexts(std::map<std::string, Keyed>& handlers,
+                  const std::vector<TextField<Model>>& fields, Model& model) {
+        for (const TextField<Model>& field : fields) {
+            handlers[field.key] = textField(model.*field.value, *field.rule, &field.codec);
+        }
+    }
+
+    // The handler of a list of text fields: its entries by place, a null keeping its entry.
+    using EntryField = std::function<Keyed(std::string& shown)>;
+    template <class Model, class Entries>
+    void addList(std::map<std::string, Keyed>& handlers, const TextList<Model, Entries>& list,
+                 Model& model, EntryField field = {}) {
+        if (!field) {
+            field = [this, &list](std::string& shown) {
+                return textField(shown, *list.rule, &list.codec);
+            };
+        }
+        handlers[list.key] = [this, &list, &model, field](const std::string& path,
+                                                          const ConfigJson& value) {
+            forElements(path, value, static_cast<std::size_t>(list.count()),
+                        [&](std::size_t i, const std::string& at, const ConfigJson& entry) {
+                            if (!list.keeps(static_cast<int>(i))) {
+                                fail(at, list.why);
+                                return;
+                            }
+                            field(detail::entryText((model.*list.values)[i]))(at, entry);
+                        });
         };
     }
 
@@ -618,16 +657,16 @@ private:
         std::map<std::string, Keyed> handlers;
         std::map<std::string, std::vector<std::size_t>> gathered;
         for (std::size_t i = 0; i < bindings.rows.size(); ++i) {
-            const ShownPlace place = shownPlace(i);
-            if (!place.key) {
+            const Binding& row = bindings.rows[i];
+            if (row.key.empty()) {
                 continue;
             }
-            if (place.gathered) {
-                gathered[place.key].push_back(i);
+            if (row.gathered) {
+                gathered[row.key].push_back(i);
                 continue;
             }
-            handlers[place.key] = [this, &bindings, &values, i](const std::string& path,
-                                                                const ConfigJson& value) {
+            handlers[row.key] = [this, &bindings, &values, i](const std::string& path,
+                                                              const ConfigJson& value) {
                 if (const auto position = boundValue(path, bindings.rows[i], value)) {
                     values[i] = *position;
                 }
@@ -712,26 +751,12 @@ private:
     void am(const ConfigJson& object) { slots(SlotTableKind::Am, object); }
 
     void dtmf(const ConfigJson& object) {
+        const DtmfTable& table = dtmfTable();
         DtmfSettings settings = loadDtmf(work);
         std::map<std::string, Keyed> handlers;
-        addLists(handlers, dtmfLists(), dtmfListKeys(), settings.lists);
-        handlers["ani"] = textField(settings.ani, dtmfAniRule());
-        handlers["stun"] = textField(settings.stun, dtmfCodeRule(DtmfRemoteCapacity));
-        handlers["kill"] = textField(settings.kill, dtmfCodeRule(DtmfRemoteCapacity));
-        handlers["bot"] = textField(settings.bot, dtmfCodeRule(DtmfCodeCapacity));
-        handlers["eot"] = textField(settings.eot, dtmfCodeRule(DtmfCodeCapacity));
-        handlers["call_list"] = [&](const std::string& path, const ConfigJson& list) {
-            forElements(path, list, DtmfCallCount,
-                        [&](std::size_t i, const std::string& at, const ConfigJson& value) {
-                            auto& call = settings.calls[i];
-                            if (!call) {
-                                fail(at, "entries 9-12 are not kept: the radio keeps its "
-                                         "channel maps there (null leaves them)");
-                                return;
-                            }
-                            textField(*call, dtmfCodeRule(DtmfCodeCapacity))(at, value);
-                        });
-        };
+        addLists(handlers, table.lists, settings.lists);
+        addTexts(handlers, table.codes, settings);
+        addList(handlers, table.calls, settings);
         forKeys("/dtmf", object, handlers);
         saveDtmf(settings, work);
     }
@@ -740,7 +765,7 @@ private:
         using namespace two_tone;
         Data data = load(work);
         std::map<std::string, Keyed> handlers;
-        addLists(handlers, lists(), twoToneListKeys(), data.lists);
+        addLists(handlers, lists(), data.lists);
         const auto table = [&](ListKind kind, std::array<Row, EntryCount>& rows,
                                const char* third) {
             return [this, kind, &rows, third](const std::string& path, const ConfigJson& list) {
@@ -748,16 +773,22 @@ private:
                     path, list, EntryCount,
                     [&](std::size_t i, const std::string& at, const ConfigJson& record) {
                         Row& row = rows[i];
+                        std::vector<std::pair<int, std::string>> exact;
                         std::map<std::string, Keyed> cells;
                         for (const auto& cell : {std::pair<const char*, int>{"tone_a", ToneA},
                                                  {"tone_b", ToneB},
                                                  {third, Third}}) {
                             const int column = cell.second;
-                            cells[cell.first] = [this, kind, &row, column](
+                            cells[cell.first] = [this, kind, &row, &exact, column](
                                                     const std::string& p, const ConfigJson& value) {
                                 const std::string* wanted = text(p, value);
                                 if (!wanted || *wanted == row[static_cast<std::size_t>(column)]) {
                                     return;
+                                }
+                                if (kind == ListKind::Decode || column != Third) {
+                                    if (isToneText(*wanted)) {
+                                        exact.emplace_back(column, *wanted);
+                                    }
                                 }
                                 const auto result = wanted->empty()
                                                         ? std::optional<std::string>("")
@@ -768,6 +799,11 @@ private:
                             };
                         }
                         forKeys(at, record, cells);
+                        // The cells' rules tie the tones of a row together as they are typed;
+                        // a tone as show prints it stands as given (a tone A without its B).
+                        for (const auto& [column, tone] : exact) {
+                            row[static_cast<std::size_t>(column)] = tone;
+                        }
                     });
             };
         };
@@ -781,7 +817,7 @@ private:
         using namespace five_tone;
         Data data = load(work);
         std::map<std::string, Keyed> handlers;
-        addLists(handlers, lists(), fiveToneListKeys(), data.lists);
+        addLists(handlers, lists(), data.lists);
         handlers["entries"] = [&](const std::string& path, const ConfigJson& list) {
             forElements(
                 path, list, EntryCount,
@@ -821,11 +857,16 @@ private:
         save(data, work);
     }
 
-    // An FSK ID shows the "*" typed into it as the E it is stored as.
+    // An FSK ID shows the "*" typed into it as the E it is stored as. An ID as show prints
+    // it is stored as it is, whatever its length: the radio or another program left it so.
     Keyed fskIdField(std::string& shown) {
         return [this, &shown](const std::string& path, const ConfigJson& value) {
             const std::string* wanted = text(path, value);
             if (!wanted || *wanted == shown) {
+                return;
+            }
+            if (fskIdBytes(*wanted)) {
+                shown = *wanted;
                 return;
             }
             std::string typing = *wanted;
@@ -837,17 +878,14 @@ private:
     }
 
     void fsk(const ConfigJson& object) {
+        const FskTable& table = fskTable();
         FskSettings settings = loadFsk(work);
-        forKeys("/fsk", object,
-                {{"id_code", fskIdField(settings.id)},
-                 {"local_name", textField(settings.name, fskNameRule())},
-                 {"call_list", [&](const std::string& path, const ConfigJson& list) {
-                      forElements(
-                          path, list, FskCallCount,
-                          [&](std::size_t i, const std::string& at, const ConfigJson& value) {
-                              fskIdField(settings.calls[i])(at, value);
-                          });
-                  }}});
+        std::map<std::string, Keyed> handlers;
+        addTexts(handlers, table.fields, settings);
+        handlers["id_code"] = fskIdField(settings.id);
+        addList(handlers, table.calls, settings,
+                [this](std::string& shown) { return fskIdField(shown); });
+        forKeys("/fsk", object, handlers);
         saveFsk(settings, work);
     }
 };

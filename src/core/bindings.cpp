@@ -62,13 +62,42 @@ void saveBoundRow(const Binding& row, unsigned value, RadioImage& image) {
     row.field.write(image, value);
 }
 
-ShownCoverages boundCoverage(const std::string& section, const BindingTable& table,
-                             const std::vector<std::string>& keys) {
+ShownCoverages boundCoverage(const std::string& section, const BindingTable& table) {
     ShownCoverages coverage;
-    for (std::size_t i = 0; i < table.rows.size() && i < keys.size(); ++i) {
-        coverage.push_back({"/" + section + "/" + keys[i], {table.rows[i].field}});
+    for (const Binding& row : table.rows) {
+        if (row.key.empty()) {
+            continue;
+        }
+        const std::string path = "/" + section + "/" + row.key;
+        if (coverage.empty() || coverage.back().path != path) {
+            coverage.push_back({path, {}});
+        }
+        coverage.back().bits.push_back(row.field);
     }
     return coverage;
+}
+
+void addBoundFields(ShownFields& fields, const BindingTable& table, const BoundValues& values,
+                    int lang) {
+    for (std::size_t i = 0; i < table.rows.size() && i < values.size(); ++i) {
+        const Binding& row = table.rows[i];
+        if (row.key.empty()) {
+            continue;
+        }
+        if (row.gathered) {
+            if (fields.empty() || fields.back().first != row.key) {
+                fields.emplace_back(row.key, std::vector<std::string>{});
+            }
+            if (values[i] != 0) {
+                std::get<std::vector<std::string>>(fields.back().second)
+                    .push_back(shownText(row, values[i], lang));
+            }
+        } else if (row.kind == Binding::Kind::Check) {
+            fields.emplace_back(row.key, values[i] != 0);
+        } else {
+            fields.emplace_back(row.key, shownText(row, values[i], lang));
+        }
+    }
 }
 
 std::string shownText(const Binding& binding, unsigned value, int lang) {

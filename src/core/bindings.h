@@ -33,8 +33,10 @@ struct Caption {
 struct Binding {
     enum class Kind { List, Check };
     Kind kind = Kind::List;
-    std::string control; // the control's name, as its objectName
-    Caption caption;     // the label beside a list, the caption of a box
+    std::string key;       // its key in radioprog-cli show (empty: not shown)
+    bool gathered = false; // a box shown, when checked, by its caption in the list under key
+    std::string control;   // the control's name, as its objectName
+    Caption caption;       // the label beside a list, the caption of a box
     BitField field;
     std::vector<Caption> entries; // a list's entries, first at position 0
     unsigned fallback = 0;        // the position shown for a stored value past the last entry
@@ -63,10 +65,13 @@ void saveBound(const BindingTable& table, const BoundValues& values, RadioImage&
 // Stores one control's value, as saveBound does.
 void saveBoundRow(const Binding& row, unsigned value, RadioImage& image);
 // The bits behind each control's value, shown under section by the key of its row.
-ShownCoverages boundCoverage(const std::string& section, const BindingTable& table,
-                             const std::vector<std::string>& keys);
+ShownCoverages boundCoverage(const std::string& section, const BindingTable& table);
 // What a list shows for a value (its entry's text), or a box's caption.
 std::string shownText(const Binding& binding, unsigned value, int lang);
+// Each shown row's value under its key: a list's text, a box's state, or the captions of the
+// checked boxes gathered under one key.
+void addBoundFields(ShownFields& fields, const BindingTable& table, const BoundValues& values,
+                    int lang);
 
 // Entry lists that recur: Off/On, and numbers ("00" ... "19", "30" ... "270").
 std::vector<Caption> offOnEntries();

@@ -29,16 +29,9 @@ struct Frame {
 const std::vector<Frame>& frames();
 
 // Every control, in the order show prints it: the lists of the general frame, the VOX lists,
-// the menu items, the general boxes.
+// the menu items, the general boxes. A row's key names it in radioprog-cli show (none: not
+// shown); the menu items and the receivers are gathered, as the captions of the checked boxes.
 const BindingTable& table();
-
-// Where radioprog-cli show puts row i of table(): under key (nullptr: not shown), as the row's
-// own value or, gathered, as a checked box's caption in the list under key.
-struct ShownPlace {
-    const char* key = nullptr;
-    bool gathered = false;
-};
-ShownPlace shownPlace(std::size_t row);
 
 } // namespace optional_features
 

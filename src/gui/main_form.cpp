@@ -337,11 +337,6 @@ void MainForm::buildCommands() {
         {"miChinese", [this] { switchLanguage(1); }},
         {"miEnglish", [this] { switchLanguage(0); }},
     };
-    // The editor dialogs of the Edit menu and the port choice open through the registry.
-    for (const char* key : {"miCommonSet", "miDTMF", "miMSK", "mi2Tone", "mi5Tone", "miRadio",
-                            "miAM", "miMessage", "miComPort"}) {
-        commands_.emplace(key, [this, key] { openEditor(key); });
-    }
 }
 
 void MainForm::setUpRowCommands() {
@@ -394,6 +389,9 @@ void MainForm::setUpRowCommands() {
 void MainForm::toolClick(const QString& key) {
     if (const auto command = commands_.find(key.toStdString()); command != commands_.end()) {
         command->second();
+    } else if (editors_.has(key)) {
+        // Every editor the registry holds opens from its command key, with no list to keep.
+        openEditor(key);
     }
 }
 

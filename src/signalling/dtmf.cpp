@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::size_t BotAddress = 0x0D20;
 constexpr std::size_t EotAddress = 0x0D38;
-constexpr std::size_t CallListAddress = 0x0D50;
+constexpr std::size_t CallListAddress = 0x0D50; // entry n at + 24 (n - 1)
 constexpr std::size_t AniAddress = 0x14BD;
 constexpr std::size_t StunAddress = 0x14C0;
 constexpr std::size_t KillAddress = 0x14D0;
@@ -33,13 +33,13 @@ std::vector<Caption> autoResetEntries() {
     return entries;
 }
 
-BindingTable makeLists() {
+std::vector<Binding> makeLists() {
     using K = Binding::Kind;
     std::vector<Caption> groupEntries = codeEntries();
     groupEntries.insert(groupEntries.begin(), Caption::id(1101));
-    BindingTable table;
-    table.rows = {
+    return {
         {.kind = K::List,
+         .key = "side_tone",
          .control = "cboDTMF(0)",
          .caption = Caption::both("Side Tone", "Dtmf侧音"),
          .field = singleBit(0x14B0, 0),
@@ -48,6 +48,7 @@ BindingTable makeLists() {
          .labelControl = "lblDTMF(0)"},
         // Units of 10 ms, 50-500 ms.
         {.kind = K::List,
+         .key = "transmitting_time",
          .control = "cboDTMF(1)",
          .caption = Caption::both("Transmitting Time[ms]", "DTMF发送时间[毫秒]"),
          .field = wholeByte(0x14B1),
@@ -56,6 +57,7 @@ BindingTable makeLists() {
          .group = "Frame1",
          .labelControl = "lblDTMF(1)"},
         {.kind = K::List,
+         .key = "pretime",
          .control = "cboDTMF(2)",
          .caption = Caption::both("Pretime[ms]", "预载波时间[毫秒]"),
          .field = wholeByte(0x14B2),
@@ -64,6 +66,7 @@ BindingTable makeLists() {
          .labelControl = "lblDTMF(2)"},
         // The end and group codes are DTMF character codes 0xA-0xF.
         {.kind = K::List,
+         .key = "end_code",
          .control = "cboDTMF(3)",
          .caption = Caption::both("End Code", "分隔符"),
          .field = wholeByte(0x14B3),
@@ -72,6 +75,7 @@ BindingTable makeLists() {
          .group = "Frame1",
          .labelControl = "lblDTMF(3)"},
         {.kind = K::List,
+         .key = "group_code",
          .control = "cboDTMF(4)",
          .caption = Caption::both("Group Code", "组呼码"),
          .field = wholeByte(0x14B4),
@@ -81,6 +85,7 @@ BindingTable makeLists() {
          .group = "Frame1",
          .labelControl = "lblDTMF(4)"},
         {.kind = K::List,
+         .key = "auto_reset_time",
          .control = "cboDTMF(5)",
          .caption = Caption::both("Auto Reset Time[s]", "自动复位时间[秒]"),
          .field = wholeByte(0x14B5),
@@ -88,7 +93,6 @@ BindingTable makeLists() {
          .group = "Frame1",
          .labelControl = "lblDTMF(5)"},
     };
-    return table;
 }
 
 FieldRule makeCodeRule(std::size_t capacity) {
@@ -135,6 +139,59 @@ void writeAni(RadioImage& image, const std::string& text) {
     }
 }
 
+TextCodec codeCodec(std::size_t capacity) {
+    return {capacity,
+            [capacity](const RadioImage& image, std::size_t address) {
+                return readDtmfCode(image, address, capacity);
+            },
+            [capacity](RadioImage& image, std::size_t address, const std::string& text) {
+                writeDtmfCode(image, address, capacity, text);
+            }};
+}
+
+DtmfTable makeTable() {
+    const TextCodec ani{
+        DtmfAniLength, [](const RadioImage& image, std::size_t) { return readAni(image); },
+        [](RadioImage& image, std::size_t, const std::string& text) { writeAni(image, text); }};
+    const auto code = [](const char* key, const char* control, const char* label, Caption caption,
+                         std::size_t address, std::size_t capacity,
+                         std::string DtmfSettings::*value) {
+        return TextField<DtmfSettings>{key,
+                                       control,
+                                       label,
+                                       std::move(caption),
+                                       address,
+                                       codeCodec(capacity),
+                                       &dtmfCodeRule(capacity),
+                                       value};
+    };
+    return {
+        {makeLists(), {}},
+        {
+            {"ani", "txtDTMF(4)", "lblDTMF(10)", Caption::both("ANI Code", "ANI码"), AniAddress,
+             ani, &dtmfAniRule(), &DtmfSettings::ani},
+            code("stun", "txtDTMF(0)", "lblDTMF(6)", Caption::both("Remotely Stun", "遥晕码"),
+                 StunAddress, DtmfRemoteCapacity, &DtmfSettings::stun),
+            code("kill", "txtDTMF(1)", "lblDTMF(7)", Caption::both("Remotely Kill", "遥毙码"),
+                 KillAddress, DtmfRemoteCapacity, &DtmfSettings::kill),
+            code("bot", "txtDTMF(2)", "lblDTMF(8)", Caption::both("PTTID BOT", "PTTID起始码"),
+                 BotAddress, DtmfCodeCapacity, &DtmfSettings::bot),
+            code("eot", "txtDTMF(3)", "lblDTMF(9)", Caption::both("PTTID EOT", "PTTID结束码"),
+                 EotAddress, DtmfCodeCapacity, &DtmfSettings::eot),
+        },
+        {.key = "call_list",
+         .control = "GridDTMF(0)",
+         .address = CallListAddress,
+         .stride = DtmfCodeCapacity,
+         .codec = codeCodec(DtmfCodeCapacity),
+         .rule = &dtmfCodeRule(DtmfCodeCapacity),
+         .values = &DtmfSettings::calls,
+         .kept = [](int n) { return !dtmfCallEntryShared(n + 1); },
+         .why = "entries 9-12 are not kept: the radio keeps its channel maps there (null leaves "
+                "them)"},
+    };
+}
+
 } // namespace
 
 bool dtmfCallEntryShared(int entry) {
@@ -142,12 +199,16 @@ bool dtmfCallEntryShared(int entry) {
 }
 
 std::size_t dtmfCallAddress(int entry) {
-    return CallListAddress + DtmfCodeCapacity * static_cast<std::size_t>(entry - 1);
+    return dtmfTable().calls.entryAddress(entry - 1);
+}
+
+const DtmfTable& dtmfTable() {
+    static const DtmfTable table = makeTable();
+    return table;
 }
 
 const BindingTable& dtmfLists() {
-    static const BindingTable table = makeLists();
-    return table;
+    return dtmfTable().lists;
 }
 
 std::optional<unsigned> dtmfCode(char c) {
@@ -204,74 +265,36 @@ const FieldRule& dtmfAniRule() {
 }
 
 DtmfSettings loadDtmf(const RadioImage& image) {
+    const DtmfTable& table = dtmfTable();
     DtmfSettings settings;
-    settings.lists = loadBound(dtmfLists(), image);
-    settings.ani = readAni(image);
-    settings.stun = readDtmfCode(image, StunAddress, DtmfRemoteCapacity);
-    settings.kill = readDtmfCode(image, KillAddress, DtmfRemoteCapacity);
-    settings.bot = readDtmfCode(image, BotAddress, DtmfCodeCapacity);
-    settings.eot = readDtmfCode(image, EotAddress, DtmfCodeCapacity);
-    for (int entry = 1; entry <= DtmfCallCount; ++entry) {
-        if (!dtmfCallEntryShared(entry)) {
-            settings.calls[static_cast<std::size_t>(entry - 1)] =
-                readDtmfCode(image, dtmfCallAddress(entry), DtmfCodeCapacity);
-        }
-    }
+    settings.lists = loadBound(table.lists, image);
+    loadTexts(table.codes, image, settings);
+    loadList(table.calls, image, settings);
     return settings;
 }
 
 void saveDtmf(const DtmfSettings& settings, RadioImage& image) {
-    saveBound(dtmfLists(), settings.lists, image);
-    writeAni(image, settings.ani);
-    writeDtmfCode(image, StunAddress, DtmfRemoteCapacity, settings.stun);
-    writeDtmfCode(image, KillAddress, DtmfRemoteCapacity, settings.kill);
-    writeDtmfCode(image, BotAddress, DtmfCodeCapacity, settings.bot);
-    writeDtmfCode(image, EotAddress, DtmfCodeCapacity, settings.eot);
-    for (int entry = 1; entry <= DtmfCallCount; ++entry) {
-        const auto& call = settings.calls[static_cast<std::size_t>(entry - 1)];
-        if (!dtmfCallEntryShared(entry)) {
-            writeDtmfCode(image, dtmfCallAddress(entry), DtmfCodeCapacity, call.value_or(""));
-        }
-    }
-}
-
-const std::vector<std::string>& dtmfListKeys() {
-    static const std::vector<std::string> keys{"side_tone", "transmitting_time", "pretime",
-                                               "end_code",  "group_code",        "auto_reset_time"};
-    return keys;
+    const DtmfTable& table = dtmfTable();
+    saveBound(table.lists, settings.lists, image);
+    saveTexts(table.codes, settings, image);
+    saveList(table.calls, settings, image);
 }
 
 ShownSection dtmfSection(const RadioImage& image, int lang) {
+    const DtmfTable& table = dtmfTable();
     const DtmfSettings settings = loadDtmf(image);
-    const BindingTable& lists = dtmfLists();
     ShownSection section{"dtmf", {}};
-    for (std::size_t i = 0; i < lists.rows.size(); ++i) {
-        section.fields.emplace_back(dtmfListKeys()[i],
-                                    shownText(lists.rows[i], settings.lists[i], lang));
-    }
-    section.fields.emplace_back("ani", settings.ani);
-    section.fields.emplace_back("stun", settings.stun);
-    section.fields.emplace_back("kill", settings.kill);
-    section.fields.emplace_back("bot", settings.bot);
-    section.fields.emplace_back("eot", settings.eot);
-    section.fields.emplace_back("call_list", std::vector<std::optional<std::string>>(
-                                                 settings.calls.begin(), settings.calls.end()));
+    addBoundFields(section.fields, table.lists, settings.lists, lang);
+    addShownTexts(section.fields, table.codes, settings);
+    addShownList(section.fields, table.calls, settings);
     return section;
 }
 
 ShownCoverages dtmfCoverage() {
-    ShownCoverages coverage = boundCoverage("dtmf", dtmfLists(), dtmfListKeys());
-    coverage.push_back({"/dtmf/ani", wholeBytes(AniAddress, DtmfAniLength)});
-    coverage.push_back({"/dtmf/stun", wholeBytes(StunAddress, DtmfRemoteCapacity)});
-    coverage.push_back({"/dtmf/kill", wholeBytes(KillAddress, DtmfRemoteCapacity)});
-    coverage.push_back({"/dtmf/bot", wholeBytes(BotAddress, DtmfCodeCapacity)});
-    coverage.push_back({"/dtmf/eot", wholeBytes(EotAddress, DtmfCodeCapacity)});
-    for (int entry = 1; entry <= DtmfCallCount; ++entry) {
-        if (!dtmfCallEntryShared(entry)) {
-            coverage.push_back({"/dtmf/call_list/" + std::to_string(entry - 1),
-                                wholeBytes(dtmfCallAddress(entry), DtmfCodeCapacity)});
-        }
-    }
+    const DtmfTable& table = dtmfTable();
+    ShownCoverages coverage = boundCoverage("dtmf", table.lists);
+    addTextCoverage(coverage, "dtmf", table.codes);
+    addListCoverage(coverage, "dtmf", table.calls);
     return coverage;
 }
 

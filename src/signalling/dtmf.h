@@ -4,6 +4,7 @@
 #include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
+#include "core/text_fields.h"
 
 #include <array>
 #include <cstddef>
@@ -23,9 +24,6 @@ inline constexpr std::size_t DtmfAniLength = 3;
 // the radio keeps there: those entries are never read or written. entry counts from 1.
 bool dtmfCallEntryShared(int entry);
 std::size_t dtmfCallAddress(int entry);
-
-// The six lists, cboDTMF(0)-cboDTMF(5), in the order they are saved.
-const BindingTable& dtmfLists();
 
 // The code of a DTMF character ("0"-"9", "A"-"D" in either case, "*", "#"): 0x0-0xF, or nothing
 // for a character that has none.
@@ -50,15 +48,25 @@ struct DtmfSettings {
     std::string bot;
     std::string eot;
     // Entry n at n - 1; the shared entries 9-12 hold nothing.
-    std::array<std::optional<std::string>, DtmfCallCount> calls;
+    using Calls = std::array<std::optional<std::string>, DtmfCallCount>;
+    Calls calls;
 };
+
+// Every field of the DTMF dialog, in the order show prints them and the dialog lays them out:
+// the six lists cboDTMF(0)-cboDTMF(5), the code fields (the ANI code first) and the call list.
+struct DtmfTable {
+    BindingTable lists;
+    std::vector<TextField<DtmfSettings>> codes;
+    TextList<DtmfSettings, DtmfSettings::Calls> calls;
+};
+const DtmfTable& dtmfTable();
+// The six lists, in the order they are saved.
+const BindingTable& dtmfLists();
 
 DtmfSettings loadDtmf(const RadioImage& image);
 // Writes every field, changed or not; the shared call entries are skipped whatever they hold.
 void saveDtmf(const DtmfSettings& settings, RadioImage& image);
 
-// The keys of the six lists in the "dtmf" section of radioprog-cli show, in table order.
-const std::vector<std::string>& dtmfListKeys();
 // The "dtmf" section of radioprog-cli show, and the bits behind each of its values.
 ShownSection dtmfSection(const RadioImage& image, int lang);
 ShownCoverages dtmfCoverage();

@@ -57,17 +57,20 @@ RuleOutcome commitIdText(const std::string& text, int lang) {
 const BindingTable& lists() {
     Caption autoReset = Caption::both("Auto Reset Time", "自动复位时间");
     autoReset.suffix = "[s]";
-    static const BindingTable table{{{.control = "Cbo5T(0)",
+    static const BindingTable table{{{.key = "fixed_digits",
+                                      .control = "Cbo5T(0)",
                                       .caption = Caption::both("Fix Digit", "固定ID数"),
                                       .field = wholeByte(FixedDigits),
                                       .entries = numberEntries(0, 5),
                                       .labelControl = "Lbl5T(0)"},
-                                     {.control = "Cbo5T(1)",
+                                     {.key = "side_tone",
+                                      .control = "Cbo5T(1)",
                                       .caption = Caption::both("Side Tone", "侧音"),
                                       .field = singleBit(SideTone, 0),
                                       .entries = offOnEntries(),
                                       .labelControl = "Lbl5T(1)"},
-                                     {.control = "Cbo5T(2)",
+                                     {.key = "auto_reset_time",
+                                      .control = "Cbo5T(2)",
                                       .caption = autoReset,
                                       .field = wholeByte(AutoResetTime),
                                       .entries = withOff(tenthsEntries(1, 255)),
@@ -169,19 +172,11 @@ IdCommit commitId(const Entry& entry, const std::string& text, int lang) {
 
 } // namespace five_tone
 
-const std::vector<std::string>& fiveToneListKeys() {
-    static const std::vector<std::string> keys{"fixed_digits", "side_tone", "auto_reset_time"};
-    return keys;
-}
-
 ShownSection fiveToneSection(const RadioImage& image, int lang) {
     using namespace five_tone;
     const Data data = load(image);
     ShownSection section{"five_tone", {}};
-    for (std::size_t i = 0; i < lists().rows.size(); ++i) {
-        section.fields.emplace_back(fiveToneListKeys()[i],
-                                    shownText(lists().rows[i], data.lists[i], lang));
-    }
+    addBoundFields(section.fields, lists(), data.lists, lang);
     std::vector<ShownRecord> entries;
     for (const Entry& entry : data.entries) {
         entries.push_back({{{"id", entry.id}, {"standard", entry.standard}, {"name", entry.name}}});
@@ -192,7 +187,7 @@ ShownSection fiveToneSection(const RadioImage& image, int lang) {
 
 ShownCoverages fiveToneCoverage() {
     using namespace five_tone;
-    ShownCoverages coverage = boundCoverage("five_tone", lists(), fiveToneListKeys());
+    ShownCoverages coverage = boundCoverage("five_tone", lists());
     for (int n = 0; n < EntryCount; ++n) {
         const std::string entry = "/five_tone/entries/" + std::to_string(n) + "/";
         coverage.push_back({entry + "id", wholeBytes(idAddress(n), IdLength)});

@@ -54,10 +54,8 @@ IdCommit commitId(const Entry& entry, const std::string& text, int lang);
 
 } // namespace five_tone
 
-// The "five_tone" section of radioprog-cli show, the keys of its three lists in table order
-// and the bits behind each of its values.
+// The "five_tone" section of radioprog-cli show and the bits behind each of its values.
 ShownSection fiveToneSection(const RadioImage& image, int lang);
-const std::vector<std::string>& fiveToneListKeys();
 ShownCoverages fiveToneCoverage();
 
 } // namespace radio

@@ -1,5 +1,6 @@
 #include "signalling/fsk.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace radio {
@@ -33,7 +34,7 @@ std::optional<unsigned> hexValue(char c) {
 } // namespace
 
 std::size_t fskCallAddress(int entry) {
-    return CallListAddress + FskIdBytes * static_cast<std::size_t>(entry - 1);
+    return fskTable().calls.entryAddress(entry - 1);
 }
 
 std::string readFskId(const RadioImage& image, std::size_t address) {
@@ -49,7 +50,54 @@ std::string readFskId(const RadioImage& image, std::size_t address) {
     return text;
 }
 
+namespace {
+
+// Splits digits into at most the bytes left, one digit a byte wherever the rest still fits.
+bool splitFskId(const std::string& digits, std::size_t from, std::size_t byte,
+                std::array<std::uint8_t, FskIdBytes>& bytes) {
+    if (from == digits.size()) {
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(byte), bytes.end(), Empty);
+        return true;
+    }
+    if (byte == FskIdBytes) {
+        return false;
+    }
+    const unsigned first = *hexValue(digits[from]);
+    bytes[byte] = static_cast<std::uint8_t>(first);
+    if (splitFskId(digits, from + 1, byte + 1, bytes)) {
+        return true;
+    }
+    // Two digits are one byte from 0x10 up; 0xFF reads as nothing.
+    if (from + 1 < digits.size() && first != 0) {
+        const unsigned both = first << 4 | *hexValue(digits[from + 1]);
+        bytes[byte] = static_cast<std::uint8_t>(both);
+        return both != Empty && splitFskId(digits, from + 2, byte + 1, bytes);
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::array<std::uint8_t, FskIdBytes>> fskIdBytes(const std::string& text) {
+    std::array<std::uint8_t, FskIdBytes> bytes{};
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+            return std::nullopt;
+        }
+    }
+    if (!splitFskId(text, 0, 0, bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 void writeFskId(RadioImage& image, std::size_t address, const std::string& text) {
+    if (const auto shown = fskIdBytes(text)) {
+        for (std::size_t i = 0; i < FskIdBytes; ++i) {
+            image.set(address + i, (*shown)[i]);
+        }
+        return;
+    }
     std::size_t i = 0;
     for (char c : text) {
         if (const auto value = hexValue(c); value && i < FskIdBytes) {
@@ -119,42 +167,57 @@ const FieldRule& fskNameRule() {
     return rule;
 }
 
+namespace {
+
+FskTable makeTable() {
+    const TextCodec id{FskIdBytes, readFskId, writeFskId};
+    const TextCodec name{
+        FskNameLength, [](const RadioImage& image, std::size_t) { return readFskName(image); },
+        [](RadioImage& image, std::size_t, const std::string& text) { writeFskName(image, text); }};
+    return {{{"id_code", "TxtMSK(0)", "LblMSK(0)", Caption::both("ID Code", "ID 码"), IdAddress, id,
+              &fskIdRule(), &FskSettings::id},
+             {"local_name", "TxtMSK(2)", "LblMSK(1)", Caption::both("Local Name", "本机名称"),
+              NameAddress, name, &fskNameRule(), &FskSettings::name}},
+            {.key = "call_list",
+             .control = "GridMSK",
+             .address = CallListAddress,
+             .stride = FskIdBytes,
+             .codec = id,
+             .rule = &fskIdRule(),
+             .values = &FskSettings::calls}};
+}
+
+} // namespace
+
+const FskTable& fskTable() {
+    static const FskTable table = makeTable();
+    return table;
+}
+
 FskSettings loadFsk(const RadioImage& image) {
     FskSettings settings;
-    settings.id = readFskId(image, IdAddress);
-    settings.name = readFskName(image);
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
-        settings.calls[static_cast<std::size_t>(entry - 1)] =
-            readFskId(image, fskCallAddress(entry));
-    }
+    loadTexts(fskTable().fields, image, settings);
+    loadList(fskTable().calls, image, settings);
     return settings;
 }
 
 void saveFsk(const FskSettings& settings, RadioImage& image) {
-    writeFskId(image, IdAddress, settings.id);
-    writeFskName(image, settings.name);
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
-        writeFskId(image, fskCallAddress(entry),
-                   settings.calls[static_cast<std::size_t>(entry - 1)]);
-    }
+    saveTexts(fskTable().fields, settings, image);
+    saveList(fskTable().calls, settings, image);
 }
 
 ShownSection fskSection(const RadioImage& image, int) {
     const FskSettings settings = loadFsk(image);
-    return {
-        "fsk",
-        {{"id_code", settings.id},
-         {"local_name", settings.name},
-         {"call_list", std::vector<std::string>(settings.calls.begin(), settings.calls.end())}}};
+    ShownSection section{"fsk", {}};
+    addShownTexts(section.fields, fskTable().fields, settings);
+    addShownList(section.fields, fskTable().calls, settings);
+    return section;
 }
 
 ShownCoverages fskCoverage() {
-    ShownCoverages coverage{{"/fsk/id_code", wholeBytes(IdAddress, FskIdBytes)},
-                            {"/fsk/local_name", wholeBytes(NameAddress, FskNameLength)}};
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
-        coverage.push_back({"/fsk/call_list/" + std::to_string(entry - 1),
-                            wholeBytes(fskCallAddress(entry), FskIdBytes)});
-    }
+    ShownCoverages coverage;
+    addTextCoverage(coverage, "fsk", fskTable().fields);
+    addListCoverage(coverage, "fsk", fskTable().calls);
     return coverage;
 }
 

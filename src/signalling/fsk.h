@@ -3,10 +3,14 @@
 #include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
+#include "core/text_fields.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace radio {
 
@@ -22,8 +26,13 @@ std::size_t fskCallAddress(int entry); // entry counts from 1
 // hexadecimal digits (0x0E as "E", 0x1F as "1F"); 0xFF is skipped, not an end.
 std::string readFskId(const RadioImage& image, std::size_t address);
 // Writes the values of the text's first four hexadecimal digits ("*" is E), then 0xFF. A
-// character that is no hexadecimal digit is left out.
+// character that is no hexadecimal digit is left out. A text as reading shows one (upper-case
+// digits, up to eight) is written as bytes that show it again: one digit a byte where it has
+// four at most, two-digit bytes where it has more.
 void writeFskId(RadioImage& image, std::size_t address, const std::string& text);
+// The bytes that read as text, one digit a byte where they can be, or nothing when no bytes
+// read as it ("000000": a byte shows two digits only from 0x10 up).
+std::optional<std::array<std::uint8_t, FskIdBytes>> fskIdBytes(const std::string& text);
 
 // The local name: ASCII 0x20-0x7A, one per byte, up to the first byte outside that range;
 // written padded with 0xFF.
@@ -39,8 +48,17 @@ const FieldRule& fskNameRule();
 struct FskSettings {
     std::string id;
     std::string name;
-    std::array<std::string, FskCallCount> calls; // entry n at n - 1
+    using Calls = std::array<std::string, FskCallCount>;
+    Calls calls; // entry n at n - 1
 };
+
+// Every field of the FSK dialog, in the order show prints them: the ID code and the local
+// name with their labels, then the call list.
+struct FskTable {
+    std::vector<TextField<FskSettings>> fields;
+    TextList<FskSettings, FskSettings::Calls> calls;
+};
+const FskTable& fskTable();
 
 FskSettings loadFsk(const RadioImage& image);
 // Writes every field, changed or not; 0x150A-0x150F are left alone.

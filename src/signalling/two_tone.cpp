@@ -40,8 +40,9 @@ Caption seconds(const char* english, const char* chinese) {
     return caption;
 }
 
-Binding timeList(int index, Caption caption) {
-    return {.control = "Cbo2Tone(" + std::to_string(index) + ")",
+Binding timeList(int index, const char* key, Caption caption) {
+    return {.key = key,
+            .control = "Cbo2Tone(" + std::to_string(index) + ")",
             .caption = std::move(caption),
             .field = wholeByte(TimesStart + static_cast<std::size_t>(index)),
             .entries = tenthsEntries(5, 50),
@@ -86,21 +87,24 @@ std::size_t nameAddress(int entry) {
 
 const BindingTable& lists() {
     static const BindingTable table{
-        {timeList(0, seconds("First Tone Time", "首音时长")),
-         timeList(1, seconds("Second Tone TIme", "次音时长")),
-         timeList(2, seconds("Long Tone Time", "长音时长")),
-         {.control = "Cbo2Tone(3)",
+        {timeList(0, "first_tone_time", seconds("First Tone Time", "首音时长")),
+         timeList(1, "second_tone_time", seconds("Second Tone TIme", "次音时长")),
+         timeList(2, "long_tone_time", seconds("Long Tone Time", "长音时长")),
+         {.key = "interval_tone_time",
+          .control = "Cbo2Tone(3)",
           .caption = seconds("Interval Tone Time", "间隔时长"),
           .field = wholeByte(IntervalTime),
           .entries = withFirst(Caption::both("0"), tenthsEntries(1, 20)),
           .fallback = 1,
           .labelControl = "Lbl2T(3)"},
-         {.control = "Cbo2Tone(4)",
+         {.key = "side_tone",
+          .control = "Cbo2Tone(4)",
           .caption = Caption::both("Side Tone", "侧音"),
           .field = singleBit(SideTone, 0),
           .entries = offOnEntries(),
           .labelControl = "Lbl2T(4)"},
-         {.control = "Cbo2Tone(5)",
+         {.key = "auto_reset_time",
+          .control = "Cbo2Tone(5)",
           .caption = seconds("Auto Reset Time", "自动复位时间"),
           .field = wholeByte(AutoResetTime),
           .entries = withFirst(Caption::id(1101), tenthsEntries(1, 255)),
@@ -116,6 +120,10 @@ std::string toneText(std::uint16_t word) {
 std::uint16_t toneWord(const std::string& text) {
     const std::int64_t word = scaledValue(text, 1);
     return word > 0 && word <= 0xFFFF ? static_cast<std::uint16_t>(word) : 0;
+}
+
+bool isToneText(const std::string& text) {
+    return toneText(toneWord(text)) == text;
 }
 
 const FieldRule& toneRule() {
@@ -203,21 +211,11 @@ RowCommit commitCell(ListKind list, const Row& row, int column, const std::strin
 
 } // namespace two_tone
 
-const std::vector<std::string>& twoToneListKeys() {
-    static const std::vector<std::string> keys{"first_tone_time", "second_tone_time",
-                                               "long_tone_time",  "interval_tone_time",
-                                               "side_tone",       "auto_reset_time"};
-    return keys;
-}
-
 ShownSection twoToneSection(const RadioImage& image, int lang) {
     using namespace two_tone;
     const Data data = load(image);
     ShownSection section{"two_tone", {}};
-    for (std::size_t i = 0; i < lists().rows.size(); ++i) {
-        section.fields.emplace_back(twoToneListKeys()[i],
-                                    shownText(lists().rows[i], data.lists[i], lang));
-    }
+    addBoundFields(section.fields, lists(), data.lists, lang);
     const auto records = [](const std::array<Row, EntryCount>& rows, const char* third) {
         std::vector<ShownRecord> shown;
         for (const Row& row : rows) {
@@ -233,7 +231,7 @@ ShownSection twoToneSection(const RadioImage& image, int lang) {
 
 ShownCoverages twoToneCoverage() {
     using namespace two_tone;
-    ShownCoverages coverage = boundCoverage("two_tone", lists(), twoToneListKeys());
+    ShownCoverages coverage = boundCoverage("two_tone", lists());
     for (int n = 0; n < EntryCount; ++n) {
         const std::string encode = "/two_tone/encode/" + std::to_string(n) + "/";
         coverage.push_back({encode + "tone_a", wholeBytes(encodeAddress(n), 2)});

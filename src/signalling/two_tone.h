@@ -22,6 +22,8 @@ const BindingTable& lists();
 // any other word shows as "" and an empty text is written as 0.
 std::string toneText(std::uint16_t word);
 std::uint16_t toneWord(const std::string& text);
+// Whether text is one a tone cell shows: "" or a tone as toneText() writes it.
+bool isToneText(const std::string& text);
 
 // The tone fields: digits and ".", six characters. A committed text outside 400-2550 Hz is
 // refused with "Invalid value!"; an accepted one shows with one decimal ("400.0").
@@ -59,10 +61,8 @@ const FieldRule& cellRule(ListKind list, int column);
 
 } // namespace two_tone
 
-// The "two_tone" section of radioprog-cli show, the keys of its six lists in table order and
-// the bits behind each of its values.
+// The "two_tone" section of radioprog-cli show and the bits behind each of its values.
 ShownSection twoToneSection(const RadioImage& image, int lang);
-const std::vector<std::string>& twoToneListKeys();
 ShownCoverages twoToneCoverage();
 
 } // namespace radio

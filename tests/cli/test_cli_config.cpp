@@ -63,6 +63,16 @@ private slots:
         ini.close();
         defaultFile = file("default.dat", defaultImage());
         randomFile = file("random.dat", test::randomConfigImage(11));
+        // Bytes a radio or another program can leave: FSK IDs of other lengths and digits, a
+        // 2-Tone decode entry with tone A and no tone B, and everything radio-wide scrambled.
+        RadioImage stored = test::scrambledConfigImage(13);
+        test::putBytes(stored, 0x1506, {0x1F, 0x2F, 0xFF, 0xFF});
+        test::putBytes(stored, fskCallAddress(1), {0x00, 0x00, 0x00, 0x00});
+        test::putBytes(stored, fskCallAddress(2), {0x0E, 0xFF, 0xFF, 0xFF});
+        test::putBytes(stored, fskCallAddress(3), {0x5D, 0x25, 0x8E, 0xFF});
+        test::putBytes(stored, 0x15A0, {0x27, 0x10, 0x00, 0x00});
+        file("stored.dat", stored);
+        file("scrambled.dat", test::scrambledConfigImage(14, 1.0));
     }
 
     void diffOfEqualFilesIsEmpty() {
@@ -133,6 +143,8 @@ private slots:
                                              << "default.dat";
         QTest::newRow("default onto random") << "default.dat"
                                              << "random.dat";
+        QTest::newRow("stored bytes onto scrambled") << "stored.dat"
+                                                     << "scrambled.dat";
     }
     void applyRoundTripThroughStandardInput() {
         QFETCH(QString, from);

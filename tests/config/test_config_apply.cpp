@@ -208,10 +208,10 @@ private slots:
             << QStringList{"/channels/0/name: \"SEVENCH\": too long",
                            "/dtmf/ani: \"1234\": longer than 3 characters"};
         QTest::newRow("refused by the field")
-            << R"({"two_tone": {"encode": [{"tone_a": "300"}]}, "five_tone": {"entries": [{"id": "12"}]}, "fsk": {"id_code": "12"}})"
+            << R"({"two_tone": {"encode": [{"tone_a": "300"}]}, "five_tone": {"entries": [{"id": "12"}]}, "fsk": {"id_code": "1*"}})"
             << QStringList{"/two_tone/encode/0/tone_a: \"300\": Invalid value!",
                            "/five_tone/entries/0/id: \"12\": Please input 5 characters!",
-                           "/fsk/id_code: \"12\": Invalid format!"};
+                           "/fsk/id_code: \"1*\": Invalid format!"};
         QTest::newRow("list too long")
             << R"({"fm": {"channels": [null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, "90"]}})"
             << QStringList{"/fm/channels/20: the list has 20 entries"};

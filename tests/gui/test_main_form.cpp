@@ -669,6 +669,20 @@ private slots:
         QCOMPARE(form.mdiArea().activeSubWindow()->widget(), &form.channelEditor());
     }
 
+    // A dialog registered under a menu command's key opens from that menu, with no other list
+    // of editors to add it to.
+    void aNewEditorOpensFromItsMenu() {
+        Session s;
+        MainForm& form = s.start();
+        QStringList opened;
+        // Key Assignment is withdrawn from the menu; its click is sent as the bar sends one.
+        emit form.commandBar().toolClick("miKeySet");
+        QVERIFY(opened.isEmpty());
+        form.editors().add("miKeySet", [&](EditorContext&) { opened << "miKeySet"; });
+        emit form.commandBar().toolClick("miKeySet");
+        QCOMPARE(opened, QStringList{"miKeySet"});
+    }
+
     void about_data() {
         QTest::addColumn<int>("lang");
         QTest::addColumn<QString>("caption");

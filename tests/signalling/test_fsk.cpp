@@ -42,6 +42,32 @@ private slots:
         QTest::newRow("a pasted non-digit is left out")
             << true << Bytes{0x00, 0x00, 0x00, 0xFF} << "000" << Bytes{0x00, 0x00, 0x00, 0xFF}
             << "1x2" << Bytes{0x01, 0x02, 0xFF, 0xFF};
+        // More than four digits need bytes of two: written back so that they show again.
+        QTest::newRow("six digits")
+            << true << Bytes{0x66, 0x50, 0xBD, 0x03} << "6650BD3" << Bytes{0x66, 0x50, 0x0B, 0xD3}
+            << "12345" << Bytes{0x01, 0x02, 0x03, 0x45};
+        QTest::newRow("eight digits")
+            << false << Bytes{0xFE, 0x10, 0xA0, 0x99} << "FE10A099" << Bytes{0xFE, 0x10, 0xA0, 0x99}
+            << "1*" << Bytes{0x01, 0x0E, 0xFF, 0xFF};
+    }
+
+    // Texts no four bytes show, as no reading of the image gives them: the text's first four
+    // digits are written, as typed.
+    void idsNoBytesShow_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Bytes>("written");
+        QTest::newRow("six zeros") << "000000" << Bytes{0x00, 0x00, 0x00, 0x00};
+        QTest::newRow("nine digits") << "123456789" << Bytes{0x01, 0x02, 0x03, 0x04};
+        QTest::newRow("FF is no byte") << "FFFFF" << Bytes{0x0F, 0x0F, 0x0F, 0x0F};
+        QTest::newRow("lower case") << "1f2f3" << Bytes{0x01, 0x0F, 0x02, 0x0F};
+    }
+    void idsNoBytesShow() {
+        QFETCH(QString, text);
+        QFETCH(Bytes, written);
+        QVERIFY(!fskIdBytes(text.toStdString()));
+        RadioImage image = test::erasedImage();
+        writeFskId(image, Id, text.toStdString());
+        QCOMPARE(bytesAt(image, Id, 4), written);
     }
     void ids() {
         QFETCH(bool, callEntry);

@@ -3,6 +3,7 @@
 #include "core/radio_image.h"
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace radio::test {
@@ -35,6 +36,30 @@ inline Bytes bytesAt(const RadioImage& image, std::size_t address, std::size_t c
 inline Bytes padded(Bytes bytes, std::size_t count) {
     bytes.resize(count, 0xFF);
     return bytes;
+}
+
+} // namespace radio::test
+
+namespace radio::test {
+
+// Bytes as a radio or another program can leave them: erased, zero, a small code, anything.
+// Each byte from address up to end is drawn again with probability share.
+template <class Rng>
+void scrambleBytes(RadioImage& image, std::size_t address, std::size_t end, Rng& rng,
+                   double share = 1.0) {
+    std::uniform_real_distribution<double> chance(0, 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (; address < end; ++address) {
+        if (chance(rng) >= share) {
+            continue;
+        }
+        const double kind = chance(rng);
+        const int value = kind < 0.2   ? 0xFF
+                          : kind < 0.3 ? 0x00
+                          : kind < 0.6 ? byte(rng) & 0x0F
+                                       : byte(rng);
+        image.set(address, static_cast<std::uint8_t>(value));
+    }
 }
 
 } // namespace radio::test

@@ -9,6 +9,7 @@
 #include "signalling/five_tone.h"
 #include "signalling/fsk.h"
 #include "signalling/two_tone.h"
+#include "support/images.h"
 
 #include <random>
 #include <string>
@@ -173,6 +174,35 @@ inline RadioImage randomConfigImage(unsigned seed, double inUse = 0.75, bool ful
         call = fskId();
     }
     saveFsk(fsk, image);
+    return image;
+}
+
+} // namespace radio::test
+
+namespace radio::test {
+
+// The radio-wide areas of the image: the FM and AM tables, the DTMF codes and call list (its
+// entries on the channel maps left out), the optional features with the FM and AM VFOs, the
+// DTMF settings and the FSK, 2-Tone and 5-Tone blocks.
+struct ImageArea {
+    std::size_t from;
+    std::size_t to; // one past the last byte
+};
+inline const std::vector<ImageArea>& radioWideAreas() {
+    static const std::vector<ImageArea> areas{
+        {0x0C80, 0x0E18}, {0x0E60, 0x0ED0}, {0x0FD0, 0x0FF8}, {0x14B0, 0x14DE}, {0x1500, 0x1730}};
+    return areas;
+}
+
+// A random image whose radio-wide bytes are then drawn again, each with probability share,
+// as a radio or another program can leave them: values no dialog writes, codes past their
+// lists, texts cut by stray bytes.
+inline RadioImage scrambledConfigImage(unsigned seed, double share = 0.5) {
+    RadioImage image = randomConfigImage(seed, 0.3);
+    std::mt19937 rng(seed * 7919u + 1);
+    for (const ImageArea& area : radioWideAreas()) {
+        scrambleBytes(image, area.from, area.to, rng, share);
+    }
     return image;
 }
 

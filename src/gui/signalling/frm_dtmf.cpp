@@ -31,30 +31,6 @@ constexpr int RowHeight = 300;
 constexpr int FieldIndent = 50;
 constexpr int CodeColumn = 1;
 
-struct CodeField {
-    const char* control;
-    const char* label;
-    Caption caption;
-    std::size_t capacity;
-};
-
-// In the order they are laid out: the ANI code first, under the lists.
-const std::array<CodeField, 5>& codeFields() {
-    static const std::array<CodeField, 5> fields{{
-        {"txtDTMF(4)", "lblDTMF(10)", Caption::both("ANI Code", "ANI码"), DtmfAniLength},
-        {"txtDTMF(0)", "lblDTMF(6)", Caption::both("Remotely Stun", "遥晕码"), DtmfRemoteCapacity},
-        {"txtDTMF(1)", "lblDTMF(7)", Caption::both("Remotely Kill", "遥毙码"), DtmfRemoteCapacity},
-        {"txtDTMF(2)", "lblDTMF(8)", Caption::both("PTTID BOT", "PTTID起始码"), DtmfCodeCapacity},
-        {"txtDTMF(3)", "lblDTMF(9)", Caption::both("PTTID EOT", "PTTID结束码"), DtmfCodeCapacity},
-    }};
-    return fields;
-}
-
-// Where a field of codeFields() sits in fields_ (its control's index).
-constexpr std::array<int, 5> FieldIndex{4, 0, 1, 2, 3};
-
-constexpr int Ani = 4;
-
 // Why call entries 9-12 cannot be edited.
 const Caption SharedEntryReason = Caption::both(
     "Not available: the radio keeps the current channel and the channels' in-use and scan "
@@ -70,8 +46,8 @@ int wholeCodeWidth(const QWidget& grid) {
         widest = std::max(widest, metrics.horizontalAdvance(c));
     }
     constexpr int FieldMargins = 2 * 2 + 2; // a line edit's margins and its caret
-    return static_cast<int>(DtmfCodeCapacity) * widest + twipsToPixels(&grid, FieldIndent) +
-           FieldMargins;
+    return static_cast<int>(dtmfTable().calls.codec.capacity) * widest +
+           twipsToPixels(&grid, FieldIndent) + FieldMargins;
 }
 
 bool isDigit(const QString& typed) {
@@ -87,22 +63,19 @@ FrmDTMF::FrmDTMF(EditorContext& context)
     auto* fieldGrid = new QGridLayout(fieldFrame_);
     controls_.layOut("Frame1", *fieldGrid);
     int gridRow = static_cast<int>(controls_.table().rows.size());
-    for (std::size_t i = 0; i < codeFields().size(); ++i) {
-        const CodeField& code = codeFields()[i];
-        const int index = FieldIndex[i];
-        const FieldRule& rule = index == Ani ? dtmfAniRule() : dtmfCodeRule(code.capacity);
+    for (const TextField<DtmfSettings>& code : dtmfTable().codes) {
         auto* field = new RuleField(
-            rule, [this] { return lang(); }, [this](const std::vector<Notice>& n) { show(n); },
-            fieldFrame_);
-        field->setObjectName(code.control);
+            *code.rule, [this] { return lang(); },
+            [this](const std::vector<Notice>& n) { show(n); }, fieldFrame_);
+        field->setObjectName(qs(code.control));
         field->setRestoresFocusText(true);
         auto* label = new QLabel(fieldFrame_);
-        label->setObjectName(code.label);
+        label->setObjectName(qs(code.labelControl));
         fieldGrid->addWidget(label, gridRow, 0);
         fieldGrid->addWidget(field, gridRow, 1);
         ++gridRow;
-        fields_[static_cast<std::size_t>(index)] = field;
-        fieldLabels_[static_cast<std::size_t>(index)] = label;
+        fields_.push_back(field);
+        fieldLabels_.push_back(label);
     }
     fieldGrid->setColumnStretch(1, 1);
     fieldGrid->setRowStretch(gridRow, 1);
@@ -110,9 +83,10 @@ FrmDTMF::FrmDTMF(EditorContext& context)
     listFrame_ = new QGroupBox(this);
     listFrame_->setObjectName("Frame2");
     grid_ = new Grid(listFrame_);
-    grid_->setObjectName("GridDTMF(0)");
+    const auto& calls = dtmfTable().calls;
+    grid_->setObjectName(qs(calls.control));
     grid_->setFixedRows(0);
-    grid_->setRows(DtmfCallCount);
+    grid_->setRows(calls.count());
     grid_->setCols(2);
     grid_->setRowHeightMin(RowHeight);
     grid_->setColWidth(0, NumberColumnWidth);
@@ -121,37 +95,37 @@ FrmDTMF::FrmDTMF(EditorContext& context)
     grid_->setColAlignment(0, Qt::AlignCenter);
     grid_->setColAlignment(CodeColumn, Qt::AlignCenter);
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Window);
-    for (int row = 0; row < DtmfCallCount; ++row) {
+    for (int row = 0; row < calls.count(); ++row) {
         grid_->setTextMatrix(row, 0, QString::number(row + 1));
-        if (dtmfCallEntryShared(row + 1)) {
+        if (!calls.keeps(row)) {
             grid_->setCellBackColor(row, CodeColumn, greyed);
         }
     }
     // Exactly as large as its cells: the list never scrolls.
     grid_->setFixedSize(grid_->verticalHeader()->width() + grid_->columnWidth(0) +
                             2 * grid_->frameWidth(),
-                        grid_->rowHeight(0) * DtmfCallCount + 2 * grid_->frameWidth());
+                        grid_->rowHeight(0) * calls.count() + 2 * grid_->frameWidth());
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setCurrent(0, CodeColumn);
 
     txtInput_ = grid_->editor().addField("TxtInput");
-    txtInput_->setMaxLength(static_cast<int>(DtmfCodeCapacity));
+    txtInput_->setMaxLength(static_cast<int>(calls.codec.capacity));
     GridEditController::Client client;
     // A digit opens the editor holding it; no other character opens it. The shared entries
     // open nothing.
-    client.target = [](int row, int col, EditCause cause,
-                       const QString& typed) -> std::optional<GridCell> {
-        if ((cause == EditCause::Typed && !isDigit(typed)) || dtmfCallEntryShared(row + 1)) {
+    client.target = [&calls](int row, int col, EditCause cause,
+                             const QString& typed) -> std::optional<GridCell> {
+        if ((cause == EditCause::Typed && !isDigit(typed)) || !calls.keeps(row)) {
             return std::nullopt;
         }
         return GridCell{row, col};
     };
-    client.describe = [this](int row, int col) {
+    client.describe = [this, &calls](int row, int col) {
         CellEdit how;
-        if (col == CodeColumn && !dtmfCallEntryShared(row + 1)) {
+        if (col == CodeColumn && calls.keeps(row)) {
             how.kind = CellEdit::Kind::Text;
             how.field = txtInput_;
-            how.rule = &dtmfCodeRule(DtmfCodeCapacity);
+            how.rule = calls.rule;
             how.placement = QMargins(-twipsToPixels(grid_, FieldIndent), 0, 0, 0);
         }
         return how;
@@ -176,29 +150,31 @@ void FrmDTMF::retranslate() {
     setWindowTitle("DTMF");
     okButton().setText(lang() == 1 ? "确定(&O)" : "&Ok");
     listFrame_->setTitle(qs(Caption::both("Call List", "呼叫列表").in(lang())));
-    for (int row = 0; row < DtmfCallCount; ++row) {
-        if (dtmfCallEntryShared(row + 1)) {
+    const auto& calls = dtmfTable().calls;
+    for (int row = 0; row < calls.count(); ++row) {
+        if (!calls.keeps(row)) {
             grid_->setCellToolTip(row, CodeColumn, qs(SharedEntryReason.in(lang())));
         }
     }
     controls_.retranslate(lang());
-    for (std::size_t i = 0; i < codeFields().size(); ++i) {
-        fieldLabels_[static_cast<std::size_t>(FieldIndex[i])]->setText(
-            qs(codeFields()[i].caption.in(lang())));
+    const auto& codes = dtmfTable().codes;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        fieldLabels_[i]->setText(qs(codes[i].caption.in(lang())));
     }
 }
 
 void FrmDTMF::loadFromImage(const RadioImage& image) {
     const DtmfSettings settings = loadDtmf(image);
     controls_.load(image);
-    const std::array<const std::string*, 5> texts{&settings.stun, &settings.kill, &settings.bot,
-                                                  &settings.eot, &settings.ani};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        fields_[i]->setText(qs(*texts[i]));
+    const auto& codes = dtmfTable().codes;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        fields_[i]->setText(qs(settings.*codes[i].value));
     }
-    for (int row = 0; row < DtmfCallCount; ++row) {
-        grid_->setTextMatrix(row, CodeColumn,
-                             qs(settings.calls[static_cast<std::size_t>(row)].value_or("")));
+    const auto& calls = dtmfTable().calls;
+    for (int row = 0; row < calls.count(); ++row) {
+        grid_->setTextMatrix(
+            row, CodeColumn,
+            qs((settings.*calls.values)[static_cast<std::size_t>(row)].value_or("")));
     }
 }
 
@@ -211,14 +187,14 @@ bool FrmDTMF::okToSave() {
 void FrmDTMF::saveToImage(RadioImage& image) {
     DtmfSettings settings;
     settings.lists = controls_.values();
-    const std::array<std::string*, 5> texts{&settings.stun, &settings.kill, &settings.bot,
-                                            &settings.eot, &settings.ani};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        *texts[i] = fields_[i]->text().toStdString();
+    const auto& codes = dtmfTable().codes;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        settings.*codes[i].value = fields_[i]->text().toStdString();
     }
-    for (int row = 0; row < DtmfCallCount; ++row) {
-        if (!dtmfCallEntryShared(row + 1)) {
-            settings.calls[static_cast<std::size_t>(row)] =
+    const auto& calls = dtmfTable().calls;
+    for (int row = 0; row < calls.count(); ++row) {
+        if (calls.keeps(row)) {
+            (settings.*calls.values)[static_cast<std::size_t>(row)] =
                 grid_->textMatrix(row, CodeColumn).toStdString();
         }
     }

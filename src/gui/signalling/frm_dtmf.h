@@ -3,7 +3,7 @@
 #include "gui/bound_controls.h"
 #include "gui/editor_dialog.h"
 
-#include <array>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -26,8 +26,6 @@ public:
     const BoundControls& controls() const { return controls_; }
     Grid& grid() const { return *grid_; }
     QLineEdit& input() const { return *txtInput_; }
-    // txtDTMF(0)-txtDTMF(4): stun, kill, BOT, EOT, ANI.
-    RuleField& field(int index) const { return *fields_[static_cast<std::size_t>(index)]; }
 
 protected:
     void retranslate() override;
@@ -39,8 +37,8 @@ private:
     BoundControls controls_;
     QGroupBox* fieldFrame_ = nullptr;
     QGroupBox* listFrame_ = nullptr;
-    std::array<RuleField*, 5> fields_{};
-    std::array<QLabel*, 5> fieldLabels_{};
+    std::vector<RuleField*> fields_; // the code fields of the DTMF table, in its order
+    std::vector<QLabel*> fieldLabels_;
     Grid* grid_ = nullptr;
     QLineEdit* txtInput_ = nullptr;
     GridEditController* editing_ = nullptr;

@@ -30,30 +30,30 @@ constexpr int FieldTrim = 20;
 } // namespace
 
 FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
-    const auto makeField = [this](const FieldRule& rule, const char* name) {
-        auto* field = new RuleField(
-            rule, [this] { return lang(); }, [this](const std::vector<Notice>& n) { show(n); },
-            this);
-        field->setObjectName(name);
-        field->setRestoresFocusText(true);
-        return field;
-    };
-    idCode_ = makeField(fskIdRule(), "TxtMSK(0)");
-    localName_ = makeField(fskNameRule(), "TxtMSK(2)");
     auto* fields = new QVBoxLayout;
-    for (int i = 0; i < 2; ++i) {
-        labels_[static_cast<std::size_t>(i)] = new QLabel(this);
-        labels_[static_cast<std::size_t>(i)]->setObjectName(QString("LblMSK(%1)").arg(i));
-        fields->addWidget(labels_[static_cast<std::size_t>(i)]);
-        fields->addWidget(i == 0 ? idCode_ : localName_);
+    for (const TextField<FskSettings>& row : fskTable().fields) {
+        auto* field = new RuleField(
+            *row.rule, [this] { return lang(); }, [this](const std::vector<Notice>& n) { show(n); },
+            this);
+        field->setObjectName(qs(row.control));
+        field->setRestoresFocusText(true);
+        auto* label = new QLabel(this);
+        label->setObjectName(qs(row.labelControl));
+        fields->addWidget(label);
+        fields->addWidget(field);
+        fields_.push_back(field);
+        labels_.push_back(label);
     }
     fields->addStretch(1);
+    idCode_ = fields_[0];
+    localName_ = fields_[1];
 
     frame_ = new QGroupBox(this);
     frame_->setObjectName("FraMSK");
     grid_ = new Grid(frame_);
-    grid_->setObjectName("GridMSK");
-    grid_->setRows(1 + FskCallCount);
+    const auto& calls = fskTable().calls;
+    grid_->setObjectName(qs(calls.control));
+    grid_->setRows(1 + calls.count());
     grid_->setCols(2);
     grid_->setFixedSize(twipsToPixels(grid_, GridWidth), twipsToPixels(grid_, GridHeight));
     grid_->setColWidth(0, NumberColumnWidth);
@@ -62,7 +62,7 @@ FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
     grid_->setColAlignment(IdColumn, Qt::AlignCenter);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
+    for (int entry = 1; entry <= calls.count(); ++entry) {
         grid_->setTextMatrix(entry, 0, QString::number(entry));
     }
     grid_->setCurrent(1, IdColumn);
@@ -84,7 +84,7 @@ FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
         if (col == IdColumn) {
             how.kind = CellEdit::Kind::Text;
             how.field = input_;
-            how.rule = &fskIdRule();
+            how.rule = fskTable().calls.rule;
             how.placement = QMargins(0, 0, -twipsToPixels(grid_, FieldTrim), 0);
         }
         return how;
@@ -115,19 +115,24 @@ FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
 
 void FrmMSK::retranslate() {
     setWindowTitle("FSK");
-    labels_[0]->setText(qs(Caption::both("ID Code", "ID 码").in(lang())));
-    labels_[1]->setText(qs(Caption::both("Local Name", "本机名称").in(lang())));
+    const auto& rows = fskTable().fields;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        labels_[i]->setText(qs(rows[i].caption.in(lang())));
+    }
     frame_->setTitle(qs(Caption::both("Call Group", "呼叫列表").in(lang())));
     grid_->setTextMatrix(0, IdColumn, qs(Caption::both("Call ID", "呼叫ID").in(lang())));
 }
 
 void FrmMSK::loadFromImage(const RadioImage& image) {
     const FskSettings settings = loadFsk(image);
-    idCode_->setText(qs(settings.id));
-    localName_->setText(qs(settings.name));
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
+    const auto& rows = fskTable().fields;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        fields_[i]->setText(qs(settings.*rows[i].value));
+    }
+    const auto& calls = fskTable().calls;
+    for (int entry = 1; entry <= calls.count(); ++entry) {
         grid_->setTextMatrix(entry, IdColumn,
-                             qs(settings.calls[static_cast<std::size_t>(entry - 1)]));
+                             qs((settings.*calls.values)[static_cast<std::size_t>(entry - 1)]));
     }
 }
 
@@ -152,10 +157,13 @@ bool FrmMSK::okToSave() {
 
 void FrmMSK::saveToImage(RadioImage& image) {
     FskSettings settings;
-    settings.id = idCode_->text().toStdString();
-    settings.name = localName_->text().toStdString();
-    for (int entry = 1; entry <= FskCallCount; ++entry) {
-        settings.calls[static_cast<std::size_t>(entry - 1)] =
+    const auto& rows = fskTable().fields;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        settings.*rows[i].value = fields_[i]->text().toStdString();
+    }
+    const auto& calls = fskTable().calls;
+    for (int entry = 1; entry <= calls.count(); ++entry) {
+        (settings.*calls.values)[static_cast<std::size_t>(entry - 1)] =
             grid_->textMatrix(entry, IdColumn).toStdString();
     }
     saveFsk(settings, image);

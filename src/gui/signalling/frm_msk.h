@@ -2,7 +2,7 @@
 
 #include "gui/editor_dialog.h"
 
-#include <array>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -37,7 +37,8 @@ protected:
 private:
     void commitCell(int row, int col, const QString& text, const QString& former);
 
-    std::array<QLabel*, 2> labels_{};
+    std::vector<RuleField*> fields_; // the fields of the FSK table, in its order
+    std::vector<QLabel*> labels_;
     RuleField* idCode_ = nullptr;
     RuleField* localName_ = nullptr;
     QGroupBox* frame_ = nullptr;

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/bindings.h"
+#include "core/field_rule.h"
+#include "core/radio_image.h"
+#include "core/shown_section.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace radio {
+
+// How the bytes of a text field read as its text and how a text is written to them: a code
+// of an alphabet in so many bytes, digits, an ID, a name.
+struct TextCodec {
+    std::size_t capacity = 0; // the field's bytes
+    std::function<std::string(const RadioImage& image, std::size_t address)> read;
+    // Writes all capacity bytes.
+    std::function<void(RadioImage& image, std::size_t address, const std::string& text)> write;
+
+    // Whether reading can give text: written and read again, it is the same text. Such a
+    // text, given back, is stored as it is; any other is typed through the field's rule.
+    bool shows(const std::string& text) const;
+};
+
+// One text field of an area: its key in radioprog-cli show, its control and label with the
+// caption, where it lies and how it is coded, the rule it is typed by and the member of the
+// area's model that holds its text.
+template <class Model> struct TextField {
+    std::string key;
+    std::string control;
+    std::string labelControl;
+    Caption caption;
+    std::size_t address = 0;
+    TextCodec codec;
+    const FieldRule* rule = nullptr;
+    std::string Model::*value = nullptr;
+};
+
+// A list of text fields of one codec, entry n (from 0) at address + n * stride, shown as a
+// list under key and edited in the grid named control. Entries kept() refuses are left to
+// other data: not read, not written, shown as gaps (null), with why as the reason.
+template <class Model, class Entries> struct TextList {
+    std::string key;
+    std::string control;
+    std::size_t address = 0;
+    std::size_t stride = 0;
+    TextCodec codec;
+    const FieldRule* rule = nullptr;
+    Entries Model::*values = nullptr;
+    std::function<bool(int entry)> kept; // empty: every entry
+    std::string why;                     // why an entry kept() refuses is not kept
+
+    static constexpr int count() { return static_cast<int>(std::tuple_size_v<Entries>); }
+    std::size_t entryAddress(int entry) const {
+        return address + stride * static_cast<std::size_t>(entry);
+    }
+    bool keeps(int entry) const { return !kept || kept(entry); }
+};
+
+template <class Model>
+void loadTexts(const std::vector<TextField<Model>>& fields, const RadioImage& image, Model& model) {
+    for (const TextField<Model>& field : fields) {
+        model.*field.value = field.codec.read(image, field.address);
+    }
+}
+
+template <class Model>
+void saveTexts(const std::vector<TextField<Model>>& fields, const Model& model, RadioImage& image) {
+    for (const TextField<Model>& field : fields) {
+        field.codec.write(image, field.address, model.*field.value);
+    }
+}
+
+template <class Model>
+void addShownTexts(ShownFields& shown, const std::vector<TextField<Model>>& fields,
+                   const Model& model) {
+    for (const TextField<Model>& field : fields) {
+        shown.emplace_back(field.key, model.*field.value);
+    }
+}
+
+template <class Model>
+void addTextCoverage(ShownCoverages& coverage, const std::string& section,
+                     const std::vector<TextField<Model>>& fields) {
+    for (const TextField<Model>& field : fields) {
+        coverage.push_back(
+            {"/" + section + "/" + field.key, wholeBytes(field.address, field.codec.capacity)});
+    }
+}
+
+namespace detail {
+inline std::string& entryText(std::string& text) {
+    return text;
+}
+inline std::string& entryText(std::optional<std::string>& text) {
+    if (!text) {
+        text.emplace();
+    }
+    return *text;
+}
+inline std::string entryText(const std::string& text) {
+    return text;
+}
+inline std::string entryText(const std::optional<std::string>& text) {
+    return text.value_or("");
+}
+} // namespace detail
+
+template <class Model, class Entries>
+void loadList(const TextList<Model, Entries>& list, const RadioImage& image, Model& model) {
+    auto& values = model.*list.values;
+    for (int n = 0; n < list.count(); ++n) {
+        if (list.keeps(n)) {
+            detail::entryText(values[static_cast<std::size_t>(n)]) =
+                list.codec.read(image, list.entryAddress(n));
+        }
+    }
+}
+
+template <class Model, class Entries>
+void saveList(const TextList<Model, Entries>& list, const Model& model, RadioImage& image) {
+    const auto& values = model.*list.values;
+    for (int n = 0; n < list.count(); ++n) {
+        if (list.keeps(n)) {
+            list.codec.write(image, list.entryAddress(n),
+                             detail::entryText(values[static_cast<std::size_t>(n)]));
+        }
+    }
+}
+
+// A list with gaps shows them as null; a list of plain texts as texts.
+template <class Model, class Entries>
+void addShownList(ShownFields& shown, const TextList<Model, Entries>& list, const Model& model) {
+    const auto& values = model.*list.values;
+    using Entry = typename Entries::value_type;
+    shown.emplace_back(list.key, std::vector<Entry>(values.begin(), values.end()));
+}
+
+template <class Model, class Entries>
+void addListCoverage(ShownCoverages& coverage, const std::string& section,
+                     const TextList<Model, Entries>& list) {
+    for (int n = 0; n < list.count(); ++n) {
+        if (list.keeps(n)) {
+            coverage.push_back({"/" + section + "/" + list.key + "/" + std::to_string(n),
+                                wholeBytes(list.entryAddress(n), list.codec.capacity)});
+        }
+    }
+}
+
+} // namespace radio

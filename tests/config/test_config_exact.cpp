@@ -1,0 +1,116 @@
+#include "config/config_apply.h"
+#include "config/config_diff.h"
+#include "support/random_config.h"
+
+#include <QtTest>
+
+using namespace radio;
+
+namespace {
+
+// The sections show prints beside the grid's rows.
+const char* const RadioWideSections[] = {"options",  "fm",        "am", "dtmf",
+                                         "two_tone", "five_tone", "fsk"};
+
+QString differences(const ConfigJson& expected, const ConfigJson& actual) {
+    QStringList lines;
+    const ConfigJson patch = ConfigJson::diff(expected, actual);
+    for (const auto& op : patch) {
+        lines << QString::fromStdString(op.dump());
+        if (lines.size() == 10) {
+            break;
+        }
+    }
+    return lines.join('\n');
+}
+
+QString errorText(const std::vector<ApplyError>& errors) {
+    QStringList lines;
+    for (const ApplyError& error : errors) {
+        lines << QString::fromStdString(error.path + ": " + error.message);
+    }
+    return lines.join('\n');
+}
+
+// The bits behind the values under a path of the document.
+ImageBits bitsUnder(const std::string& prefix) {
+    ImageBits bits{};
+    for (const ShownCoverage& c : configCoverage()) {
+        if (c.path.starts_with(prefix)) {
+            for (const BitField& f : c.bits) {
+                bits[f.offset] |= static_cast<std::uint8_t>(f.largest() << f.lo);
+            }
+        }
+    }
+    return bits;
+}
+
+} // namespace
+
+// show --json A | apply B makes B show exactly as A, over images whose radio-wide bytes hold
+// anything a radio or another program can leave there; every value show prints is one apply
+// takes, and none is changed on the way.
+class TestConfigExact : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeDocument_data() {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<double>("share");
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            const double share = seed % 3 == 0 ? 1.0 : seed % 3 == 1 ? 0.5 : 0.1;
+            QTest::addRow("seed %u", seed) << seed << share;
+        }
+    }
+    void wholeDocument() {
+        QFETCH(unsigned, seed);
+        QFETCH(double, share);
+        const RadioImage from = test::scrambledConfigImage(seed, share);
+        RadioImage image = test::scrambledConfigImage(seed + 1000, share);
+        const ToneTable tones;
+        const ConfigJson document = configDocument(from, tones, 0);
+        const auto errors = applyConfig(document, image, 0);
+        QVERIFY2(errors.empty(), qPrintable(errorText(errors)));
+        const ConfigJson shown = configDocument(image, tones, 0);
+        QVERIFY2(shown == document, qPrintable(differences(document, shown)));
+    }
+
+    // One section alone sets exactly that section: every other value shows as before, and no
+    // bit outside the section's values changes.
+    void oneSection_data() {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<QString>("section");
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            for (const char* section : RadioWideSections) {
+                QTest::addRow("%s seed %u", section, seed) << seed << QString(section);
+            }
+        }
+    }
+    void oneSection() {
+        QFETCH(unsigned, seed);
+        QFETCH(QString, section);
+        const std::string key = section.toStdString();
+        const double share = seed % 2 ? 1.0 : 0.3;
+        const ToneTable tones;
+        const ConfigJson from = configDocument(test::scrambledConfigImage(seed, share), tones, 0);
+        const RadioImage before = test::scrambledConfigImage(seed + 500, share);
+        RadioImage image = before;
+        const auto errors = applyConfig({{key, from[key]}}, image, 0);
+        QVERIFY2(errors.empty(), qPrintable(errorText(errors)));
+        ConfigJson expected = configDocument(before, tones, 0);
+        expected[key] = from[key];
+        const ConfigJson shown = configDocument(image, tones, 0);
+        QVERIFY2(shown == expected, qPrintable(differences(expected, shown)));
+        const ImageBits own = bitsUnder("/" + key + "/");
+        for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+            const auto outside = static_cast<std::uint8_t>((before.at(a) ^ image.at(a)) & ~own[a]);
+            QVERIFY2(outside == 0, qPrintable(QString("0x%1: %2 -> %3")
+                                                  .arg(a, 4, 16, QChar('0'))
+                                                  .arg(before.at(a), 2, 16, QChar('0'))
+                                                  .arg(image.at(a), 2, 16, QChar('0'))));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfigExact)
+#include "test_config_exact.moc"
