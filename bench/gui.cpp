@@ -104,7 +104,10 @@ int startupChild(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("radioprog");
     AppState state;
-    setUpState(state, RADIOPROG_BIN_DIR "/", "");
+    if (const Status status = setUpState(state, RADIOPROG_BIN_DIR "/", ""); !status) {
+        std::fprintf(stderr, "%s\n", status.error().c_str());
+        return 1;
+    }
     MessageBoxPrompter prompter;
     NoDialogs dialogs;
     MainForm window(state, prompter, dialogs);

@@ -7,7 +7,7 @@ namespace radio {
 
 // Outcome of an operation that can fail: empty error means success. The error is a complete
 // sentence meant for the user (it names the file and what is wrong).
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status success() { return Status(); }
     static Status failure(std::string error) { return Status(std::move(error)); }

@@ -63,8 +63,8 @@ Status parseVersion(const std::string& text, std::uint8_t& major, std::uint8_t& 
 VirtualRadio::VirtualRadio(const RadioImage& memory, RadioConfig config)
     : memory_(memory), config_(std::move(config)) {
     // Options are checked by whoever builds the config; a bad version keeps the default.
-    parseVersion(config_.firmware, firmware_[0], firmware_[1]);
-    parseVersion(config_.hardware, hardware_[0], hardware_[1]);
+    (void)parseVersion(config_.firmware, firmware_[0], firmware_[1]);
+    (void)parseVersion(config_.hardware, hardware_[0], hardware_[1]);
 }
 
 std::uint8_t VirtualRadio::bandByte() const {

@@ -103,7 +103,11 @@ struct AppFolder {
                        .arg(lang)
                        .toUtf8());
     }
-    void setUp(AppState& state) const { setUpState(state, folder(), ""); }
+    void setUp(AppState& state) const {
+        if (const Status status = setUpState(state, folder(), ""); !status) {
+            qFatal("%s", status.error().c_str());
+        }
+    }
 };
 
 // A window's widget by its control name; a missing one ends the test run with its name.

@@ -331,7 +331,10 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     AppState state;
-    setUpState(state, RADIOPROG_BIN_DIR "/", "");
+    if (const Status status = setUpState(state, RADIOPROG_BIN_DIR "/", ""); !status) {
+        qCritical("%s", status.error().c_str());
+        return 1;
+    }
     state.settings.lang = 0;
     state.setLanguage(0);
     ScriptedPrompter prompter;
