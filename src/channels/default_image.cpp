@@ -111,8 +111,7 @@ constexpr OptionSetting CheckedBoxes[] = {
 // DefaultOptions says, a box checked when CheckedBoxes names it.
 unsigned defaultOptionValue(std::size_t i) {
     const Binding& row = optional_features::table().rows[i];
-    const char* key = optional_features::shownPlace(i).key;
-    const std::string_view wanted = key ? key : "";
+    const std::string_view wanted = row.key;
     if (row.kind == Binding::Kind::Check) {
         for (const OptionSetting& box : CheckedBoxes) {
             if (box.key == wanted && shownText(row, 1, 0) == box.shown) {
@@ -135,10 +134,7 @@ unsigned defaultOptionValue(std::size_t i) {
 // of a control no dialog switches (REPEAT). The bits no control keeps are 0.
 void setOptions(RadioImage& image) {
     const BindingTable& table = optional_features::table();
-    const auto programmed = [&](std::size_t i) {
-        const char* key = optional_features::shownPlace(i).key;
-        return !(key && std::string_view(key) == "tx_prohibition");
-    };
+    const auto programmed = [&](std::size_t i) { return table.rows[i].key != "tx_prohibition"; };
     std::map<std::size_t, unsigned> kept; // the bits some control keeps, by address
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const BitField& field = table.rows[i].field;
