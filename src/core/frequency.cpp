@@ -51,22 +51,6 @@ std::string formatFrequency(std::int64_t units) {
     return (negative ? "-" : "") + std::to_string(magnitude / UnitsPerMHz) + "." + fraction;
 }
 
-bool isFrequencyText(std::string_view text) {
-    const std::size_t point = text.find('.');
-    const std::size_t digits = text.starts_with('-') ? 1 : 0;
-    // Up to twelve whole digits: any more would overflow the units.
-    if (point == std::string_view::npos || point == digits || point - digits > 12 ||
-        text.size() != point + 6) {
-        return false;
-    }
-    for (std::size_t i = digits; i < text.size(); ++i) {
-        if (i != point && (text[i] < '0' || text[i] > '9')) {
-            return false;
-        }
-    }
-    return formatFrequency(frequencyUnits(text)) == text;
-}
-
 std::string readFrequencyField(const RadioImage& image, std::size_t address) {
     return formatFrequency(decodeBcdField(image, address));
 }

@@ -19,12 +19,6 @@ inline std::string frequencyText(std::string_view text) {
     return formatFrequency(frequencyUnits(text));
 }
 
-// A text exactly as formatFrequency writes it: whole MHz without leading zeros, a point and
-// five decimals, a "-" before a value below zero ("-0.00000" is not one).
-bool isFrequencyText(std::string_view text);
-// The largest value the four BCD bytes of a frequency field hold: 999.99999 MHz.
-inline constexpr std::int64_t LargestStoredFrequency = 99999999;
-
 std::string readFrequencyField(const RadioImage& image, std::size_t address);
 void writeFrequencyField(RadioImage& image, std::size_t address, std::string_view text);
 // FM and AM table slots: as above, but a field that reads as 0 (also an erased one) is "".
