@@ -97,24 +97,27 @@ private slots:
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<double>("share");
         QTest::addColumn<bool>("records");
+        QTest::addColumn<int>("lang");
         for (unsigned seed = 1; seed <= 60; ++seed) {
             const double share = seed % 3 == 0 ? 1.0 : seed % 3 == 1 ? 0.5 : 0.1;
-            QTest::addRow("seed %u", seed) << seed << share << false;
-            QTest::addRow("records seed %u", seed) << seed << share << true;
+            QTest::addRow("seed %u", seed) << seed << share << false << 0;
+            const int lang = seed % 4 == 0 ? 1 : 0;
+            QTest::addRow("records seed %u lang %d", seed, lang) << seed << share << true << lang;
         }
     }
     void wholeDocument() {
         QFETCH(unsigned, seed);
         QFETCH(double, share);
         QFETCH(bool, records);
+        QFETCH(int, lang);
         const auto scrambled = records ? test::scrambledRecordsImage : test::scrambledConfigImage;
         const RadioImage from = scrambled(seed, share);
         RadioImage image = scrambled(seed + 1000, share);
-        const ToneTable tones;
-        const ConfigJson document = configDocument(from, tones, 0);
-        const auto errors = applyConfig(document, image, 0);
+        const ToneTable tones(lang);
+        const ConfigJson document = configDocument(from, tones, lang);
+        const auto errors = applyConfig(document, image, lang);
         QVERIFY2(errors.empty(), qPrintable(errorText(errors)));
-        const ConfigJson shown = configDocument(image, tones, 0);
+        const ConfigJson shown = configDocument(image, tones, lang);
         QVERIFY2(shown == document, qPrintable(differences(document, shown)));
     }
 
