@@ -134,9 +134,7 @@ unsigned defaultOptionValue(std::size_t i) {
 // of a control no dialog switches (REPEAT). The bits no control keeps are 0.
 void setOptions(RadioImage& image) {
     const BindingTable& table = optional_features::table();
-    const auto programmed = [&](std::size_t i) {
-        return table.rows[i].key != "tx_prohibition";
-    };
+    const auto programmed = [&](std::size_t i) { return table.rows[i].key != "tx_prohibition"; };
     std::map<std::size_t, unsigned> kept; // the bits some control keeps, by address
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const BitField& field = table.rows[i].field;

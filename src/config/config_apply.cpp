@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -26,6 +27,27 @@ namespace radio {
 namespace {
 
 using Keyed = std::function<void(const std::string& path, const ConfigJson& value)>;
+
+// A text exactly as show prints a frequency: whole MHz without leading zeros, a point and five
+// decimals, a "-" before a VFO's transmit frequency below zero.
+bool isFrequencyText(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    // Up to twelve whole digits: any more would overflow the units.
+    if (point == std::string_view::npos || point == digits || point - digits > 12 ||
+        text.size() != point + 6) {
+        return false;
+    }
+    for (std::size_t i = digits; i < text.size(); ++i) {
+        if (i != point && (text[i] < '0' || text[i] > '9')) {
+            return false;
+        }
+    }
+    return formatFrequency(frequencyUnits(text)) == text;
+}
+
+// The largest value the four BCD bytes of a frequency field hold: 999.99999 MHz.
+constexpr std::int64_t LargestStoredFrequency = 99999999;
 
 // A value the document gives, quoted as a message shows it: cut short, never raw control
 // characters.
@@ -502,6 +524,7 @@ private:
             fail(path, "expects an object");
             return;
         }
+        const std::string txBefore = cells[ColumnTx];
         const char* labelKey = isChannel ? "channel" : "name";
         // Each key looked up in the row's few (the reader refuses a key given twice), so that
         // an object of a million keys takes a million steps.
@@ -542,6 +565,15 @@ private:
             }
             cell(at, context, prompter, cells, gridRow, key.column, *wanted);
         }
+        // A VFO's new receive frequency keeps its transmit frequency where its offset reaches
+        // it; where not, the document must give the tx.
+        if (!isChannel && object.contains("rx") && !object.contains("tx") &&
+            vfoRow(work, r, tones_, lang_)[ColumnTx] != txBefore) {
+            fail(path + "/rx", quoted(object["rx"].is_string() ? object["rx"].get<std::string>()
+                                                               : object["rx"].dump()) +
+                                   ": the tx " + txBefore +
+                                   " is beyond the offset's reach from it; give the tx too");
+        }
         for (const auto& [key, value] : object.items()) {
             if (!known(key)) {
                 fail(path + "/" + excerpt(key), "unknown key");
@@ -555,6 +587,10 @@ private:
         case EditorKind::Text: {
             if (wanted.empty() && gridRow < FirstChannelRow && column != ColumnName) {
                 fail(path, "a VFO always has its frequencies");
+                return;
+            }
+            if (column != ColumnName &&
+                exactFrequency(path, context, prompter, cells, gridRow, column, wanted)) {
                 return;
             }
             const FieldRule& rule = column == ColumnName ? nameFieldRule() : frequencyFieldRule();
@@ -599,6 +635,62 @@ private:
             }
         }
         fail(path, quoted(wanted) + " is not in the list: " + joined(offered));
+    }
+
+    // A frequency exactly as show prints it in its cell stands as stored, where typing it would
+    // round it to the grid's steps or refuse it: a channel's receive frequency within 136-174
+    // or 400-470 MHz and its transmit frequency within the band (those the grid shows), a
+    // VFO's receive frequency anything its four BCD bytes hold and its transmit frequency
+    // anything its direction and offset reach from there. Any other text is typed: whether
+    // this took it.
+    bool exactFrequency(const std::string& path, ChannelEditContext& context,
+                        ScriptedPrompter& prompter, RowTexts& cells, int gridRow, int column,
+                        const std::string& wanted) {
+        if (!isFrequencyText(wanted)) {
+            return false;
+        }
+        const std::int64_t units = frequencyUnits(wanted);
+        const bool stored = units >= 0 && units <= LargestStoredFrequency;
+        const int r = recordOfRow(gridRow);
+        if (gridRow < FirstChannelRow) {
+            const bool rx = column == ColumnRx;
+            const std::string& other = cells[rx ? ColumnTx : ColumnRx];
+            const std::int64_t offset = std::llabs(units - frequencyUnits(other));
+            if (rx && !stored) {
+                return false;
+            }
+            if (rx) {
+                writeFrequency(work, r, Side::Rx, wanted);
+                // The transmit frequency kept, as typing the rx keeps it, where the offset of
+                // the new receive frequency's band reaches it.
+                if (offset <= LargestStoredFrequency) {
+                    updateVfoShift(work, r, wanted, other);
+                }
+            } else if (offset <= LargestStoredFrequency) {
+                updateVfoShift(work, r, other, wanted);
+            } else {
+                return false;
+            }
+            cells = vfoRow(work, r, tones_, lang_);
+            return true;
+        }
+        const double mhz = static_cast<double>(units) / UnitsPerMHz;
+        const bool shown =
+            stored && (column == ColumnRx ? fixedBandCheck(mhz) == 0 : bandCheck(band_, mhz) == 0);
+        if (!shown) {
+            return false;
+        }
+        // The grid's commit (a new channel's defaults, the Encode a new transmit side shows),
+        // then the frequency as given rather than on the grid's steps.
+        const std::size_t asked = prompter.asked.size();
+        commitTextEdit(context, cells, gridRow, column, cells[column], wanted);
+        if (prompter.asked.size() > asked) {
+            fail(path, quoted(wanted) + ": " + prompter.asked[asked].text);
+            return true;
+        }
+        writeFrequency(work, r, column == ColumnRx ? Side::Rx : Side::Tx, wanted);
+        cells[column] = wanted;
+        return true;
     }
 
     void vfos(const ConfigJson& list) {

@@ -27,10 +27,12 @@ struct ApplyOptions {
 // Sets the values a document of the shape show --json prints names, any part of it, through
 // the rules of the grid and the dialogs: a list value by its text in either language, a
 // frequency limited and rounded as typed into its cell (out of range: refused), a text typed
-// character by character into its field. A value equal to what is shown changes nothing; a
-// null in a list keeps its entry. Unknown keys, values of the wrong kind, entries no list
-// offers and texts a field refuses are errors: the first hundred are listed, then one error
-// without a path counts the rest. On any error image is left as it was.
+// character by character into its field; a value exactly as show prints it (a frequency with
+// its five decimals where show prints one, an FSK ID, a 2-Tone tone) is stored as it is. A
+// value equal to what is shown changes nothing; a null in a list keeps its entry. Unknown
+// keys, values of the wrong kind, entries no list offers and texts a field refuses are errors:
+// the first hundred are listed, then one error without a path counts the rest. On any error
+// image is left as it was.
 std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& image, int lang,
                                     const ApplyOptions& options = {});
 

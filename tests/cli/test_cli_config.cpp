@@ -11,6 +11,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 using namespace radio;
 
 namespace {
@@ -157,6 +159,44 @@ private slots:
         QCOMPARE(cli({"show", "--json", out}).out, shown.out);
         QCOMPARE(cli({"diff", dir.filePath(from), out}).exitCode == 0,
                  bytes(dir.filePath(from)) == bytes(out));
+    }
+
+    // A VFO and a channel as a radio or another program can leave them: VFO0's receive digits
+    // cut short by a nibble that is no digit, and a minus shift past them; a channel off the
+    // grid's steps with a busy lock of 3 and an Opt Signal of 6. show prints them, and apply
+    // stores them back so that they show the same.
+    void applyStoredChannelAndVfo() {
+        RadioImage image = defaultImage();
+        const std::size_t vfo = recordAddress(Vfo0Record);
+        test::putBytes(image, vfo, {0xF0, 0x25, 0x99, 0x13});
+        image.set(vfo + OptionOffset,
+                  static_cast<std::uint8_t>((image.at(vfo + OptionOffset) & 0x3F) | 0x40));
+        test::putBytes(image, recordAddress(Vfo0Record + 1) + VhfShiftOffset,
+                       {0x79, 0x04, 0x14, 0x00});
+        writeFrequency(image, 7, Side::Rx, "145.01234");
+        createChannel(image, 7);
+        writeTransmit(image, 7, "145.98765");
+        setOption(image, 7, ChannelField::BusyLock, 3);
+        setOption(image, 7, ChannelField::OptSignal, 6);
+        const QString from = file("records.dat", image);
+        const Run shown = cli({"show", "--json", from});
+        QCOMPARE(shown.exitCode, 0);
+        const QJsonObject document = QJsonDocument::fromJson(shown.out).object();
+        const QJsonObject vfo0 = document["vfos"].toArray()[0].toObject();
+        QCOMPARE(vfo0["rx"].toString(), "1.39925");
+        QCOMPARE(vfo0["tx"].toString(), "-0.00554");
+        const QJsonArray channels = document["channels"].toArray();
+        const auto seven = std::find_if(channels.begin(), channels.end(), [](const auto& row) {
+            return row.toObject()["channel"].toInt() == 7;
+        });
+        QVERIFY(seven != channels.end());
+        QCOMPARE(seven->toObject()["rx"].toString(), "145.01234");
+        QCOMPARE(seven->toObject()["tx"].toString(), "145.98765");
+        const QString out = dir.filePath("records-applied.dat");
+        const Run applied =
+            cli({"apply", dir.filePath("scrambled.dat"), "-", "-o", out}, shown.out);
+        QVERIFY2(applied.exitCode == 0, applied.err.constData());
+        QCOMPARE(cli({"show", "--json", out}).out, shown.out);
     }
 
     void applyOfAPart() {

@@ -127,6 +127,14 @@ private slots:
                            "channel 2 name: RPT2M → \"\""};
         QTest::newRow("VFO shift")
             << R"({"vfos": [{"tx": "451"}]})" << QStringList{"VFO0 tx: 456.00000 → 451.00000"};
+        QTest::newRow("frequencies as shown stand off the grid's steps")
+            << R"({"channels": [{"channel": 0, "rx": "145.52510", "tx": "145.98765"}]})"
+            << QStringList{"channel 0 rx: 136.02500 → 145.52510",
+                           "channel 0 tx: 136.02500 → 145.98765"};
+        QTest::newRow("VFO frequencies as shown stand out of band and below zero")
+            << R"({"vfos": [{"rx": "1.39925", "tx": "-0.00554"}, {"rx": "0.00000"}]})"
+            << QStringList{"VFO0 rx: 456.00000 → 1.39925", "VFO0 tx: 456.00000 → -0.00554",
+                           "VFO1 rx: 155.00000 → 0.00000"};
         QTest::newRow("FM slot emptied and set")
             << R"({"fm": {"channels": ["", null, "99.95"]}})"
             << QStringList{"fm.channels[0]: 88.100 → \"\"", "fm.channels[2]: 101.700 → 99.950"};
@@ -189,6 +197,14 @@ private slots:
         QTest::newRow("rx out of range")
             << R"({"channels": [{"channel": 12, "rx": "300"}]})"
             << QStringList{"/channels/12/rx: \"300\": Frequency is out of range."};
+        QTest::newRow("frequencies as shown where the grid shows none")
+            << R"({"channels": [{"channel": 0, "rx": "300.00000", "tx": "-1.00000"}]})"
+            << QStringList{"/channels/0/rx: \"300.00000\": Frequency is out of range.",
+                           "/channels/0/tx: \"-1.00000\": the character \"-\" is not accepted"};
+        QTest::newRow("VFO frequency typed out of range")
+            << R"({"vfos": [{"rx": "0.5"}, {"tx": "1500.00000"}]})"
+            << QStringList{"/vfos/0/rx: \"0.5\": Frequency is out of range.",
+                           "/vfos/1/tx: \"1500.00000\": too long"};
         QTest::newRow("tx out of band")
             << R"({"channels": [{"channel": 0, "tx": "180"}]})"
             << QStringList{"/channels/0/tx: \"180\": Frequency is out of range."};
@@ -247,6 +263,30 @@ private slots:
         QCOMPARE(errorLines(applyConfig(parsed(document.toUtf8().constData()), image, 0)),
                  expected);
         QCOMPARE(image, defaultImage());
+    }
+
+    // A VFO keeps its transmit frequency when its receive frequency changes, as far as the
+    // offset reaches; beyond, the document must give the tx too.
+    void vfoTransmitBeyondTheOffsetsReach_data() {
+        QTest::addColumn<QString>("rx");
+        QTest::newRow("typed") << "136";
+        QTest::newRow("as shown") << "0.00000";
+    }
+    void vfoTransmitBeyondTheOffsetsReach() {
+        QFETCH(QString, rx);
+        RadioImage image = defaultImage();
+        QVERIFY(applyConfig(parsed(R"({"vfos": [{"tx": "1455.00000"}]})"), image, 0).empty());
+        const RadioImage before = image;
+        const std::string document = "{\"vfos\": [{\"rx\": \"" + rx.toStdString() + "\"}]}";
+        QCOMPARE(errorLines(applyConfig(parsed(document.c_str()), image, 0)),
+                 QStringList{"/vfos/0/rx: \"" + rx +
+                             "\": the tx 1455.00000 is beyond the offset's reach from it; "
+                             "give the tx too"});
+        QCOMPARE(image, before);
+        const std::string both =
+            "{\"vfos\": [{\"rx\": \"" + rx.toStdString() + "\", \"tx\": \"456.00000\"}]}";
+        QVERIFY(applyConfig(parsed(both.c_str()), image, 0).empty());
+        QCOMPARE(configDocument(image, ToneTable(), 0)["vfos"][0]["tx"], "456.00000");
     }
 
     // A number beyond a double is refused as the document's error, not as a failure.

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <map>
+
 using namespace radio;
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 // The sections show prints beside the grid's rows.
 const char* const RadioWideSections[] = {"options",  "fm",        "am", "dtmf",
                                          "two_tone", "five_tone", "fsk"};
+// The grid's rows.
+const char* const RowSections[] = {"vfos", "channels"};
 
 QString differences(const ConfigJson& expected, const ConfigJson& actual) {
     QStringList lines;
@@ -45,11 +49,46 @@ ImageBits bitsUnder(const std::string& prefix) {
     return bits;
 }
 
+// The bytes of the channels beyond the bits their values are read from: a channel the
+// document lists new is started with the grid's defaults and takes its place in the channel
+// maps, and the grid's repairs (a record out of band erased, the scramble group cleared) are
+// made on every channel it lists.
+ImageBits channelArea() {
+    ImageBits bits{};
+    const auto all = [&bits](std::size_t from, std::size_t to) {
+        for (std::size_t a = from; a < to; ++a) {
+            bits[a] = 0xFF;
+        }
+    };
+    all(recordAddress(0), recordAddress(ChannelCount));
+    all(ChannelUsedMapBase, ChannelUsedMapBase + ChannelCount / 8);
+    all(ChannelScanMapBase, ChannelScanMapBase + ChannelCount / 8);
+    all(ChannelNameBase, channelNameAddress(ChannelCount));
+    return bits;
+}
+
+// The channels of before with those of from in their places: what a list of channels alone
+// makes of an image, the channels it does not list left as they are.
+ConfigJson channelsOver(const ConfigJson& before, const ConfigJson& from) {
+    std::map<int, ConfigJson> rows;
+    for (const ConfigJson& row : before) {
+        rows[row["channel"].get<int>()] = row;
+    }
+    for (const ConfigJson& row : from) {
+        rows[row["channel"].get<int>()] = row;
+    }
+    ConfigJson list = ConfigJson::array();
+    for (const auto& entry : rows) {
+        list.push_back(entry.second);
+    }
+    return list;
+}
+
 } // namespace
 
-// show --json A | apply B makes B show exactly as A, over images whose radio-wide bytes hold
-// anything a radio or another program can leave there; every value show prints is one apply
-// takes, and none is changed on the way.
+// show --json A | apply B makes B show exactly as A, over images whose radio-wide bytes, and
+// channel and VFO records, names and map bits, hold anything a radio or another program can
+// leave there; every value show prints is one apply takes, and none is changed on the way.
 class TestConfigExact : public QObject {
     Q_OBJECT
 
@@ -57,21 +96,28 @@ private slots:
     void wholeDocument_data() {
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<double>("share");
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<int>("lang");
         for (unsigned seed = 1; seed <= 60; ++seed) {
             const double share = seed % 3 == 0 ? 1.0 : seed % 3 == 1 ? 0.5 : 0.1;
-            QTest::addRow("seed %u", seed) << seed << share;
+            QTest::addRow("seed %u", seed) << seed << share << false << 0;
+            const int lang = seed % 4 == 0 ? 1 : 0;
+            QTest::addRow("records seed %u lang %d", seed, lang) << seed << share << true << lang;
         }
     }
     void wholeDocument() {
         QFETCH(unsigned, seed);
         QFETCH(double, share);
-        const RadioImage from = test::scrambledConfigImage(seed, share);
-        RadioImage image = test::scrambledConfigImage(seed + 1000, share);
-        const ToneTable tones;
-        const ConfigJson document = configDocument(from, tones, 0);
-        const auto errors = applyConfig(document, image, 0);
+        QFETCH(bool, records);
+        QFETCH(int, lang);
+        const auto scrambled = records ? test::scrambledRecordsImage : test::scrambledConfigImage;
+        const RadioImage from = scrambled(seed, share);
+        RadioImage image = scrambled(seed + 1000, share);
+        const ToneTable tones(lang);
+        const ConfigJson document = configDocument(from, tones, lang);
+        const auto errors = applyConfig(document, image, lang);
         QVERIFY2(errors.empty(), qPrintable(errorText(errors)));
-        const ConfigJson shown = configDocument(image, tones, 0);
+        const ConfigJson shown = configDocument(image, tones, lang);
         QVERIFY2(shown == document, qPrintable(differences(document, shown)));
     }
 
@@ -84,6 +130,9 @@ private slots:
             for (const char* section : RadioWideSections) {
                 QTest::addRow("%s seed %u", section, seed) << seed << QString(section);
             }
+            for (const char* section : RowSections) {
+                QTest::addRow("%s seed %u", section, seed) << seed << QString(section);
+            }
         }
     }
     void oneSection() {
@@ -91,17 +140,19 @@ private slots:
         QFETCH(QString, section);
         const std::string key = section.toStdString();
         const double share = seed % 2 ? 1.0 : 0.3;
+        const bool rows = key == "vfos" || key == "channels";
+        const auto scrambled = rows ? test::scrambledRecordsImage : test::scrambledConfigImage;
         const ToneTable tones;
-        const ConfigJson from = configDocument(test::scrambledConfigImage(seed, share), tones, 0);
-        const RadioImage before = test::scrambledConfigImage(seed + 500, share);
+        const ConfigJson from = configDocument(scrambled(seed, share), tones, 0);
+        const RadioImage before = scrambled(seed + 500, share);
         RadioImage image = before;
         const auto errors = applyConfig({{key, from[key]}}, image, 0);
         QVERIFY2(errors.empty(), qPrintable(errorText(errors)));
         ConfigJson expected = configDocument(before, tones, 0);
-        expected[key] = from[key];
+        expected[key] = key == "channels" ? channelsOver(expected[key], from[key]) : from[key];
         const ConfigJson shown = configDocument(image, tones, 0);
         QVERIFY2(shown == expected, qPrintable(differences(expected, shown)));
-        const ImageBits own = bitsUnder("/" + key + "/");
+        const ImageBits own = key == "channels" ? channelArea() : bitsUnder("/" + key + "/");
         for (std::size_t a = 0; a < RadioImage::Size; ++a) {
             const auto outside = static_cast<std::uint8_t>((before.at(a) ^ image.at(a)) & ~own[a]);
             QVERIFY2(outside == 0, qPrintable(QString("0x%1: %2 -> %3")

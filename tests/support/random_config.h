@@ -206,4 +206,45 @@ inline RadioImage scrambledConfigImage(unsigned seed, double share = 0.5) {
     return image;
 }
 
+// A scrambled configuration image whose channel and VFO records (the VFOs' offset records
+// too), channel names and channel maps are drawn again as well, each byte with probability
+// share. Most channels then get a receive frequency within 136-174 or 400-470 MHz at any
+// 10 Hz, on the grid's steps or off them, so that the grid shows them; their transmit side is
+// the same, another such frequency, or left as drawn (shown, or cleared as out of band).
+inline RadioImage scrambledRecordsImage(unsigned seed, double share = 0.5) {
+    RadioImage image = scrambledConfigImage(seed, share);
+    std::mt19937 rng(seed * 104729u + 7);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const auto anyInBand = [&] {
+        const bool uhf = pick(2) == 1;
+        const std::int64_t low = (uhf ? 400 : 136) * UnitsPerMHz;
+        const std::int64_t span = (uhf ? 70 : 38) * UnitsPerMHz;
+        const std::int64_t units =
+            pick(3) == 0 ? low + 250 * pick(static_cast<int>(span / 250) + 1)
+                         : low + std::uniform_int_distribution<std::int64_t>(0, span)(rng);
+        return formatFrequency(units);
+    };
+    for (int n = 0; n < ChannelCount; ++n) {
+        const std::size_t a = recordAddress(n);
+        scrambleBytes(image, a, a + 16, rng, share);
+        if (pick(5) == 0) {
+            continue; // as drawn: mostly not in use
+        }
+        writeFrequency(image, n, Side::Rx, anyInBand());
+        switch (pick(4)) {
+        case 0:
+            writeFrequency(image, n, Side::Tx, readFrequency(image, n, Side::Rx));
+            break;
+        case 1:
+            break;
+        default:
+            writeFrequency(image, n, Side::Tx, anyInBand());
+        }
+    }
+    scrambleBytes(image, recordAddress(Vfo0Record), recordAddress(Vfo1Record + 2), rng, share);
+    scrambleBytes(image, ChannelUsedMapBase, ChannelScanMapBase + ChannelCount / 8, rng, share);
+    scrambleBytes(image, ChannelNameBase, channelNameAddress(ChannelCount), rng, share);
+    return image;
+}
+
 } // namespace radio::test
