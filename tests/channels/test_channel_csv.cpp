@@ -66,16 +66,6 @@ std::string dataFile(const char* name) {
     return f.readAll().toStdString();
 }
 
-// A frequency on the radio's 2.5 or 6.25 kHz grid within one of the two bands.
-std::string randomFrequency(std::mt19937& random) {
-    const bool uhf = random() % 2;
-    const std::int64_t low = (uhf ? 400 : 136) * UnitsPerMHz,
-                       high = (uhf ? 470 : 174) * UnitsPerMHz;
-    const std::int64_t step = random() % 2 ? 250 : 625;
-    const std::int64_t count = (high - low) / step + 1;
-    return formatFrequency(low + step * static_cast<std::int64_t>(random() % count));
-}
-
 // Every channel in use (but a few) with valid random values, and random bits where no
 // column names them.
 RadioImage randomImage(unsigned seed) {
@@ -86,7 +76,7 @@ RadioImage randomImage(unsigned seed) {
         if (random() % 10 == 0) {
             continue;
         }
-        writeFrequency(image, n, Side::Rx, randomFrequency(random));
+        writeFrequency(image, n, Side::Rx, test::randomSteppedFrequency(random));
         createChannel(image, n);
         writeTone(image, n, ToneSide::Decode, tones[static_cast<int>(random() % ToneTable::Count)]);
         if (random() % 6 == 0) {
@@ -94,7 +84,7 @@ RadioImage randomImage(unsigned seed) {
         } else {
             writeTransmit(image, n,
                           random() % 3 ? readFrequency(image, n, Side::Rx)
-                                       : randomFrequency(random));
+                                       : test::randomSteppedFrequency(random));
             writeTone(image, n, ToneSide::Encode,
                       tones[static_cast<int>(random() % ToneTable::Count)]);
         }
