@@ -28,24 +28,6 @@ namespace {
 
 using Keyed = std::function<void(const std::string& path, const ConfigJson& value)>;
 
-// A text exactly as show prints a frequency: whole MHz without leading zeros, a point and five
-// decimals, a "-" before a VFO's transmit frequency below zero.
-bool isFrequencyText(std::string_view text) {
-    const std::size_t point = text.find('.');
-    const std::size_t digits = text.starts_with('-') ? 1 : 0;
-    // Up to twelve whole digits: any more would overflow the units.
-    if (point == std::string_view::npos || point == digits || point - digits > 12 ||
-        text.size() != point + 6) {
-        return false;
-    }
-    for (std::size_t i = digits; i < text.size(); ++i) {
-        if (i != point && (text[i] < '0' || text[i] > '9')) {
-            return false;
-        }
-    }
-    return formatFrequency(frequencyUnits(text)) == text;
-}
-
 // The largest value the four BCD bytes of a frequency field hold: 999.99999 MHz.
 constexpr std::int64_t LargestStoredFrequency = 99999999;
 

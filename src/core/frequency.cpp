@@ -248,4 +248,22 @@ std::string roundToStep(std::string_view text) {
     return formatFrequency(result);
 }
 
+// Whole MHz without leading zeros, a point and five decimals, a "-" before a value below zero
+// (a VFO's transmit side shown below its offset).
+bool isFrequencyText(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    // Up to twelve whole digits: any more would overflow the units.
+    if (point == std::string_view::npos || point == digits || point - digits > 12 ||
+        text.size() != point + 6) {
+        return false;
+    }
+    for (std::size_t i = digits; i < text.size(); ++i) {
+        if (i != point && (text[i] < '0' || text[i] > '9')) {
+            return false;
+        }
+    }
+    return formatFrequency(frequencyUnits(text)) == text;
+}
+
 } // namespace radio

@@ -15,6 +15,8 @@ inline constexpr std::int64_t UnitsPerMHz = 100000;
 
 std::int64_t frequencyUnits(std::string_view text); // value x 100000, half away from zero
 std::string formatFrequency(std::int64_t units);    // "145.02500"
+// A text exactly as formatFrequency writes one ("-" before a value below zero).
+bool isFrequencyText(std::string_view text);
 inline std::string frequencyText(std::string_view text) {
     return formatFrequency(frequencyUnits(text));
 }
