@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 namespace radio {
 namespace {
@@ -62,21 +63,32 @@ std::int64_t scaledValue(std::string_view text, int decimals) {
     if (!span) {
         return 0;
     }
+    // Digits beyond what an int64 holds are not frequencies; keep the last 12 integer digits,
+    // and a value the scaling carries past the int64 range stays at its largest magnitude.
+    constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
     std::int64_t value = 0;
-    // Digits beyond what an int64 holds are not frequencies; keep the last 15 integer digits.
+    bool saturated = false;
+    const auto push = [&](int digit) {
+        if (saturated || value > (Largest - digit) / 10) {
+            saturated = true;
+            return;
+        }
+        value = value * 10 + digit;
+    };
     std::string_view integer = span->integer;
     if (integer.size() > 12) {
         integer = integer.substr(integer.size() - 12);
     }
     for (char c : integer) {
-        value = value * 10 + (c - '0');
+        push(c - '0');
     }
     for (int d = 0; d < decimals; ++d) {
-        value = value * 10 +
-                (static_cast<std::size_t>(d) < span->fraction.size() ? span->fraction[d] - '0' : 0);
+        push(static_cast<std::size_t>(d) < span->fraction.size() ? span->fraction[d] - '0' : 0);
     }
-    if (static_cast<std::size_t>(decimals) < span->fraction.size() &&
-        span->fraction[decimals] >= '5') {
+    if (saturated) {
+        value = Largest;
+    } else if (static_cast<std::size_t>(decimals) < span->fraction.size() &&
+               span->fraction[decimals] >= '5' && value < Largest) {
         ++value;
     }
     return span->negative ? -value : value;

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace radio;
 
 namespace {
@@ -43,6 +45,24 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(numericValue(text.toStdString()), value);
+    }
+
+    void scaledValues_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<qint64>("value");
+        constexpr qint64 Largest = std::numeric_limits<qint64>::max();
+        QTest::newRow("as written") << "145.001255" << 5 << qint64(14500126);
+        QTest::newRow("negative halves away") << "-0.125" << 2 << qint64(-13);
+        QTest::newRow("scaled past the range") << "22223" << 15 << Largest;
+        QTest::newRow("negative past the range") << "-22223" << 15 << -Largest;
+        QTest::newRow("rounding at the edge") << "9.2233720368547758079" << 18 << Largest;
+    }
+    void scaledValues() {
+        QFETCH(QString, text);
+        QFETCH(int, decimals);
+        QFETCH(qint64, value);
+        QCOMPARE(scaledValue(text.toStdString(), decimals), value);
     }
 
     void fieldCodec() {
