@@ -7,8 +7,11 @@
 #include "channels/channel_rows.h"
 #include "channels/csv_extra_bits.h"
 #include "channels/csv_text.h"
+#include "core/delimited_text.h"
 #include "core/field_rule.h"
 #include "core/numbers.h"
+#include "core/plain_text.h"
+#include "core/rule_typing.h"
 #include "core/texts.h"
 #include "core/utf8.h"
 
@@ -22,14 +25,7 @@
 namespace radio {
 namespace {
 
-using csv::CsvReader;
-using csv::CsvRecord;
 using csv::decimalValue;
-using csv::decodeCsvText;
-using csv::detectSeparator;
-using csv::extraCells;
-using csv::isBlank;
-using csv::lower;
 
 constexpr const char* DefaultCtcss = "88.5";
 constexpr const char* DefaultDcs = "023";
@@ -38,20 +34,6 @@ constexpr const char* DefaultDcs = "023";
 
 std::string sixDecimals(std::int64_t units) {
     return formatFrequency(units) + "0";
-}
-
-std::string quoted(std::string_view field) {
-    if (field.find_first_of(",;\"\r\n") == std::string_view::npos) {
-        return std::string(field);
-    }
-    std::string out = "\"";
-    for (const char c : field) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    return out + "\"";
 }
 
 // A tone as the grid shows it ("None", "88.5", "D023N"): kind 'T' CTCSS, 'D' DCS, 0 none.
@@ -150,7 +132,7 @@ bool readsColumn(const std::string& lowerName) {
         return true;
     }
     return std::any_of(ChannelColumns.begin(), ChannelColumns.end(), [&](const ColumnInfo& c) {
-        return c.csvName && lower(c.csvName) == lowerName;
+        return c.csvName && lowerAscii(c.csvName) == lowerName;
     });
 }
 
@@ -169,7 +151,7 @@ std::vector<const ColumnInfo*> csvOptionColumns() {
     return columns;
 }
 
-std::string unclosedQuote(const CsvRecord& record, int lang) {
+std::string unclosedQuote(const DelimitedRecord& record, int lang) {
     return say(lang, "The quote opened on line ", "第 ") + std::to_string(record.quoteLine) +
            say(lang, " is never closed.", " 行开始的引号没有结束。");
 }
@@ -185,7 +167,7 @@ struct Refusal {
 class RowImport {
 public:
     RowImport(RadioImage& scratch, const BandState& band, const ToneTable& tones, int lang,
-              const std::map<std::string, std::size_t>& columns, const CsvRecord& record,
+              const std::map<std::string, std::size_t>& columns, const DelimitedRecord& record,
               std::vector<CsvIssue>& issues)
         : scratch_(scratch), band_(band), tones_(tones), lang_(lang), columns_(columns),
           record_(record), issues_(issues) {}
@@ -212,7 +194,7 @@ public:
 
 private:
     std::string field(const std::string& name) const {
-        const auto it = columns_.find(lower(name));
+        const auto it = columns_.find(lowerAscii(name));
         if (it == columns_.end() || it->second >= record_.fields.size()) {
             return {};
         }
@@ -257,7 +239,7 @@ private:
     }
 
     std::optional<Refusal> transmit() {
-        const std::string duplex = lower(field("Duplex"));
+        const std::string duplex = lowerAscii(field("Duplex"));
         if (duplex.empty()) {
             return std::nullopt; // the transmit side a new channel derives from its receive side
         }
@@ -315,11 +297,8 @@ private:
     }
 
     std::optional<Refusal> tones() {
-        const std::string mode = lower(field("Tone"));
-        std::string polarity = field("DtcsPolarity");
-        for (char& c : polarity) {
-            c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
-        }
+        const std::string mode = lowerAscii(field("Tone"));
+        std::string polarity = upperAscii(field("DtcsPolarity"));
         if (polarity.empty()) {
             polarity = "NN";
         }
@@ -337,7 +316,7 @@ private:
             txKind = rxKind = "dtcs";
             rxColumn = "DtcsCode";
         } else if (mode == "cross") {
-            std::string cross = lower(field("CrossMode"));
+            std::string cross = lowerAscii(field("CrossMode"));
             if (cross.empty()) {
                 cross = "tone->tone";
             }
@@ -404,12 +383,12 @@ private:
             return std::nullopt;
         }
         std::optional<unsigned> chosen;
-        if (const auto it = aliases.find(lower(value)); it != aliases.end()) {
+        if (const auto it = aliases.find(lowerAscii(value)); it != aliases.end()) {
             chosen = it->second;
         }
         for (int lang : {0, 1}) {
             for (const ListEntry& e : optionListEntries(gridColumn, lang)) {
-                if (!chosen && lower(e.text) == lower(value)) {
+                if (!chosen && lowerAscii(e.text) == lowerAscii(value)) {
                     chosen = e.value;
                 }
             }
@@ -458,18 +437,9 @@ private:
     std::optional<Refusal> name() {
         const std::string text = field("Name");
         // What typing the text gives: the field takes codes 32-122, six of them.
-        std::string typed;
-        bool cut = false;
-        for (std::size_t i = 0; i < text.size();) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            if (length == 1 && acceptsNameChar(typed, false, c)) {
-                typed += static_cast<char>(c);
-            } else {
-                cut = true;
-            }
-            i += length;
-        }
+        const TypedText typing = typeThroughRule(nameFieldRule(), text);
+        const std::string& typed = typing.taken;
+        const bool cut = !typing.cut.empty();
         if (cut) {
             note("Name", say(lang_, "Name cut to \"", "名称截为“") + typed +
                              say(lang_, "\" (six characters of codes 32-122).",
@@ -496,7 +466,7 @@ private:
     const ToneTable& tones_;
     int lang_;
     const std::map<std::string, std::size_t>& columns_;
-    const CsvRecord& record_;
+    const DelimitedRecord& record_;
     std::vector<CsvIssue>& issues_;
     RowTexts row_;
     int gridRow_ = FirstChannelRow;
@@ -545,7 +515,7 @@ std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
         };
         const std::string fields[] = {
             std::to_string(n),
-            quoted(row[ColumnName]),
+            quotedField(row[ColumnName], ",;"),
             sixDecimals(rx),
             duplex,
             offset,
@@ -591,7 +561,7 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
         return result;
     };
     std::string decoded;
-    if (const auto encoding = decodeCsvText(csv, decoded)) {
+    if (const auto encoding = decodeDelimitedText(csv, decoded)) {
         if (!encoding->empty()) {
             return fail(
                 0, "",
@@ -605,8 +575,8 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
                         "文件含有零字节：不是 UTF-8 或 UTF-16 文本。"));
     }
     const char separator = detectSeparator(csv);
-    CsvReader reader(csv, separator);
-    CsvRecord header;
+    DelimitedReader reader(csv, separator);
+    DelimitedRecord header;
     bool found = false;
     while (!found && reader.next(header)) {
         found = !isBlank(header) || header.unclosedQuote;
@@ -617,7 +587,7 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
     std::map<std::string, std::size_t> columns;
     if (found) {
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            const std::string name = lower(header.fields[i]);
+            const std::string name = lowerAscii(header.fields[i]);
             if (!readsColumn(name)) {
                 continue;
             }
@@ -642,7 +612,7 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
     int next = startChannel >= 0 ? startChannel : std::clamp(unlocatedStart, 0, ChannelCount - 1);
     std::array<bool, ChannelCount> changed{};
     std::array<int, ChannelCount> namedOn{}; // the line of the row that gave each Location
-    CsvRecord record;
+    DelimitedRecord record;
     while (reader.next(record)) {
         if (isBlank(record) && !record.unclosedQuote) {
             continue;
