@@ -263,13 +263,11 @@ std::string channelsAsTable(const RadioImage& image, const std::vector<int>& gri
     std::string out;
     const std::vector<int> visible = visibleColumns();
     auto line = [&out, &visible](const RowTexts& row) {
-        for (std::size_t i = 0; i < visible.size(); ++i) {
-            if (i > 0) {
-                out += '\t';
-            }
-            out += quotedField(row[static_cast<std::size_t>(visible[i])], "\t,");
+        std::vector<std::string> cells;
+        for (const int column : visible) {
+            cells.push_back(row[static_cast<std::size_t>(column)]);
         }
-        out += '\n';
+        appendRecord(out, cells, '\t', "\n", ",");
     };
     RowTexts header;
     for (int column = 0; column < ChannelColumnCount; ++column) {

@@ -135,6 +135,18 @@ std::string quotedField(std::string_view field, std::string_view separators) {
     return out + "\"";
 }
 
+void appendRecord(std::string& out, const std::vector<std::string>& fields, char separator,
+                  std::string_view lineEnd, std::string_view alsoGuarded) {
+    const std::string guarded = std::string(1, separator) + std::string(alsoGuarded);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            out += separator;
+        }
+        out += quotedField(fields[i], guarded);
+    }
+    out += lineEnd;
+}
+
 std::optional<std::string> decodeDelimitedText(std::string_view& text, std::string& decoded) {
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);

@@ -65,6 +65,12 @@ bool extraCells(const DelimitedRecord& record, std::size_t columns);
 // quote, a line break or one of the separators a reader may take.
 std::string quotedField(std::string_view field, std::string_view separators);
 
+// Appends one record to out: its fields between separators, each quoted where it holds the
+// separator, one of alsoGuarded (the other separators a reader might detect), a quote or a
+// line break; then lineEnd.
+void appendRecord(std::string& out, const std::vector<std::string>& fields, char separator,
+                  std::string_view lineEnd = "\r\n", std::string_view alsoGuarded = {});
+
 // The text of a file as UTF-8 into decoded when it is in UTF-16 (with its byte-order mark, or
 // without one where every other byte is zero as in a list of Latin letters); an empty text
 // when decoded holds it, the name of an encoding it does not read, or nothing when the text

@@ -205,18 +205,25 @@ private slots:
             "\"",    "two\nlines", "cr\r\nlf", "中文", "t\tab",
         };
         std::string text;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            text += (i ? std::string(1, separator) : std::string()) +
-                    quotedField(fields[i], paste ? "\t," : ",;\t");
-        }
-        text += "\r\n";
+        appendRecord(text, fields, separator, "\r\n", paste ? "," : ",;\t");
+        appendRecord(text, {"", "last"}, separator);
         DelimitedDialect dialect = paste ? pasteDialect(separator) : DelimitedDialect{};
         dialect.separator = separator;
         DelimitedReader reader(text, dialect);
         DelimitedRecord record;
         QVERIFY(reader.next(record));
         QCOMPARE(record.fields, fields);
+        QVERIFY(reader.next(record));
+        QCOMPARE(record.fields, (std::vector<std::string>{"", "last"}));
         QVERIFY(!reader.next(record));
+    }
+
+    void record() {
+        std::string out;
+        appendRecord(out, {"a", "b,c", "d\te"}, '\t', "\n", ",");
+        appendRecord(out, {}, ',');
+        appendRecord(out, {"x;y", "z"}, ';');
+        QCOMPARE(out, std::string("a\t\"b,c\"\t\"d\te\"\n\r\n\"x;y\";z\r\n"));
     }
 
     void encodings_data() {
