@@ -23,44 +23,36 @@ TypedText typeThroughRule(const FieldRule& rule, std::string_view text, const Ty
     std::string right = field.after;
     bool selection = !field.selected.empty();
     std::size_t length = characterCount(left) + characterCount(right);
-    const auto leaveOut = [&](std::size_t i, std::size_t bytes, TypingCut why) {
-        result.cut.append(text.substr(i, bytes));
-        if (result.firstCut == TypingCut::None) {
-            result.firstCut = why;
-        }
-        if (policy.stopAtCut) {
-            result.stop = i;
-        }
-    };
+    std::string joined;
     for (std::size_t i = 0; i < text.size();) {
         const std::optional<Utf8Char> c = decodeUtf8(text, i);
-        if (!c) {
-            leaveOut(i, 1, TypingCut::NotUtf8);
-            if (policy.stopAtCut) {
-                break;
+        const std::size_t bytes = c ? c->length : 1;
+        TypingCut why = !c                                    ? TypingCut::NotUtf8
+                        : policy.asciiOnly && c->code >= 0x80 ? TypingCut::NotAscii
+                                                              : TypingCut::None;
+        std::optional<char32_t> accepted;
+        if (why == TypingCut::None) {
+            // The field's whole text, put together only where there is more than the left
+            // part: a long text typed at the end must not copy the field on every character.
+            const bool whole = !selection && right.empty();
+            if (!whole) {
+                joined = left + (selection ? field.selected : std::string()) + right;
             }
-            ++i;
-            continue;
+            accepted = rule.accepts(whole ? left : joined, selection, c->code);
+            why = !accepted                                         ? TypingCut::Refused
+                  : rule.maxLength != 0 && length >= rule.maxLength ? TypingCut::TooLong
+                                                                    : TypingCut::None;
         }
-        if (policy.asciiOnly && c->code >= 0x80) {
-            leaveOut(i, c->length, TypingCut::NotAscii);
-            if (policy.stopAtCut) {
-                break;
-            }
-            i += c->length;
-            continue;
-        }
-        const std::string current = left + (selection ? field.selected : std::string()) + right;
-        const std::optional<char32_t> accepted = rule.accepts(current, selection, c->code);
-        const TypingCut why = !accepted                                         ? TypingCut::Refused
-                              : rule.maxLength != 0 && length >= rule.maxLength ? TypingCut::TooLong
-                                                                                : TypingCut::None;
         if (why != TypingCut::None) {
-            leaveOut(i, c->length, why);
+            result.cut.append(text.substr(i, bytes));
+            if (result.firstCut == TypingCut::None) {
+                result.firstCut = why;
+            }
             if (policy.stopAtCut) {
+                result.stop = i;
                 break;
             }
-            i += c->length;
+            i += bytes;
             continue;
         }
         std::string typed;
@@ -69,7 +61,7 @@ TypedText typeThroughRule(const FieldRule& rule, std::string_view text, const Ty
         left += typed;
         selection = false;
         ++length;
-        i += c->length;
+        i += bytes;
         if (policy.corrects && rule.change) {
             if (auto corrected = rule.change(left + right)) {
                 // A field corrected on a change shows the new text with the caret at its end.
