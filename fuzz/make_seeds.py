@@ -109,6 +109,12 @@ def channel_form(channels):
 
 seed('fuzz_channel_form', 'three_channels', channel_form([(0, 3), (1, 1), (2, 0)]))
 seed('fuzz_channel_form', 'one_scanned', channel_form([(199, 3)]))
+# Delimited text: a CSV file with quoted separators, quotes and a line break, and a grid's
+# clipboard text with quoted blanks and a quote that never closes.
+seed('fuzz_delimited_text', 'csv',
+     b"Location,Name,Frequency\r\n1,\"A,\"\"B\"\"\",145.500\r\n2,'x',\"two\nlines\"\r\n")
+seed('fuzz_delimited_text', 'paste',
+     b"CH\tRX Freq\tName\n1\t145.50000\t\" Q \"\n\t\"unclosed\n")
 # CSV channel lists: the common layout with our own columns, semicolons with decimal commas and
 # quoted fields, and a list in the older layout as another program wrote it.
 csv_header = (b"Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"

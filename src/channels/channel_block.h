@@ -33,6 +33,9 @@ struct ChannelBytes {
 ChannelBytes readChannelBytes(const RadioImage& image, int n);
 void writeChannelBytes(RadioImage& image, int n, const ChannelBytes& channel);
 
+// The channel numbers among numbers (those outside 0-199 left out), ascending, no repeats.
+std::vector<int> sortedChannels(const std::vector<int>& numbers);
+
 // The memory channels among grid rows (the VFO rows 1 and 2 left out), ascending, no repeats.
 std::vector<int> channelsOfRows(const std::vector<int>& gridRows);
 

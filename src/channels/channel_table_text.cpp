@@ -2,6 +2,9 @@
 #include "channels/channel_columns.h"
 #include "channels/channel_edit.h"
 #include "channels/say_text.h"
+#include "core/delimited_text.h"
+#include "core/plain_text.h"
+#include "core/rule_typing.h"
 #include "core/texts.h"
 
 #include <algorithm>
@@ -17,97 +20,26 @@ namespace {
 // --- Table text ----------------------------------------------------------------------------
 using Table = std::vector<std::vector<std::string>>;
 
-std::string quoted(const std::string& cell) {
-    if (cell.find_first_of("\t\r\n\",") == std::string::npos) {
-        return cell;
-    }
-    std::string out = "\"";
-    for (char c : cell) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    return out + "\"";
-}
-
 // Spreadsheets put tabs between cells; a text with no tab in its first line is taken as
 // comma-separated. A cell that starts with a quote runs to the matching quote ("" inside is
-// one quote) and may hold separators and line breaks.
+// one quote) and may hold separators and line breaks; a line with nothing on it is no row, a
+// row of empty cells is (an empty channel).
 Table splitTable(std::string_view text) {
-    char separator = ',';
-    for (char c : text) {
-        if (c == '\t') {
-            separator = '\t';
-            break;
-        }
-        if (c == '\n' || c == '\r') {
-            break;
-        }
-    }
+    const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
+    const DelimitedDialect dialect{.separator =
+                                       firstLine.find('\t') != std::string_view::npos ? '\t' : ',',
+                                   .blanks = " ",
+                                   .quotesAtFieldStart = true,
+                                   .unclosedQuoteEndsLine = false};
     Table table;
-    std::vector<std::string> row;
-    std::string cell;
-    bool inQuotes = false;
-    bool wasQuoted = false;
-    auto endCell = [&] {
-        if (!wasQuoted) {
-            const auto first = cell.find_first_not_of(' ');
-            cell = first == std::string::npos
-                       ? std::string()
-                       : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+    DelimitedReader reader(text, dialect);
+    DelimitedRecord record;
+    while (reader.next(record)) {
+        if (record.fields.size() > 1 || !record.fields.front().empty()) {
+            table.push_back(std::move(record.fields));
         }
-        row.push_back(std::move(cell));
-        cell.clear();
-        wasQuoted = false;
-    };
-    auto endRow = [&] {
-        endCell();
-        // A line with nothing on it is no row; a row of empty cells is (an empty channel).
-        if (row.size() > 1 || !row.front().empty()) {
-            table.push_back(std::move(row));
-        }
-        row.clear();
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes) {
-            if (c != '"') {
-                cell += c;
-            } else if (i + 1 < text.size() && text[i + 1] == '"') {
-                cell += '"';
-                ++i;
-            } else {
-                inQuotes = false;
-            }
-        } else if (c == '"' && cell.find_first_not_of(' ') == std::string::npos && !wasQuoted) {
-            cell.clear();
-            inQuotes = true;
-            wasQuoted = true;
-        } else if (c == separator) {
-            endCell();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            endRow();
-        } else {
-            cell += c;
-        }
-    }
-    if (!cell.empty() || !row.empty() || wasQuoted) {
-        endRow();
     }
     return table;
-}
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return s;
 }
 
 // The column a header title names in either language, or -1.
@@ -171,42 +103,6 @@ ChannelTable readChannelTable(std::string_view text) {
     return result;
 }
 
-// Decodes UTF-8 leniently (a broken sequence gives U+FFFD) for the key filters.
-std::u32string codePoints(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const int length = b < 0x80         ? 1
-                           : (b >> 5) == 6  ? 2
-                           : (b >> 4) == 14 ? 3
-                           : (b >> 3) == 30 ? 4
-                                            : 0;
-        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        char32_t c = length == 1 ? b : b & (0x3F >> (length - 1));
-        for (int k = 1; k < length; ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        out += c;
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
-}
-
-// What typing the text key by key into a field with the filter leaves in it.
-std::string typed(std::string_view text, bool (*accepts)(const std::string&, bool, char32_t)) {
-    std::string field;
-    for (char32_t c : codePoints(text)) {
-        if (accepts(field, false, c)) {
-            field += static_cast<char>(c); // both filters take ASCII only
-        }
-    }
-    return field;
-}
-
 // Pastes one table row into channel n as a user would enter it.
 class RowPaster {
 public:
@@ -254,7 +150,7 @@ public:
             }
         }
         if (cell[ColumnName] && !cell[ColumnName]->empty()) {
-            const std::string name = typed(*cell[ColumnName], acceptsNameChar);
+            const std::string name = typeThroughRule(nameFieldRule(), *cell[ColumnName]).taken;
             if (name != *cell[ColumnName]) {
                 note(ColumnName,
                      say(lang_, "\"%s\" was cut to \"%s\" (up to 6 characters).",
@@ -292,7 +188,7 @@ private:
     }
 
     bool frequency(int column, const std::string& text) {
-        if (typed(text, acceptsFrequencyChar) != text) {
+        if (typeThroughRule(frequencyFieldRule(), text).taken != text) {
             note(column, say(lang_, "\"%s\" is not a frequency; the cell was left out.",
                              "“%s”不是频率，该单元格未粘贴。", {text}));
             return false;
@@ -367,13 +263,11 @@ std::string channelsAsTable(const RadioImage& image, const std::vector<int>& gri
     std::string out;
     const std::vector<int> visible = visibleColumns();
     auto line = [&out, &visible](const RowTexts& row) {
-        for (std::size_t i = 0; i < visible.size(); ++i) {
-            if (i > 0) {
-                out += '\t';
-            }
-            out += quoted(row[static_cast<std::size_t>(visible[i])]);
+        std::vector<std::string> cells;
+        for (const int column : visible) {
+            cells.push_back(row[static_cast<std::size_t>(column)]);
         }
-        out += '\n';
+        appendRecord(out, cells, '\t', "\n", ",");
     };
     RowTexts header;
     for (int column = 0; column < ChannelColumnCount; ++column) {

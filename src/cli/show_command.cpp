@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "config/config_document.h"
 #include "core/texts.h"
+#include "core/utf8.h"
 
 #include <iostream>
 #include <optional>
@@ -15,18 +16,15 @@ namespace {
 std::size_t displayWidth(const std::string& s) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = length == 1 ? c : c & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + k < s.size(); ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
+        // A byte that starts no character takes a column, as the terminal's replacement does.
+        const Utf8Char c = decodeUtf8(s, i).value_or(Utf8Char{0xFFFD, 1});
+        const char32_t cp = c.code;
         const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
                           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
                           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
                           (cp >= 0xFFE0 && cp <= 0xFFE6);
         width += wide ? 2 : 1;
-        i += static_cast<std::size_t>(length);
+        i += c.length;
     }
     return width;
 }

@@ -4,6 +4,8 @@
 
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
+#include "core/plain_text.h"
+#include "core/rule_typing.h"
 #include "core/utf8.h"
 #include "features/optional_features.h"
 #include "features/slot_tables.h"
@@ -34,7 +36,7 @@ constexpr std::int64_t LargestStoredFrequency = 99999999;
 // A value the document gives, quoted as a message shows it: cut short, never raw control
 // characters.
 std::string quoted(const std::string& text) {
-    return "\"" + excerpt(text) + "\"";
+    return inQuotes(excerpt(text));
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -323,26 +325,23 @@ private:
     // field's length or a commit that refuses or warns is an error.
     std::optional<std::string> typed(const std::string& path, const FieldRule& rule,
                                      const std::string& text) {
-        std::string field;
-        for (std::size_t i = 0; i < text.size();) {
-            const std::optional<Utf8Char> c = decodeUtf8(text, i);
-            const bool ascii = c && c->code < 0x80;
-            const auto accepted = ascii ? rule.accepts(field, false, c->code) : std::nullopt;
-            if (!accepted) {
-                const bool fits = ascii && rule.accepts({}, false, c->code);
-                fail(path, quoted(text) + (fits ? ": too long"
-                                                : ": the " + refusedCharacter(text, i, c) +
-                                                      " is not accepted"));
-                return std::nullopt;
-            }
-            i += c->length;
-            if (rule.maxLength != 0 && field.size() >= rule.maxLength) {
-                fail(path, quoted(text) + ": longer than " + std::to_string(rule.maxLength) +
-                               " characters");
-                return std::nullopt;
-            }
-            field += static_cast<char>(*accepted);
+        const TypedText keyed =
+            typeThroughRule(rule, text, TypingPolicy{.stopAtCut = true, .asciiOnly = true});
+        if (keyed.firstCut == TypingCut::TooLong) {
+            fail(path,
+                 quoted(text) + ": longer than " + std::to_string(rule.maxLength) + " characters");
+            return std::nullopt;
         }
+        if (keyed.firstCut != TypingCut::None) {
+            const std::optional<Utf8Char> c = decodeUtf8(text, keyed.stop);
+            const bool fits =
+                keyed.firstCut == TypingCut::Refused && rule.accepts({}, false, c->code);
+            fail(path, quoted(text) + (fits ? ": too long"
+                                            : ": the " + refusedCharacter(text, keyed.stop, c) +
+                                                  " is not accepted"));
+            return std::nullopt;
+        }
+        const std::string& field = keyed.taken;
         RuleOutcome outcome = rule.committed(field, lang_);
         if (outcome.refused || !outcome.notices.empty()) {
             fail(path, quoted(text) + ": " +

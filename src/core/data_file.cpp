@@ -1,18 +1,12 @@
 #include "core/data_file.h"
 
 #include "core/file_io.h"
+#include "core/plain_text.h"
 
 #include <algorithm>
 #include <array>
 
 namespace radio {
-namespace {
-
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
-} // namespace
 
 Status loadImageFile(const std::string& path, RadioImage& image) {
     OpenedFile file;
@@ -20,7 +14,7 @@ Status loadImageFile(const std::string& path, RadioImage& image) {
         return opened;
     }
     if (file.size != RadioImage::Size) {
-        return Status::failure(quoted(path) + " is not a data file: it has " +
+        return Status::failure(inQuotes(path) + " is not a data file: it has " +
                                std::to_string(file.size) +
                                " bytes, and a data file has exactly 8192 bytes.");
     }
@@ -31,12 +25,13 @@ Status loadImageFile(const std::string& path, RadioImage& image) {
         return read;
     }
     if (got < RadioImage::Size) {
-        return Status::failure(quoted(path) + " is not a data file: it ended after " +
+        return Status::failure(inQuotes(path) + " is not a data file: it ended after " +
                                std::to_string(got) +
                                " bytes, and a data file has exactly 8192 bytes.");
     }
     if (got > RadioImage::Size) {
-        return Status::failure(quoted(path) + " is not a data file: it is longer than 8192 bytes.");
+        return Status::failure(inQuotes(path) +
+                               " is not a data file: it is longer than 8192 bytes.");
     }
     RadioImage::Bytes bytes{};
     std::copy_n(buffer.begin(), RadioImage::Size, bytes.begin());

@@ -1,5 +1,7 @@
 #include "core/file_io.h"
 
+#include "core/plain_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -19,10 +21,6 @@ constexpr int FolderOnly = O_PATH;
 #else
 constexpr int FolderOnly = O_RDONLY;
 #endif
-
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
 
 std::string reason(int err) {
     return std::strerror(err);
@@ -162,7 +160,7 @@ struct SavePlan {
 };
 
 Status refusal(const std::string& path, const std::string& why) {
-    return Status::failure("Cannot save " + quoted(path) + ": " + why);
+    return Status::failure("Cannot save " + inQuotes(path) + ": " + why);
 }
 
 Status planSave(const std::string& path, SavePlan& plan) {
@@ -346,17 +344,17 @@ Status openRegularFile(const std::string& path, OpenedFile& file) {
     }
     if (file.fd.get() < 0) {
         file.missing = errno == ENOENT;
-        return Status::failure("Cannot open " + quoted(path) + ": " + reason(errno) + ".");
+        return Status::failure("Cannot open " + inQuotes(path) + ": " + reason(errno) + ".");
     }
     struct stat st {};
     if (::fstat(file.fd.get(), &st) != 0) {
-        return Status::failure("Cannot read " + quoted(path) + ": " + reason(errno) + ".");
+        return Status::failure("Cannot read " + inQuotes(path) + ": " + reason(errno) + ".");
     }
     if (S_ISDIR(st.st_mode)) {
-        return Status::failure("Cannot open " + quoted(path) + ": it is a folder, not a file.");
+        return Status::failure("Cannot open " + inQuotes(path) + ": it is a folder, not a file.");
     }
     if (!S_ISREG(st.st_mode)) {
-        return Status::failure("Cannot open " + quoted(path) +
+        return Status::failure("Cannot open " + inQuotes(path) +
                                ": it is not a regular file but a device, pipe or socket.");
     }
     // Reads block as usual from here on.
@@ -374,7 +372,7 @@ Status readFrom(const OpenedFile& file, const std::string& path, void* data, std
             continue;
         }
         if (n < 0) {
-            return Status::failure("Cannot read " + quoted(path) + ": " + reason(errno) + ".");
+            return Status::failure("Cannot read " + inQuotes(path) + ": " + reason(errno) + ".");
         }
         if (n == 0) {
             break;
@@ -393,7 +391,7 @@ Status readRegularFile(const std::string& path, std::size_t maxSize, std::string
         return opened;
     }
     const auto tooLong = [&] {
-        return Status::failure(quoted(path) + " is too large: more than " +
+        return Status::failure(inQuotes(path) + " is too large: more than " +
                                std::to_string(maxSize) + " bytes.");
     };
     if (file.size > maxSize) {
@@ -433,7 +431,7 @@ Status saveFile(const std::string& path, std::string_view data) {
     case SaveWay::InPlace:
         return rewriteInPlace(path, plan, data);
     }
-    return Status::failure("Cannot save " + quoted(path) + ".");
+    return Status::failure("Cannot save " + inQuotes(path) + ".");
 }
 
 Status saveNewFile(const std::string& path, std::string_view data, bool& taken) {

@@ -1,31 +1,16 @@
 #include "core/ini_file.h"
 
 #include "core/file_io.h"
+#include "core/plain_text.h"
 #include "core/utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 namespace radio {
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
 
 std::string leftTrimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t");
@@ -38,7 +23,7 @@ std::optional<std::string> sectionOf(const std::string& line) {
     if (t.size() >= 2 && t.front() == '[') {
         const auto close = t.find(']');
         if (close != std::string::npos) {
-            return lower(trimmed(t.substr(1, close - 1)));
+            return lowerAscii(trimmed(t.substr(1, close - 1)));
         }
     }
     return std::nullopt;
@@ -110,8 +95,8 @@ Status IniFile::load(const std::string& path, IniFile& ini) {
 }
 
 std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const {
-    const std::string wantedSection = lower(section);
-    const std::string wantedKey = lower(key);
+    const std::string wantedSection = lowerAscii(section);
+    const std::string wantedKey = lowerAscii(key);
     bool inSection = false;
     for (const std::string& line : lines_) {
         if (const auto name = sectionOf(line)) {
@@ -122,7 +107,7 @@ std::optional<std::string> IniFile::find(const std::string& section, const std::
             continue;
         }
         const auto eq = line.find('=');
-        if (eq == std::string::npos || lower(leftTrimmed(line.substr(0, eq))) != wantedKey) {
+        if (eq == std::string::npos || lowerAscii(leftTrimmed(line.substr(0, eq))) != wantedKey) {
             continue;
         }
         std::string value = trimmed(line.substr(eq + 1));
@@ -142,8 +127,8 @@ void IniFile::setEnding(std::size_t line, const std::string& ending) {
 
 void IniFile::setValue(const std::string& section, const std::string& key,
                        const std::string& value) {
-    const std::string wantedSection = lower(section);
-    const std::string wantedKey = lower(key);
+    const std::string wantedSection = lowerAscii(section);
+    const std::string wantedKey = lowerAscii(key);
     bool inSection = false;
     std::optional<std::size_t> insertAt;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -163,7 +148,7 @@ void IniFile::setValue(const std::string& section, const std::string& key,
         }
         const auto eq = line.find('=');
         if (!isComment(line) && eq != std::string::npos &&
-            lower(leftTrimmed(line.substr(0, eq))) == wantedKey) {
+            lowerAscii(leftTrimmed(line.substr(0, eq))) == wantedKey) {
             lines_[i] = line.substr(0, eq + 1) + value;
             setEnding(i, endings_[i]);
             return;

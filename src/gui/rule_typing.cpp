@@ -1,5 +1,7 @@
 #include "gui/rule_typing.h"
 
+#include "core/rule_typing.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,24 +10,33 @@
 namespace radio::gui {
 namespace {
 
-// Types one character: true when the field took it.
-bool typeCharacter(QLineEdit& field, const FieldRule& rule, char32_t c) {
-    if (c < 0x20) {
-        return false;
+// Types text at the caret, over the selection, as keys typed one by one: the field's own text
+// stays as it is where the rule takes nothing, and a correction of the rule shows as it would
+// after the key that caused it.
+void typeText(QLineEdit& field, const FieldRule& rule, const QString& text) {
+    QString keys;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20) {
+            keys += c; // a control character types nothing
+        }
     }
-    const bool selected = field.hasSelectedText();
-    // What is typed replaces the selection; a stored text longer than the limit is not
-    // lengthened either.
-    if (rule.maxLength &&
-        field.text().size() - field.selectedText().size() >= qsizetype(rule.maxLength)) {
-        return false;
+    const QString shown = field.text();
+    const qsizetype start =
+        field.hasSelectedText() ? field.selectionStart() : field.cursorPosition();
+    const qsizetype selected = field.hasSelectedText() ? field.selectedText().size() : 0;
+    const TypingField at{shown.left(start).toStdString(), shown.mid(start, selected).toStdString(),
+                         shown.mid(start + selected).toStdString()};
+    const TypedText typed =
+        typeThroughRule(rule, keys.toStdString(), TypingPolicy{.corrects = true}, at);
+    if (typed.taken.empty()) {
+        return;
     }
-    if (const auto accepted = rule.accepts(field.text().toStdString(), selected, c)) {
-        const char32_t typed = *accepted;
-        field.insert(QString::fromUcs4(&typed, 1));
-        return true;
+    if (!typed.corrected) {
+        field.insert(QString::fromStdString(typed.taken));
+        return;
     }
-    return false;
+    field.setText(QString::fromStdString(typed.text));
+    field.setCursorPosition(int(QString::fromStdString(typed.text.substr(0, typed.caret)).size()));
 }
 
 } // namespace
@@ -60,14 +71,12 @@ bool typeByRule(QLineEdit& field, const FieldRule& rule, const QKeyEvent& key) {
     if (codes.size() != 1 || (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         return true; // control characters: undo and the like
     }
-    typeCharacter(field, rule, codes.front());
+    typeText(field, rule, typed);
     return true;
 }
 
 void typeTextByRule(QLineEdit& field, const FieldRule& rule, const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
-        typeCharacter(field, rule, c);
-    }
+    typeText(field, rule, text);
 }
 
 } // namespace radio::gui

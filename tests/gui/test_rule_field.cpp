@@ -1,6 +1,7 @@
 #include "gui/rule_field.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QTest>
@@ -85,6 +86,53 @@ private slots:
         QTest::keyClick(w.field, Qt::Key_Up); // 51 is corrected as well
         QCOMPARE(w.field->text(), QStringLiteral("50"));
         QVERIFY(w.committed.isEmpty());
+    }
+
+    // A paste is typed key by key: refused and control characters drop out, the first key
+    // replaces the selection, and the correction runs as each key goes in.
+    void pastedAsTyped_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("selectionLength"); // 0: the caret at selectionStart
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("refused characters drop out") << "" << 0 << 0 << "4a7"
+                                                     << "47" << 2;
+        QTest::newRow("control characters drop out") << "" << 0 << 0 << "4\t\n2"
+                                                     << "42" << 2;
+        QTest::newRow("corrected on the key that passes the cap") << "" << 0 << 0 << "479"
+                                                                  << "50" << 2;
+        QTest::newRow("over the selection") << "123" << 0 << 3 << "4x5"
+                                            << "45" << 2;
+        QTest::newRow("at the caret") << "3" << 0 << 0 << "0"
+                                      << "03" << 1;
+        QTest::newRow("up to the length") << "" << 0 << 0 << "0123"
+                                          << "012" << 3;
+        QTest::newRow("nothing taken leaves the selection") << "12" << 0 << 2 << "ab"
+                                                            << "12" << 2;
+    }
+    void pastedAsTyped() {
+        QFETCH(QString, before);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, after);
+        QFETCH(int, caret);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.field->setFocus();
+        QApplication::processEvents();
+        w.field->setText(before);
+        if (selectionLength > 0) {
+            w.field->setSelection(selectionStart, selectionLength);
+        } else {
+            w.field->setCursorPosition(selectionStart);
+        }
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keySequence(w.field, QKeySequence::Paste);
+        QCOMPARE(w.field->text(), after);
+        QCOMPARE(w.field->cursorPosition(), caret);
     }
 
     void committedWhenTheFocusLeaves() {

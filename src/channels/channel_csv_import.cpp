@@ -7,8 +7,12 @@
 #include "channels/channel_rows.h"
 #include "channels/csv_extra_bits.h"
 #include "channels/csv_text.h"
+#include "channels/say_text.h"
+#include "core/delimited_text.h"
 #include "core/field_rule.h"
 #include "core/numbers.h"
+#include "core/plain_text.h"
+#include "core/rule_typing.h"
 #include "core/texts.h"
 #include "core/utf8.h"
 
@@ -19,119 +23,18 @@
 #include <map>
 #include <optional>
 
+// Channels in from CSV files of this program and of others: columns found by their header
+// names, every value through the grid's commit rules.
+
 namespace radio {
 namespace {
 
-using csv::CsvReader;
-using csv::CsvRecord;
+using csv::csvOptionColumns;
 using csv::decimalValue;
-using csv::decodeCsvText;
-using csv::detectSeparator;
-using csv::extraCells;
-using csv::isBlank;
-using csv::lower;
-
-constexpr const char* DefaultCtcss = "88.5";
-constexpr const char* DefaultDcs = "023";
-
-// ---------------------------------------------------------------- export
-
-std::string sixDecimals(std::int64_t units) {
-    return formatFrequency(units) + "0";
-}
-
-std::string quoted(std::string_view field) {
-    if (field.find_first_of(",;\"\r\n") == std::string_view::npos) {
-        return std::string(field);
-    }
-    std::string out = "\"";
-    for (const char c : field) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
-// A tone as the grid shows it ("None", "88.5", "D023N"): kind 'T' CTCSS, 'D' DCS, 0 none.
-struct ToneSpec {
-    char kind = 0;
-    std::string value;   // "88.5" or "023"
-    char polarity = 'N'; // N or R, the letters the common layout uses
-};
-
-ToneSpec toneSpec(const std::string& text) {
-    if (text.empty() || text == "None") {
-        return {};
-    }
-    if (text.size() == 5 && text[0] == 'D') {
-        return {'D', text.substr(1, 3), text[4] == 'I' ? 'R' : 'N'};
-    }
-    return {'T', text, 'N'};
-}
-
-struct ToneColumns {
-    std::string mode;
-    std::string rTone = DefaultCtcss, cTone = DefaultCtcss;
-    std::string dtcs = DefaultDcs, polarity = "NN", rxDtcs = DefaultDcs;
-    std::string cross = "Tone->Tone";
-};
-
-ToneColumns toneColumns(const ToneSpec& tx, const ToneSpec& rx) {
-    ToneColumns c;
-    if (tx.kind == 0 && rx.kind == 0) {
-        return c;
-    }
-    if (tx.kind == 'T') {
-        c.rTone = tx.value;
-    }
-    if (rx.kind == 'T') {
-        c.cTone = rx.value;
-    }
-    if (tx.kind == 'D') {
-        c.dtcs = tx.value;
-    }
-    if (rx.kind == 'D') {
-        c.rxDtcs = rx.value;
-    }
-    c.polarity = {tx.kind == 'D' ? tx.polarity : 'N', rx.kind == 'D' ? rx.polarity : 'N'};
-    auto name = [](char kind) { return kind == 'T' ? "Tone" : kind == 'D' ? "DTCS" : ""; };
-    if (tx.kind == 'T' && rx.kind == 0) {
-        c.mode = "Tone";
-    } else if (tx.kind == 'T' && rx.kind == 'T' && tx.value == rx.value) {
-        c.mode = "TSQL";
-    } else if (tx.kind == 'D' && rx.kind == 'D' && tx.value == rx.value) {
-        c.mode = "DTCS";
-    } else {
-        c.mode = "Cross";
-        c.cross = std::string(name(tx.kind)) + "->" + name(rx.kind);
-    }
-    return c;
-}
-
-// The widest usual step (kHz) that both frequencies lie on.
-std::string stepText(std::int64_t rx, std::int64_t tx) {
-    static constexpr std::pair<std::int64_t, const char*> steps[] = {
-        {2500, "25.00"}, {1250, "12.50"}, {625, "6.25"}, {500, "5.00"}, {250, "2.50"}};
-    for (const auto& [units, text] : steps) {
-        if (rx % units == 0 && tx % units == 0) {
-            return text;
-        }
-    }
-    for (const auto& [units, text] : steps) {
-        if (rx % units == 0) {
-            return text;
-        }
-    }
-    return "2.50";
-}
+using csv::DefaultCtcss;
+using csv::DefaultDcs;
 
 // ---------------------------------------------------------------- messages
-
-std::string say(int lang, std::string_view english, std::string_view chinese) {
-    return std::string(pick(lang, english, chinese));
-}
 
 std::string notOffered(int lang, const std::string& value) {
     return say(lang, "\"", "“") + excerpt(value) +
@@ -150,26 +53,11 @@ bool readsColumn(const std::string& lowerName) {
         return true;
     }
     return std::any_of(ChannelColumns.begin(), ChannelColumns.end(), [&](const ColumnInfo& c) {
-        return c.csvName && lower(c.csvName) == lowerName;
+        return c.csvName && lowerAscii(c.csvName) == lowerName;
     });
 }
 
-// The option columns with a CSV name: the common layout's first, then our own, as the header
-// has them.
-std::vector<const ColumnInfo*> csvOptionColumns() {
-    std::vector<const ColumnInfo*> columns;
-    for (const bool own : {false, true}) {
-        for (const ColumnInfo& info : ChannelColumns) {
-            if (info.csvName && info.field.kind == RecordField::Kind::Option &&
-                info.csvOwn == own) {
-                columns.push_back(&info);
-            }
-        }
-    }
-    return columns;
-}
-
-std::string unclosedQuote(const CsvRecord& record, int lang) {
+std::string unclosedQuote(const DelimitedRecord& record, int lang) {
     return say(lang, "The quote opened on line ", "第 ") + std::to_string(record.quoteLine) +
            say(lang, " is never closed.", " 行开始的引号没有结束。");
 }
@@ -185,7 +73,7 @@ struct Refusal {
 class RowImport {
 public:
     RowImport(RadioImage& scratch, const BandState& band, const ToneTable& tones, int lang,
-              const std::map<std::string, std::size_t>& columns, const CsvRecord& record,
+              const std::map<std::string, std::size_t>& columns, const DelimitedRecord& record,
               std::vector<CsvIssue>& issues)
         : scratch_(scratch), band_(band), tones_(tones), lang_(lang), columns_(columns),
           record_(record), issues_(issues) {}
@@ -212,7 +100,7 @@ public:
 
 private:
     std::string field(const std::string& name) const {
-        const auto it = columns_.find(lower(name));
+        const auto it = columns_.find(lowerAscii(name));
         if (it == columns_.end() || it->second >= record_.fields.size()) {
             return {};
         }
@@ -257,7 +145,7 @@ private:
     }
 
     std::optional<Refusal> transmit() {
-        const std::string duplex = lower(field("Duplex"));
+        const std::string duplex = lowerAscii(field("Duplex"));
         if (duplex.empty()) {
             return std::nullopt; // the transmit side a new channel derives from its receive side
         }
@@ -315,11 +203,8 @@ private:
     }
 
     std::optional<Refusal> tones() {
-        const std::string mode = lower(field("Tone"));
-        std::string polarity = field("DtcsPolarity");
-        for (char& c : polarity) {
-            c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
-        }
+        const std::string mode = lowerAscii(field("Tone"));
+        std::string polarity = upperAscii(field("DtcsPolarity"));
         if (polarity.empty()) {
             polarity = "NN";
         }
@@ -337,7 +222,7 @@ private:
             txKind = rxKind = "dtcs";
             rxColumn = "DtcsCode";
         } else if (mode == "cross") {
-            std::string cross = lower(field("CrossMode"));
+            std::string cross = lowerAscii(field("CrossMode"));
             if (cross.empty()) {
                 cross = "tone->tone";
             }
@@ -404,12 +289,12 @@ private:
             return std::nullopt;
         }
         std::optional<unsigned> chosen;
-        if (const auto it = aliases.find(lower(value)); it != aliases.end()) {
+        if (const auto it = aliases.find(lowerAscii(value)); it != aliases.end()) {
             chosen = it->second;
         }
         for (int lang : {0, 1}) {
             for (const ListEntry& e : optionListEntries(gridColumn, lang)) {
-                if (!chosen && lower(e.text) == lower(value)) {
+                if (!chosen && lowerAscii(e.text) == lowerAscii(value)) {
                     chosen = e.value;
                 }
             }
@@ -458,18 +343,9 @@ private:
     std::optional<Refusal> name() {
         const std::string text = field("Name");
         // What typing the text gives: the field takes codes 32-122, six of them.
-        std::string typed;
-        bool cut = false;
-        for (std::size_t i = 0; i < text.size();) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            if (length == 1 && acceptsNameChar(typed, false, c)) {
-                typed += static_cast<char>(c);
-            } else {
-                cut = true;
-            }
-            i += length;
-        }
+        const TypedText typing = typeThroughRule(nameFieldRule(), text);
+        const std::string& typed = typing.taken;
+        const bool cut = !typing.cut.empty();
         if (cut) {
             note("Name", say(lang_, "Name cut to \"", "名称截为“") + typed +
                              say(lang_, "\" (six characters of codes 32-122).",
@@ -496,91 +372,13 @@ private:
     const ToneTable& tones_;
     int lang_;
     const std::map<std::string, std::size_t>& columns_;
-    const CsvRecord& record_;
+    const DelimitedRecord& record_;
     std::vector<CsvIssue>& issues_;
     RowTexts row_;
     int gridRow_ = FirstChannelRow;
 };
 
 } // namespace
-
-std::string csvOwnHeader() {
-    std::string header;
-    for (const ColumnInfo* info : csvOptionColumns()) {
-        if (info->csvOwn) {
-            header += std::string(info->csvName) + ",";
-        }
-    }
-    return header + "ExtraBits";
-}
-
-std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
-    RadioImage image = source;
-    const ToneTable tones(0);
-    const ChannelRows rows = refreshChannelRows(image, band, tones, 0);
-    std::string out = std::string(CsvCommonHeader) + "," + csvOwnHeader() + "\r\n";
-    for (int n = 0; n < ChannelCount; ++n) {
-        const RowTexts& row = rows.channels[n];
-        if (row[ColumnRx].empty()) {
-            continue;
-        }
-        const std::int64_t rx = frequencyUnits(row[ColumnRx]);
-        std::int64_t tx = rx;
-        std::string duplex, offset = sixDecimals(0);
-        if (row[ColumnTx].empty()) {
-            duplex = "off";
-        } else if (tx = frequencyUnits(row[ColumnTx]); tx != rx) {
-            const std::int64_t split = 200 * UnitsPerMHz;
-            if ((rx < split) == (tx < split)) {
-                duplex = tx > rx ? "+" : "-";
-                offset = sixDecimals(tx > rx ? tx - rx : rx - tx);
-            } else {
-                duplex = "split";
-                offset = sixDecimals(tx);
-            }
-        }
-        const ToneColumns t = toneColumns(toneSpec(row[ColumnEncode]), toneSpec(row[ColumnDecode]));
-        auto option = [&](ChannelField field) {
-            return optionText(field, readOption(image, n, field), 0);
-        };
-        const std::string fields[] = {
-            std::to_string(n),
-            quoted(row[ColumnName]),
-            sixDecimals(rx),
-            duplex,
-            offset,
-            t.mode,
-            t.rTone,
-            t.cTone,
-            t.dtcs,
-            t.polarity,
-            t.rxDtcs,
-            t.cross,
-            readOption(image, n, ChannelField::WideNarrow) ? "FM" : "NFM",
-            stepText(rx, tx),
-            readOption(image, n, ChannelField::Scan) ? "" : "S",
-            option(ChannelField::TxPower),
-            "",
-            "",
-            "",
-            "",
-            "",
-        };
-        for (const std::string& f : fields) {
-            out += f;
-            out += ",";
-        }
-        for (const ColumnInfo* info : csvOptionColumns()) {
-            if (info->csvOwn) {
-                out += option(info->field.option);
-                out += ",";
-            }
-        }
-        out += extraBitsText(image, n, tones, !row[ColumnTx].empty());
-        out += "\r\n";
-    }
-    return out;
-}
 
 CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
                                   int lang, int startChannel, int unlocatedStart) {
@@ -591,7 +389,7 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
         return result;
     };
     std::string decoded;
-    if (const auto encoding = decodeCsvText(csv, decoded)) {
+    if (const auto encoding = decodeDelimitedText(csv, decoded)) {
         if (!encoding->empty()) {
             return fail(
                 0, "",
@@ -605,8 +403,8 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
                         "文件含有零字节：不是 UTF-8 或 UTF-16 文本。"));
     }
     const char separator = detectSeparator(csv);
-    CsvReader reader(csv, separator);
-    CsvRecord header;
+    DelimitedReader reader(csv, separator);
+    DelimitedRecord header;
     bool found = false;
     while (!found && reader.next(header)) {
         found = !isBlank(header) || header.unclosedQuote;
@@ -617,7 +415,7 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
     std::map<std::string, std::size_t> columns;
     if (found) {
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            const std::string name = lower(header.fields[i]);
+            const std::string name = lowerAscii(header.fields[i]);
             if (!readsColumn(name)) {
                 continue;
             }
@@ -642,7 +440,7 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
     int next = startChannel >= 0 ? startChannel : std::clamp(unlocatedStart, 0, ChannelCount - 1);
     std::array<bool, ChannelCount> changed{};
     std::array<int, ChannelCount> namedOn{}; // the line of the row that gave each Location
-    CsvRecord record;
+    DelimitedRecord record;
     while (reader.next(record)) {
         if (isBlank(record) && !record.unclosedQuote) {
             continue;
