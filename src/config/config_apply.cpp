@@ -859,31 +859,16 @@ private:
     }
 
     void slots(SlotTableKind kind, const ConfigJson& object) {
-        const SlotTable& table = slotTable(kind);
-        const std::string section = std::string("/") + table.section;
-        const SlotTableTexts shown = loadSlotTable(table, work, lang_);
-        const auto slot = [this, &table, &shown, kind](int index, const std::string& path,
-                                                       const ConfigJson& value) {
-            const std::string* wanted = text(path, value);
-            const std::size_t address = slotAddress(table, index);
-            if (!wanted || *wanted == shown.cells[static_cast<std::size_t>(index)]) {
-                return;
-            }
-            if (wanted->empty()) {
-                work.fill(address, 4, 0xFF); // an empty slot is erased memory
-            } else if (const auto result = typed(path, slotFieldRule(kind), *wanted)) {
-                writeSlotFrequency(work, address, *result);
-            }
-        };
-        forKeys(section, object,
-                {{"vfo",
-                  [&](const std::string& path, const ConfigJson& value) { slot(0, path, value); }},
-                 {"channels", [&](const std::string& path, const ConfigJson& value) {
-                      forElements(path, value, SlotChannelCount,
-                                  [&](std::size_t i, const std::string& at, const ConfigJson& v) {
-                                      slot(static_cast<int>(i) + 1, at, v);
-                                  });
-                  }}});
+        const SlotFields& fields = slotFields(kind);
+        SlotSettings settings;
+        loadTexts(fields.vfo, work, settings);
+        loadList(fields.channels, work, settings);
+        std::map<std::string, Keyed> handlers;
+        addTexts(handlers, fields.vfo, settings);
+        addList(handlers, fields.channels, settings);
+        forKeys(std::string("/") + slotTable(kind).section, object, handlers);
+        saveTexts(fields.vfo, settings, work);
+        saveList(fields.channels, settings, work);
     }
     void fm(const ConfigJson& object) { slots(SlotTableKind::Fm, object); }
     void am(const ConfigJson& object) { slots(SlotTableKind::Am, object); }
