@@ -455,10 +455,9 @@ private:
         };
     }
 
-    // The handler of a record list: each record by place, a null keeping it. A record's cells
-    // go in the order of the list's columns, as the grid takes them, each through the list's
-    // rules that tie its cells together (a tone A bringing its B, an ID its standard); a cell
-    // as show prints it then stands as given.
+    // The handler of a record list: each record by place, a null keeping it. Each cell goes
+    // through the list's rules that tie a record's cells together (a tone A bringing its B, an
+    // ID its standard); a cell as show prints it then stands as given.
     template <class Model, class Records>
     void addRecords(std::map<std::string, Keyed>& handlers, const RecordList<Model, Records>& list,
                     Model& model) {
@@ -477,8 +476,15 @@ private:
                             };
                     }
                     forKeys(at, object, cells);
-                    std::sort(given.begin(), given.end(),
-                              [](const auto& a, const auto& b) { return a.first < b.first; });
+                    // A picked cell can hang on its record's typed ones (an ID brings its
+                    // standard): those go first, each kind in the document's order.
+                    std::stable_sort(given.begin(), given.end(),
+                                     [&list](const auto& a, const auto& b) {
+                                         const auto picked = [&list](int c) {
+                                             return !list.columns[static_cast<std::size_t>(c)].rule;
+                                         };
+                                         return !picked(a.first) && picked(b.first);
+                                     });
                     Record& record = (model.*list.values)[i];
                     std::vector<std::pair<int, std::string>> exact;
                     for (const auto& [c, cell] : given) {
