@@ -9,7 +9,6 @@
 #include "core/utf8.h"
 #include "features/optional_features.h"
 #include "features/slot_tables.h"
-#include "signalling/ascii_name.h"
 #include "signalling/dtmf.h"
 #include "signalling/five_tone.h"
 #include "signalling/fsk.h"
@@ -455,6 +454,77 @@ private:
         };
     }
 
+    // The handler of a record list: each record by place, a null keeping it. Each cell goes
+    // through the list's rules that tie a record's cells together (a tone A bringing its B, an
+    // ID its standard); a cell as show prints it then stands as given.
+    template <class Model, class Records>
+    void addRecords(std::map<std::string, Keyed>& handlers, const RecordList<Model, Records>& list,
+                    Model& model) {
+        using Record = typename Records::value_type;
+        handlers[list.key] = [this, &list, &model](const std::string& path,
+                                                   const ConfigJson& value) {
+            forElements(
+                path, value, static_cast<std::size_t>(list.count()),
+                [&](std::size_t i, const std::string& at, const ConfigJson& object) {
+                    std::vector<std::pair<int, std::pair<std::string, const ConfigJson*>>> given;
+                    std::map<std::string, Keyed> cells;
+                    for (int c = 0; c < list.columnCount(); ++c) {
+                        cells[list.columns[static_cast<std::size_t>(c)].key] =
+                            [&given, c](const std::string& p, const ConfigJson& v) {
+                                given.push_back({c, {p, &v}});
+                            };
+                    }
+                    forKeys(at, object, cells);
+                    // A picked cell can hang on its record's typed ones (an ID brings its
+                    // standard): those go first, each kind in the document's order.
+                    std::stable_sort(given.begin(), given.end(),
+                                     [&list](const auto& a, const auto& b) {
+                                         const auto picked = [&list](int c) {
+                                             return !list.columns[static_cast<std::size_t>(c)].rule;
+                                         };
+                                         return !picked(a.first) && picked(b.first);
+                                     });
+                    Record& record = (model.*list.values)[i];
+                    std::vector<std::pair<int, std::string>> exact;
+                    for (const auto& [c, cell] : given) {
+                        const auto& [p, v] = cell;
+                        const RecordColumn<Record>& column =
+                            list.columns[static_cast<std::size_t>(c)];
+                        const std::string* wanted = text(p, *v);
+                        if (!wanted || *wanted == list.text(record, c)) {
+                            continue;
+                        }
+                        std::optional<std::string> result = *wanted;
+                        if (column.rule) {
+                            result = typed(p, *column.rule, *wanted);
+                        }
+                        if (!result) {
+                            continue;
+                        }
+                        RecordCommit<Record> commit = list.committed(record, c, *result, lang_);
+                        if (commit.refused) {
+                            fail(p,
+                                 commit.notices.empty() ? "not accepted" : commit.notices[0].text);
+                            continue;
+                        }
+                        if (!column.rule && std::find(column.entries.begin(), column.entries.end(),
+                                                      *wanted) == column.entries.end()) {
+                            fail(p, quoted(*wanted) +
+                                        " is not in the list: " + joined(column.entries));
+                            continue;
+                        }
+                        record = std::move(commit.record);
+                        if (column.codec.shows(*wanted)) {
+                            exact.emplace_back(c, *wanted);
+                        }
+                    }
+                    for (const auto& [c, shown] : exact) {
+                        list.text(record, c) = shown;
+                    }
+                });
+        };
+    }
+
     void band(const ConfigJson& object) {
         const BandState before = readBandLimits(work);
         std::optional<int> code;
@@ -794,31 +864,16 @@ private:
     }
 
     void slots(SlotTableKind kind, const ConfigJson& object) {
-        const SlotTable& table = slotTable(kind);
-        const std::string section = std::string("/") + table.section;
-        const SlotTableTexts shown = loadSlotTable(table, work, lang_);
-        const auto slot = [this, &table, &shown, kind](int index, const std::string& path,
-                                                       const ConfigJson& value) {
-            const std::string* wanted = text(path, value);
-            const std::size_t address = slotAddress(table, index);
-            if (!wanted || *wanted == shown.cells[static_cast<std::size_t>(index)]) {
-                return;
-            }
-            if (wanted->empty()) {
-                work.fill(address, 4, 0xFF); // an empty slot is erased memory
-            } else if (const auto result = typed(path, slotFieldRule(kind), *wanted)) {
-                writeSlotFrequency(work, address, *result);
-            }
-        };
-        forKeys(section, object,
-                {{"vfo",
-                  [&](const std::string& path, const ConfigJson& value) { slot(0, path, value); }},
-                 {"channels", [&](const std::string& path, const ConfigJson& value) {
-                      forElements(path, value, SlotChannelCount,
-                                  [&](std::size_t i, const std::string& at, const ConfigJson& v) {
-                                      slot(static_cast<int>(i) + 1, at, v);
-                                  });
-                  }}});
+        const SlotFields& fields = slotFields(kind);
+        SlotSettings settings;
+        loadTexts(fields.vfo, work, settings);
+        loadList(fields.channels, work, settings);
+        std::map<std::string, Keyed> handlers;
+        addTexts(handlers, fields.vfo, settings);
+        addList(handlers, fields.channels, settings);
+        forKeys(std::string("/") + slotTable(kind).section, object, handlers);
+        saveTexts(fields.vfo, settings, work);
+        saveList(fields.channels, settings, work);
     }
     void fm(const ConfigJson& object) { slots(SlotTableKind::Fm, object); }
     void am(const ConfigJson& object) { slots(SlotTableKind::Am, object); }
@@ -835,99 +890,24 @@ private:
     }
 
     void twoTone(const ConfigJson& object) {
-        using namespace two_tone;
-        Data data = load(work);
+        const two_tone::Table& table = two_tone::table();
+        two_tone::Data data = two_tone::load(work);
         std::map<std::string, Keyed> handlers;
-        addLists(handlers, lists(), data.lists);
-        const auto table = [&](ListKind kind, std::array<Row, EntryCount>& rows,
-                               const char* third) {
-            return [this, kind, &rows, third](const std::string& path, const ConfigJson& list) {
-                forElements(
-                    path, list, EntryCount,
-                    [&](std::size_t i, const std::string& at, const ConfigJson& record) {
-                        Row& row = rows[i];
-                        std::vector<std::pair<int, std::string>> exact;
-                        std::map<std::string, Keyed> cells;
-                        for (const auto& cell : {std::pair<const char*, int>{"tone_a", ToneA},
-                                                 {"tone_b", ToneB},
-                                                 {third, Third}}) {
-                            const int column = cell.second;
-                            cells[cell.first] = [this, kind, &row, &exact, column](
-                                                    const std::string& p, const ConfigJson& value) {
-                                const std::string* wanted = text(p, value);
-                                if (!wanted || *wanted == row[static_cast<std::size_t>(column)]) {
-                                    return;
-                                }
-                                if (kind == ListKind::Decode || column != Third) {
-                                    if (isToneText(*wanted)) {
-                                        exact.emplace_back(column, *wanted);
-                                    }
-                                }
-                                const auto result = wanted->empty()
-                                                        ? std::optional<std::string>("")
-                                                        : typed(p, cellRule(kind, column), *wanted);
-                                if (result) {
-                                    row = commitCell(kind, row, column, *result, lang_).row;
-                                }
-                            };
-                        }
-                        forKeys(at, record, cells);
-                        // The cells' rules tie the tones of a row together as they are typed;
-                        // a tone as show prints it stands as given (a tone A without its B).
-                        for (const auto& [column, tone] : exact) {
-                            row[static_cast<std::size_t>(column)] = tone;
-                        }
-                    });
-            };
-        };
-        handlers["encode"] = table(ListKind::Encode, data.encode, "name");
-        handlers["decode"] = table(ListKind::Decode, data.decode, "group_call");
+        addLists(handlers, table.lists, data.lists);
+        addRecords(handlers, table.encode, data);
+        addRecords(handlers, table.decode, data);
         forKeys("/two_tone", object, handlers);
-        save(data, work);
+        two_tone::save(data, work);
     }
 
     void fiveTone(const ConfigJson& object) {
-        using namespace five_tone;
-        Data data = load(work);
+        const five_tone::Table& table = five_tone::table();
+        five_tone::Data data = five_tone::load(work);
         std::map<std::string, Keyed> handlers;
-        addLists(handlers, lists(), data.lists);
-        handlers["entries"] = [&](const std::string& path, const ConfigJson& list) {
-            forElements(
-                path, list, EntryCount,
-                [&](std::size_t i, const std::string& at, const ConfigJson& record) {
-                    Entry& entry = data.entries[i];
-                    // The ID first: a new ID brings its standard, an empty one takes it away.
-                    if (record.is_object() && record.contains("id")) {
-                        const std::string* wanted = text(at + "/id", record["id"]);
-                        if (wanted && *wanted != entry.id) {
-                            if (const auto result = typed(at + "/id", idRule(), *wanted)) {
-                                entry = commitId(entry, *result, lang_).entry;
-                            }
-                        }
-                    }
-                    forKeys(at, record,
-                            {{"id", [](const std::string&, const ConfigJson&) {}},
-                             {"standard",
-                              [&](const std::string& p, const ConfigJson& value) {
-                                  const std::string* wanted = text(p, value);
-                                  if (!wanted || *wanted == entry.standard) {
-                                      return;
-                                  }
-                                  if (entry.id.empty()) {
-                                      fail(p, "an entry without an id has no standard");
-                                  } else if (std::find(standards().begin(), standards().end(),
-                                                       *wanted) == standards().end()) {
-                                      fail(p, quoted(*wanted) +
-                                                  " is not in the list: " + joined(standards()));
-                                  } else {
-                                      entry.standard = *wanted;
-                                  }
-                              }},
-                             {"name", textField(entry.name, asciiNameRule())}});
-                });
-        };
+        addLists(handlers, table.lists, data.lists);
+        addRecords(handlers, table.entries, data);
         forKeys("/five_tone", object, handlers);
-        save(data, work);
+        five_tone::save(data, work);
     }
 
     // An FSK ID shows the "*" typed into it as the E it is stored as. An ID as show prints

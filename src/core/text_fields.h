@@ -152,4 +152,129 @@ void addListCoverage(ShownCoverages& coverage, const std::string& section,
     }
 }
 
+// One column of a record list (an entry grid): its key in a shown record, its grid header,
+// where entry n's cell lies (address + n * stride) and how it is coded, and how it is edited:
+// typed by its rule, or picked from its entries. value is the record's member that holds its
+// text; where the record is an array of texts it is null, and the column's place in the list is
+// its place in the array.
+template <class Record> struct RecordColumn {
+    std::string key;
+    Caption header;
+    std::size_t address = 0;
+    std::size_t stride = 0;
+    TextCodec codec;
+    const FieldRule* rule = nullptr;  // null: picked from entries
+    std::vector<std::string> entries; // a picked column's choices
+    std::string Record::*value = nullptr;
+
+    std::size_t cellAddress(int entry) const {
+        return address + stride * static_cast<std::size_t>(entry);
+    }
+};
+
+// What a committed cell does to its record, with the messages it brings; a refused text leaves
+// the record as it was.
+template <class Record> struct RecordCommit {
+    Record record;
+    std::vector<Notice> notices;
+    bool refused = false;
+};
+
+// A list of records, each a row of the grid named control and shown as a list of records under
+// key, its cells the columns in order. The rules that tie a record's cells together are the
+// list's own: edited() is the column an edit of column opens on, commit() what a committed
+// text does to the record. Without them an edit opens on its column and a text goes into its
+// cell alone.
+template <class Model, class Records> struct RecordList {
+    using Record = typename Records::value_type;
+    std::string key;
+    std::string control;
+    std::vector<RecordColumn<Record>> columns;
+    Records Model::*values = nullptr;
+    std::function<int(const Record& record, int column)> edited;
+    std::function<RecordCommit<Record>(const Record& record, int column, const std::string& text,
+                                       int lang)>
+        commit;
+
+    static constexpr int count() { return static_cast<int>(std::tuple_size_v<Records>); }
+    int columnCount() const { return static_cast<int>(columns.size()); }
+
+    // The cell of a record, const or not: by its place in an array, or the column's member.
+    template <class R>
+    static auto& cell(R& record, const std::vector<RecordColumn<Record>>& of, int column) {
+        if constexpr (requires { record[std::size_t{}]; }) {
+            return record[static_cast<std::size_t>(column)];
+        } else {
+            return record.*of[static_cast<std::size_t>(column)].value;
+        }
+    }
+    std::string& text(Record& record, int column) const { return cell(record, columns, column); }
+    const std::string& text(const Record& record, int column) const {
+        return cell(record, columns, column);
+    }
+    int editedColumn(const Record& record, int column) const {
+        return edited ? edited(record, column) : column;
+    }
+    RecordCommit<Record> committed(const Record& record, int column, const std::string& typed,
+                                   int lang) const {
+        if (commit) {
+            return commit(record, column, typed, lang);
+        }
+        RecordCommit<Record> result{record, {}, false};
+        text(result.record, column) = typed;
+        return result;
+    }
+};
+
+template <class Model, class Records>
+void loadRecords(const RecordList<Model, Records>& list, const RadioImage& image, Model& model) {
+    auto& records = model.*list.values;
+    for (int n = 0; n < list.count(); ++n) {
+        for (int c = 0; c < list.columnCount(); ++c) {
+            const auto& column = list.columns[static_cast<std::size_t>(c)];
+            list.text(records[static_cast<std::size_t>(n)], c) =
+                column.codec.read(image, column.cellAddress(n));
+        }
+    }
+}
+
+template <class Model, class Records>
+void saveRecords(const RecordList<Model, Records>& list, const Model& model, RadioImage& image) {
+    const auto& records = model.*list.values;
+    for (int n = 0; n < list.count(); ++n) {
+        for (int c = 0; c < list.columnCount(); ++c) {
+            const auto& column = list.columns[static_cast<std::size_t>(c)];
+            column.codec.write(image, column.cellAddress(n),
+                               list.text(records[static_cast<std::size_t>(n)], c));
+        }
+    }
+}
+
+template <class Model, class Records>
+void addShownRecords(ShownFields& shown, const RecordList<Model, Records>& list,
+                     const Model& model) {
+    std::vector<ShownRecord> records;
+    for (const auto& record : model.*list.values) {
+        ShownRecord row;
+        for (int c = 0; c < list.columnCount(); ++c) {
+            row.fields.emplace_back(list.columns[static_cast<std::size_t>(c)].key,
+                                    list.text(record, c));
+        }
+        records.push_back(std::move(row));
+    }
+    shown.emplace_back(list.key, std::move(records));
+}
+
+template <class Model, class Records>
+void addRecordCoverage(ShownCoverages& coverage, const std::string& section,
+                       const RecordList<Model, Records>& list) {
+    for (int n = 0; n < list.count(); ++n) {
+        const std::string entry = "/" + section + "/" + list.key + "/" + std::to_string(n) + "/";
+        for (const auto& column : list.columns) {
+            coverage.push_back(
+                {entry + column.key, wholeBytes(column.cellAddress(n), column.codec.capacity)});
+        }
+    }
+}
+
 } // namespace radio

@@ -92,15 +92,48 @@ FieldRule makeRule(const SlotTable& table) {
         [&table](const std::string& text, int lang) { return limitToTable(table, text, lang); }, 0};
 }
 
+SlotFields makeFields(const SlotTable& table) {
+    const FieldRule& rule = slotFieldRule(table.kind);
+    const TextCodec codec{4,
+                          [&rule](const RadioImage& image, std::size_t address) {
+                              return rule.committed(readSlotFrequency(image, address), 0).text;
+                          },
+                          [](RadioImage& image, std::size_t address, const std::string& text) {
+                              if (text.empty()) {
+                                  image.fill(address, 4, 0xFF);
+                              } else {
+                                  writeSlotFrequency(image, address, text);
+                              }
+                          }};
+    return {{{.key = "vfo",
+              .caption = table.vfoLabel,
+              .address = table.vfoAddress,
+              .codec = codec,
+              .rule = &rule,
+              .value = &SlotSettings::vfo}},
+            {.key = "channels",
+             .address = table.channelsStart,
+             .stride = 4,
+             .codec = codec,
+             .rule = &rule,
+             .values = &SlotSettings::channels}};
+}
+
 } // namespace
 
 const SlotTable& slotTable(SlotTableKind kind) {
     return kind == SlotTableKind::Fm ? FmTable : AmTable;
 }
 
+const SlotFields& slotFields(SlotTableKind kind) {
+    static const SlotFields fm = makeFields(FmTable);
+    static const SlotFields am = makeFields(AmTable);
+    return kind == SlotTableKind::Fm ? fm : am;
+}
+
 std::size_t slotAddress(const SlotTable& table, int slot) {
-    return slot == 0 ? table.vfoAddress
-                     : table.channelsStart + 4 * static_cast<std::size_t>(slot - 1);
+    const SlotFields& fields = slotFields(table.kind);
+    return slot == 0 ? fields.vfo[0].address : fields.channels.entryAddress(slot - 1);
 }
 
 std::string slotFrameCaption(const SlotTable& table, int lang) {
@@ -114,42 +147,54 @@ const FieldRule& slotFieldRule(SlotTableKind kind) {
 }
 
 SlotTableTexts loadSlotTable(const SlotTable& table, const RadioImage& image, int lang) {
-    const FieldRule& rule = slotFieldRule(table.kind);
+    const SlotFields& fields = slotFields(table.kind);
+    SlotSettings settings;
+    loadTexts(fields.vfo, image, settings);
+    loadList(fields.channels, image, settings);
     SlotTableTexts texts;
+    texts.cells[0] = settings.vfo;
+    std::copy(settings.channels.begin(), settings.channels.end(), texts.cells.begin() + 1);
+    // Showing a stored value the rule corrects brings its message, slot by slot.
+    const FieldRule& rule = slotFieldRule(table.kind);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        RuleOutcome shown =
-            rule.committed(readSlotFrequency(image, slotAddress(table, slot)), lang);
-        texts.cells[static_cast<std::size_t>(slot)] = std::move(shown.text);
-        texts.notices.insert(texts.notices.end(), shown.notices.begin(), shown.notices.end());
+        const auto notices =
+            rule.committed(readSlotFrequency(image, slotAddress(table, slot)), lang).notices;
+        texts.notices.insert(texts.notices.end(), notices.begin(), notices.end());
     }
     return texts;
 }
 
 void saveSlotTable(const SlotTable& table, const std::array<std::string, SlotCount>& cells,
                    RadioImage& image) {
+    // A slot emptied in the dialog keeps its bytes: only the slots that hold a text are written.
+    const SlotFields& fields = slotFields(table.kind);
     for (int slot = 0; slot < SlotCount; ++slot) {
         const std::string& text = cells[static_cast<std::size_t>(slot)];
+        const TextCodec& codec = slot == 0 ? fields.vfo[0].codec : fields.channels.codec;
         if (!text.empty()) {
-            writeSlotFrequency(image, slotAddress(table, slot), text);
+            codec.write(image, slotAddress(table, slot), text);
         }
     }
 }
 
-ShownSection slotTableSection(SlotTableKind kind, const RadioImage& image, int lang) {
-    const SlotTable& table = slotTable(kind);
-    const SlotTableTexts texts = loadSlotTable(table, image, lang);
-    std::vector<std::string> channels(texts.cells.begin() + 1, texts.cells.end());
-    return {table.section, {{"vfo", texts.cells[0]}, {"channels", std::move(channels)}}};
+// A slot shows the same in both languages.
+ShownSection slotTableSection(SlotTableKind kind, const RadioImage& image, int) {
+    const SlotFields& fields = slotFields(kind);
+    SlotSettings settings;
+    loadTexts(fields.vfo, image, settings);
+    loadList(fields.channels, image, settings);
+    ShownSection section{slotTable(kind).section, {}};
+    addShownTexts(section.fields, fields.vfo, settings);
+    addShownList(section.fields, fields.channels, settings);
+    return section;
 }
 
 ShownCoverages slotTableCoverage(SlotTableKind kind) {
-    const SlotTable& table = slotTable(kind);
-    const std::string section = std::string("/") + table.section;
-    ShownCoverages coverage{{section + "/vfo", wholeBytes(slotAddress(table, 0), 4)}};
-    for (int slot = 1; slot < SlotCount; ++slot) {
-        coverage.push_back({section + "/channels/" + std::to_string(slot - 1),
-                            wholeBytes(slotAddress(table, slot), 4)});
-    }
+    const SlotFields& fields = slotFields(kind);
+    const std::string section = slotTable(kind).section;
+    ShownCoverages coverage;
+    addTextCoverage(coverage, section, fields.vfo);
+    addListCoverage(coverage, section, fields.channels);
     return coverage;
 }
 

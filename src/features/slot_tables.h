@@ -4,6 +4,7 @@
 #include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
+#include "core/text_fields.h"
 
 #include <array>
 #include <cstddef>
@@ -33,7 +34,23 @@ struct SlotTable {
     Caption vfoLabel; // the label of the VFO row
 };
 
+// The slots of a table as the dialog shows them ("" for an empty slot).
+struct SlotSettings {
+    std::string vfo;
+    using Channels = std::array<std::string, SlotChannelCount>;
+    Channels channels; // channel n at n
+};
+
+// The slots of a table, in the order show prints them and the grid lists them: the VFO row,
+// then the channels. A slot's text is its stored frequency through the table's field rule (out
+// of range: its nearest end); an empty text is erased memory.
+struct SlotFields {
+    std::vector<TextField<SlotSettings>> vfo;
+    TextList<SlotSettings, SlotSettings::Channels> channels;
+};
+
 const SlotTable& slotTable(SlotTableKind kind);
+const SlotFields& slotFields(SlotTableKind kind);
 std::size_t slotAddress(const SlotTable& table, int slot);
 // The frame caption: the table's name, a blank, "Channel".
 std::string slotFrameCaption(const SlotTable& table, int lang);

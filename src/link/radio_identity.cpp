@@ -25,6 +25,26 @@ void writeIdentityText(RadioImage& image, std::size_t address, std::u32string_vi
     }
 }
 
+const std::vector<IdentityField>& identityFields() {
+    static const std::vector<IdentityField> fields{
+        {.control = "txtMsg(0)",
+         .labelControl = "Label1(0)",
+         .caption = Caption::both("ESN"),
+         .address = EsnAddress,
+         .typedLength = IdentityTextLength},
+        {.control = "txtMsg(1)",
+         .labelControl = "Label1(1)",
+         .caption = Caption::both("Firmware Version", "固件版本"),
+         .reported = &AppState::firmwareVersion},
+        {.control = "txtMsg(2)",
+         .labelControl = "Label1(2)",
+         .caption = Caption::both("Hardware Version", "硬件版本"),
+         .address = HardwareTextAddress,
+         .reported = &AppState::hardwareVersion},
+    };
+    return fields;
+}
+
 std::size_t firstUnstorable(std::u32string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] >= 0xFF) {

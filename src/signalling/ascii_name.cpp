@@ -30,6 +30,13 @@ void writeAsciiName(RadioImage& image, std::size_t address, const std::string& t
     }
 }
 
+TextCodec asciiNameCodec() {
+    return {AsciiNameLength, readAsciiName,
+            [](RadioImage& image, std::size_t address, const std::string& text) {
+                writeAsciiName(image, address, text);
+            }};
+}
+
 const FieldRule& asciiNameRule() {
     static const FieldRule rule{
         [](const std::string&, bool, char32_t c) -> std::optional<char32_t> {

@@ -2,6 +2,7 @@
 
 #include "core/field_rule.h"
 #include "core/radio_image.h"
+#include "core/text_fields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@ std::string readAsciiName(const RadioImage& image, std::size_t address);
 // The text's characters, then pad in every byte after its end.
 void writeAsciiName(RadioImage& image, std::size_t address, const std::string& text,
                     std::uint8_t pad = 0x00);
+// The name as a field's codec, padded with 0x00.
+TextCodec asciiNameCodec();
 // A name field: space to "z" only, six characters, committed as typed.
 const FieldRule& asciiNameRule();
 

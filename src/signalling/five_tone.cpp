@@ -18,13 +18,9 @@ constexpr std::size_t IdLength = 5;
 constexpr std::size_t EntrySize = 6;
 constexpr std::uint8_t Absent = 0xFF;
 constexpr std::uint8_t HighestDigit = 0x0D; // "D"
-
-std::size_t idAddress(int entry) {
-    return IdsStart + EntrySize * static_cast<std::size_t>(entry);
-}
-std::size_t nameAddress(int entry) {
-    return NamesStart + AsciiNameLength * static_cast<std::size_t>(entry);
-}
+// The entry list's columns, from 0.
+constexpr int IdColumn = 0;
+constexpr int StandardColumn = 1;
 
 std::vector<Caption> withOff(std::vector<Caption> entries) {
     entries.insert(entries.begin(), Caption::id(1101));
@@ -52,31 +48,122 @@ RuleOutcome commitIdText(const std::string& text, int lang) {
     return {text, {}, false};
 }
 
+// Five digit codes; a byte that is no digit makes the whole ID absent. A character without a
+// code (pasted text) ends the ID as the end of the text does.
+TextCodec idCodec() {
+    return {IdLength,
+            [](const RadioImage& image, std::size_t address) {
+                std::string id;
+                for (std::size_t i = 0; i < IdLength; ++i) {
+                    const std::uint8_t code = image.at(address + i);
+                    if (code > HighestDigit) {
+                        return std::string();
+                    }
+                    id += "0123456789ABCD"[code];
+                }
+                return id;
+            },
+            [](RadioImage& image, std::size_t address, const std::string& text) {
+                bool ended = false;
+                for (std::size_t i = 0; i < IdLength; ++i) {
+                    const auto code = i < text.size() ? digitCode(text[i]) : std::nullopt;
+                    ended = ended || !code;
+                    image.set(address + i, ended ? Absent : *code);
+                }
+            }};
+}
+
+// The standard's number; one past the list reads as the first, a name not in it is written so.
+TextCodec standardCodec() {
+    return {1,
+            [](const RadioImage& image, std::size_t address) {
+                const std::uint8_t number = image.at(address);
+                return standards()[number < standards().size() ? number : 0];
+            },
+            [](RadioImage& image, std::size_t address, const std::string& text) {
+                const auto standard = std::find(standards().begin(), standards().end(), text);
+                image.set(address, standard == standards().end()
+                                       ? 0
+                                       : static_cast<std::uint8_t>(standard - standards().begin()));
+            }};
+}
+
+RecordList<Data, Data::Entries> entryList() {
+    return {.key = "entries",
+            .control = "GridData(0)",
+            .columns = {{.key = "id",
+                         .header = Caption::both("ID"),
+                         .address = IdsStart,
+                         .stride = EntrySize,
+                         .codec = idCodec(),
+                         .rule = &idRule(),
+                         .value = &Entry::id},
+                        {.key = "standard",
+                         .header = Caption::both("Standard", "标准"),
+                         .address = IdsStart + IdLength,
+                         .stride = EntrySize,
+                         .codec = standardCodec(),
+                         .entries = standards(),
+                         .value = &Entry::standard},
+                        {.key = "name",
+                         .header = Caption::both("Name", "名称"),
+                         .address = NamesStart,
+                         .stride = AsciiNameLength,
+                         .codec = asciiNameCodec(),
+                         .rule = &asciiNameRule(),
+                         .value = &Entry::name}},
+            .values = &Data::entries,
+            // The grid's columns count from 1.
+            .edited = [](const Entry& entry,
+                         int column) { return editedColumn(entry, column + 1) - 1; },
+            .commit = [](const Entry& entry, int column, const std::string& text,
+                         int lang) -> RecordCommit<Entry> {
+                if (column == IdColumn) {
+                    IdCommit commit = commitId(entry, text, lang);
+                    return {std::move(commit.entry), std::move(commit.notices), commit.refused};
+                }
+                if (column == StandardColumn && entry.id.empty()) {
+                    return {
+                        entry,
+                        {Notice{PromptIcon::None, "an entry without an id has no standard", false}},
+                        true};
+                }
+                Entry edited = entry;
+                table().entries.text(edited, column) = text;
+                return {std::move(edited), {}, false};
+            }};
+}
+
 } // namespace
 
-const BindingTable& lists() {
+const Table& table() {
     Caption autoReset = Caption::both("Auto Reset Time", "自动复位时间");
     autoReset.suffix = "[s]";
-    static const BindingTable table{{{.key = "fixed_digits",
-                                      .control = "Cbo5T(0)",
-                                      .caption = Caption::both("Fix Digit", "固定ID数"),
-                                      .field = wholeByte(FixedDigits),
-                                      .entries = numberEntries(0, 5),
-                                      .labelControl = "Lbl5T(0)"},
-                                     {.key = "side_tone",
-                                      .control = "Cbo5T(1)",
-                                      .caption = Caption::both("Side Tone", "侧音"),
-                                      .field = singleBit(SideTone, 0),
-                                      .entries = offOnEntries(),
-                                      .labelControl = "Lbl5T(1)"},
-                                     {.key = "auto_reset_time",
-                                      .control = "Cbo5T(2)",
-                                      .caption = autoReset,
-                                      .field = wholeByte(AutoResetTime),
-                                      .entries = withOff(tenthsEntries(1, 255)),
-                                      .labelControl = "Lbl5T(2)"}},
-                                    {}};
-    return table;
+    static const Table fields{{{{.key = "fixed_digits",
+                                 .control = "Cbo5T(0)",
+                                 .caption = Caption::both("Fix Digit", "固定ID数"),
+                                 .field = wholeByte(FixedDigits),
+                                 .entries = numberEntries(0, 5),
+                                 .labelControl = "Lbl5T(0)"},
+                                {.key = "side_tone",
+                                 .control = "Cbo5T(1)",
+                                 .caption = Caption::both("Side Tone", "侧音"),
+                                 .field = singleBit(SideTone, 0),
+                                 .entries = offOnEntries(),
+                                 .labelControl = "Lbl5T(1)"},
+                                {.key = "auto_reset_time",
+                                 .control = "Cbo5T(2)",
+                                 .caption = autoReset,
+                                 .field = wholeByte(AutoResetTime),
+                                 .entries = withOff(tenthsEntries(1, 255)),
+                                 .labelControl = "Lbl5T(2)"}},
+                               {}},
+                              entryList()};
+    return fields;
+}
+
+const BindingTable& lists() {
+    return table().lists;
 }
 
 const std::vector<std::string>& standards() {
@@ -86,51 +173,29 @@ const std::vector<std::string>& standards() {
 }
 
 Data load(const RadioImage& image) {
+    const Table& t = table();
     Data data;
-    data.lists = loadBound(lists(), image);
-    for (int n = 0; n < EntryCount; ++n) {
-        Entry& entry = data.entries[static_cast<std::size_t>(n)];
-        const std::size_t address = idAddress(n);
-        std::string id;
-        for (std::size_t i = 0; i < IdLength; ++i) {
-            const std::uint8_t code = image.at(address + i);
-            if (code > HighestDigit) {
-                id.clear();
-                break;
-            }
-            id += "0123456789ABCD"[code];
+    data.lists = loadBound(t.lists, image);
+    loadRecords(t.entries, image, data);
+    // An entry without an ID has no standard.
+    for (Entry& entry : data.entries) {
+        if (entry.id.empty()) {
+            entry.standard.clear();
         }
-        entry.id = id;
-        if (!id.empty()) {
-            const std::uint8_t number = image.at(address + IdLength);
-            entry.standard = standards()[number < standards().size() ? number : 0];
-        }
-        entry.name = readAsciiName(image, nameAddress(n));
     }
     return data;
 }
 
 void save(const Data& data, RadioImage& image) {
-    saveBound(lists(), data.lists, image);
+    const Table& t = table();
+    saveBound(t.lists, data.lists, image);
+    saveRecords(t.entries, data, image);
+    // An entry without an ID has no standard: its byte is erased as the ID's are.
+    const auto& standard = t.entries.columns[StandardColumn];
     for (int n = 0; n < EntryCount; ++n) {
-        const Entry& entry = data.entries[static_cast<std::size_t>(n)];
-        const std::size_t address = idAddress(n);
-        // A character without a code (pasted text) ends the ID as the end of the text does.
-        bool ended = false;
-        for (std::size_t i = 0; i < IdLength; ++i) {
-            const auto code = i < entry.id.size() ? digitCode(entry.id[i]) : std::nullopt;
-            ended = ended || !code;
-            image.set(address + i, ended ? Absent : *code);
+        if (data.entries[static_cast<std::size_t>(n)].id.empty()) {
+            image.set(standard.cellAddress(n), Absent);
         }
-        const auto standard = std::find(standards().begin(), standards().end(), entry.standard);
-        image.set(address + IdLength,
-                  entry.id.empty() ? Absent
-                  : standard == standards().end()
-                      ? 0
-                      : static_cast<std::uint8_t>(standard - standards().begin()));
-    }
-    for (int n = 0; n < EntryCount; ++n) {
-        writeAsciiName(image, nameAddress(n), data.entries[static_cast<std::size_t>(n)].name);
     }
 }
 
@@ -173,27 +238,18 @@ IdCommit commitId(const Entry& entry, const std::string& text, int lang) {
 } // namespace five_tone
 
 ShownSection fiveToneSection(const RadioImage& image, int lang) {
-    using namespace five_tone;
-    const Data data = load(image);
+    const five_tone::Table& table = five_tone::table();
+    const five_tone::Data data = five_tone::load(image);
     ShownSection section{"five_tone", {}};
-    addBoundFields(section.fields, lists(), data.lists, lang);
-    std::vector<ShownRecord> entries;
-    for (const Entry& entry : data.entries) {
-        entries.push_back({{{"id", entry.id}, {"standard", entry.standard}, {"name", entry.name}}});
-    }
-    section.fields.emplace_back("entries", std::move(entries));
+    addBoundFields(section.fields, table.lists, data.lists, lang);
+    addShownRecords(section.fields, table.entries, data);
     return section;
 }
 
 ShownCoverages fiveToneCoverage() {
-    using namespace five_tone;
-    ShownCoverages coverage = boundCoverage("five_tone", lists());
-    for (int n = 0; n < EntryCount; ++n) {
-        const std::string entry = "/five_tone/entries/" + std::to_string(n) + "/";
-        coverage.push_back({entry + "id", wholeBytes(idAddress(n), IdLength)});
-        coverage.push_back({entry + "standard", {wholeByte(idAddress(n) + IdLength)}});
-        coverage.push_back({entry + "name", wholeBytes(nameAddress(n), AsciiNameLength)});
-    }
+    const five_tone::Table& table = five_tone::table();
+    ShownCoverages coverage = boundCoverage("five_tone", table.lists);
+    addRecordCoverage(coverage, "five_tone", table.entries);
     return coverage;
 }
 

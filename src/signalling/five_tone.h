@@ -4,6 +4,7 @@
 #include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
+#include "core/text_fields.h"
 
 #include <array>
 #include <string>
@@ -14,8 +15,6 @@ namespace five_tone {
 
 inline constexpr int EntryCount = 16;
 
-// The three lists Cbo5T(0)..(2): fixed ID digits, side tone, auto reset time.
-const BindingTable& lists();
 // The tone standards by their stored number: "CCIR1" ... "ZVEI2".
 const std::vector<std::string>& standards();
 
@@ -30,8 +29,19 @@ struct Entry {
 
 struct Data {
     BoundValues lists;
-    std::array<Entry, EntryCount> entries;
+    using Entries = std::array<Entry, EntryCount>;
+    Entries entries;
 };
+
+// Every field of the 5-Tone dialog, in the order show prints them: the three lists
+// Cbo5T(0)..(2) (fixed ID digits, side tone, auto reset time), then the ID list GridData(0),
+// its columns in grid order (ID, standard, name).
+struct Table {
+    BindingTable lists;
+    RecordList<Data, Data::Entries> entries;
+};
+const Table& table();
+const BindingTable& lists();
 
 Data load(const RadioImage& image);
 // Writes every field; an entry without an ID is six 0xFF.

@@ -51,15 +51,6 @@ Binding timeList(int index, const char* key, Caption caption) {
             .labelControl = "Lbl2T(" + std::to_string(index) + ")"};
 }
 
-std::uint16_t readWord(const RadioImage& image, std::size_t address) {
-    return static_cast<std::uint16_t>(image.at(address) << 8 | image.at(address + 1));
-}
-
-void writeWord(RadioImage& image, std::size_t address, std::uint16_t word) {
-    image.set(address, static_cast<std::uint8_t>(word >> 8));
-    image.set(address + 1, static_cast<std::uint8_t>(word & 0xFF));
-}
-
 RuleOutcome commitTone(const std::string& text, int lang) {
     if (text.empty()) {
         return {};
@@ -73,44 +64,92 @@ RuleOutcome commitTone(const std::string& text, int lang) {
     return {toneText(toneWord(text)), {}, false};
 }
 
-std::size_t encodeAddress(int entry) {
-    return EncodeStart + 4 * static_cast<std::size_t>(entry);
+// A tone frequency word, high byte first.
+TextCodec toneCodec() {
+    return {2,
+            [](const RadioImage& image, std::size_t address) {
+                return toneText(
+                    static_cast<std::uint16_t>(image.at(address) << 8 | image.at(address + 1)));
+            },
+            [](RadioImage& image, std::size_t address, const std::string& text) {
+                const std::uint16_t word = toneWord(text);
+                image.set(address, static_cast<std::uint8_t>(word >> 8));
+                image.set(address + 1, static_cast<std::uint8_t>(word & 0xFF));
+            }};
 }
-std::size_t decodeAddress(int entry) {
-    return DecodeStart + 6 * static_cast<std::size_t>(entry);
+
+RecordColumn<Row> toneColumn(const char* key, Caption header, std::size_t address,
+                             std::size_t stride) {
+    return {.key = key,
+            .header = std::move(header),
+            .address = address,
+            .stride = stride,
+            .codec = toneCodec(),
+            .rule = &toneRule()};
 }
-std::size_t nameAddress(int entry) {
-    return NamesStart + AsciiNameLength * static_cast<std::size_t>(entry);
+
+RecordList<Data, Data::Rows> rowList(ListKind kind) {
+    const bool encode = kind == ListKind::Encode;
+    const std::size_t start = encode ? EncodeStart : DecodeStart;
+    const std::size_t stride = encode ? 4 : 6;
+    RecordColumn<Row> third =
+        encode ? RecordColumn<Row>{.key = "name",
+                                   .header = Caption::both("Name", "名称"),
+                                   .address = NamesStart,
+                                   .stride = AsciiNameLength,
+                                   .codec = asciiNameCodec(),
+                                   .rule = &asciiNameRule()}
+               : toneColumn("group_call", Caption::both("Group Call", "组呼"), start + 4, stride);
+    return {
+        .key = encode ? "encode" : "decode",
+        .control = encode ? "GridData(0)" : "GridData(1)",
+        .columns = {toneColumn("tone_a", Caption::both("Tone-A[Hz]", "提示音A[Hz]"), start, stride),
+                    toneColumn("tone_b", Caption::both("Tone-B[Hz]", "提示音B[Hz]"), start + 2,
+                               stride),
+                    std::move(third)},
+        .values = encode ? &Data::encode : &Data::decode,
+        .edited = editedColumn,
+        .commit = [kind](const Row& row, int column, const std::string& text, int lang) {
+            RowCommit commit = commitCell(kind, row, column, text, lang);
+            return RecordCommit<Row>{std::move(commit.row), std::move(commit.notices),
+                                     commit.refused};
+        }};
 }
 
 } // namespace
 
+const Table& table() {
+    static const Table fields{
+        {{timeList(0, "first_tone_time", seconds("First Tone Time", "首音时长")),
+          timeList(1, "second_tone_time", seconds("Second Tone TIme", "次音时长")),
+          timeList(2, "long_tone_time", seconds("Long Tone Time", "长音时长")),
+          {.key = "interval_tone_time",
+           .control = "Cbo2Tone(3)",
+           .caption = seconds("Interval Tone Time", "间隔时长"),
+           .field = wholeByte(IntervalTime),
+           .entries = withFirst(Caption::both("0"), tenthsEntries(1, 20)),
+           .fallback = 1,
+           .labelControl = "Lbl2T(3)"},
+          {.key = "side_tone",
+           .control = "Cbo2Tone(4)",
+           .caption = Caption::both("Side Tone", "侧音"),
+           .field = singleBit(SideTone, 0),
+           .entries = offOnEntries(),
+           .labelControl = "Lbl2T(4)"},
+          {.key = "auto_reset_time",
+           .control = "Cbo2Tone(5)",
+           .caption = seconds("Auto Reset Time", "自动复位时间"),
+           .field = wholeByte(AutoResetTime),
+           .entries = withFirst(Caption::id(1101), tenthsEntries(1, 255)),
+           .labelControl = "Lbl2T(5)"}},
+         {}},
+        rowList(ListKind::Encode),
+        rowList(ListKind::Decode)};
+    return fields;
+}
+
 const BindingTable& lists() {
-    static const BindingTable table{
-        {timeList(0, "first_tone_time", seconds("First Tone Time", "首音时长")),
-         timeList(1, "second_tone_time", seconds("Second Tone TIme", "次音时长")),
-         timeList(2, "long_tone_time", seconds("Long Tone Time", "长音时长")),
-         {.key = "interval_tone_time",
-          .control = "Cbo2Tone(3)",
-          .caption = seconds("Interval Tone Time", "间隔时长"),
-          .field = wholeByte(IntervalTime),
-          .entries = withFirst(Caption::both("0"), tenthsEntries(1, 20)),
-          .fallback = 1,
-          .labelControl = "Lbl2T(3)"},
-         {.key = "side_tone",
-          .control = "Cbo2Tone(4)",
-          .caption = Caption::both("Side Tone", "侧音"),
-          .field = singleBit(SideTone, 0),
-          .entries = offOnEntries(),
-          .labelControl = "Lbl2T(4)"},
-         {.key = "auto_reset_time",
-          .control = "Cbo2Tone(5)",
-          .caption = seconds("Auto Reset Time", "自动复位时间"),
-          .field = wholeByte(AutoResetTime),
-          .entries = withFirst(Caption::id(1101), tenthsEntries(1, 255)),
-          .labelControl = "Lbl2T(5)"}},
-        {}};
-    return table;
+    return table().lists;
 }
 
 std::string toneText(std::uint16_t word) {
@@ -139,37 +178,19 @@ const FieldRule& toneRule() {
 }
 
 Data load(const RadioImage& image) {
+    const Table& t = table();
     Data data;
-    data.lists = loadBound(lists(), image);
-    for (int n = 0; n < EntryCount; ++n) {
-        Row& encode = data.encode[static_cast<std::size_t>(n)];
-        encode[ToneA] = toneText(readWord(image, encodeAddress(n)));
-        encode[ToneB] = toneText(readWord(image, encodeAddress(n) + 2));
-        encode[Third] = readAsciiName(image, nameAddress(n));
-        Row& decode = data.decode[static_cast<std::size_t>(n)];
-        for (int column = 0; column < 3; ++column) {
-            decode[static_cast<std::size_t>(column)] =
-                toneText(readWord(image, decodeAddress(n) + 2 * static_cast<std::size_t>(column)));
-        }
-    }
+    data.lists = loadBound(t.lists, image);
+    loadRecords(t.encode, image, data);
+    loadRecords(t.decode, image, data);
     return data;
 }
 
 void save(const Data& data, RadioImage& image) {
-    saveBound(lists(), data.lists, image);
-    for (int n = 0; n < EntryCount; ++n) {
-        const Row& encode = data.encode[static_cast<std::size_t>(n)];
-        writeWord(image, encodeAddress(n), toneWord(encode[ToneA]));
-        writeWord(image, encodeAddress(n) + 2, toneWord(encode[ToneB]));
-        writeAsciiName(image, nameAddress(n), encode[Third]);
-    }
-    for (int n = 0; n < EntryCount; ++n) {
-        const Row& decode = data.decode[static_cast<std::size_t>(n)];
-        for (int column = 0; column < 3; ++column) {
-            writeWord(image, decodeAddress(n) + 2 * static_cast<std::size_t>(column),
-                      toneWord(decode[static_cast<std::size_t>(column)]));
-        }
-    }
+    const Table& t = table();
+    saveBound(t.lists, data.lists, image);
+    saveRecords(t.encode, data, image);
+    saveRecords(t.decode, data, image);
 }
 
 int editedColumn(const Row& row, int column) {
@@ -212,36 +233,20 @@ RowCommit commitCell(ListKind list, const Row& row, int column, const std::strin
 } // namespace two_tone
 
 ShownSection twoToneSection(const RadioImage& image, int lang) {
-    using namespace two_tone;
-    const Data data = load(image);
+    const two_tone::Table& table = two_tone::table();
+    const two_tone::Data data = two_tone::load(image);
     ShownSection section{"two_tone", {}};
-    addBoundFields(section.fields, lists(), data.lists, lang);
-    const auto records = [](const std::array<Row, EntryCount>& rows, const char* third) {
-        std::vector<ShownRecord> shown;
-        for (const Row& row : rows) {
-            shown.push_back(
-                {{{"tone_a", row[ToneA]}, {"tone_b", row[ToneB]}, {third, row[Third]}}});
-        }
-        return shown;
-    };
-    section.fields.emplace_back("encode", records(data.encode, "name"));
-    section.fields.emplace_back("decode", records(data.decode, "group_call"));
+    addBoundFields(section.fields, table.lists, data.lists, lang);
+    addShownRecords(section.fields, table.encode, data);
+    addShownRecords(section.fields, table.decode, data);
     return section;
 }
 
 ShownCoverages twoToneCoverage() {
-    using namespace two_tone;
-    ShownCoverages coverage = boundCoverage("two_tone", lists());
-    for (int n = 0; n < EntryCount; ++n) {
-        const std::string encode = "/two_tone/encode/" + std::to_string(n) + "/";
-        coverage.push_back({encode + "tone_a", wholeBytes(encodeAddress(n), 2)});
-        coverage.push_back({encode + "tone_b", wholeBytes(encodeAddress(n) + 2, 2)});
-        coverage.push_back({encode + "name", wholeBytes(nameAddress(n), AsciiNameLength)});
-        const std::string decode = "/two_tone/decode/" + std::to_string(n) + "/";
-        coverage.push_back({decode + "tone_a", wholeBytes(decodeAddress(n), 2)});
-        coverage.push_back({decode + "tone_b", wholeBytes(decodeAddress(n) + 2, 2)});
-        coverage.push_back({decode + "group_call", wholeBytes(decodeAddress(n) + 4, 2)});
-    }
+    const two_tone::Table& table = two_tone::table();
+    ShownCoverages coverage = boundCoverage("two_tone", table.lists);
+    addRecordCoverage(coverage, "two_tone", table.encode);
+    addRecordCoverage(coverage, "two_tone", table.decode);
     return coverage;
 }
 

@@ -4,6 +4,7 @@
 #include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
+#include "core/text_fields.h"
 
 #include <array>
 #include <cstdint>
@@ -14,9 +15,6 @@ namespace radio {
 namespace two_tone {
 
 inline constexpr int EntryCount = 16;
-
-// The six lists Cbo2Tone(0)..(5): tone times, side tone, auto reset time.
-const BindingTable& lists();
 
 // A tone frequency word: 16 bits, high byte first, in 0.1 Hz. Only 400.0-2550.0 Hz is a tone;
 // any other word shows as "" and an empty text is written as 0.
@@ -39,9 +37,25 @@ inline constexpr int Third = 2; // the name, or the group-call tone
 
 struct Data {
     BoundValues lists;
-    std::array<Row, EntryCount> encode;
-    std::array<Row, EntryCount> decode;
+    using Rows = std::array<Row, EntryCount>;
+    Rows encode;
+    Rows decode;
 };
+
+// Every field of the 2-Tone dialog, in the order show prints them: the six lists
+// Cbo2Tone(0)..(5) (tone times, side tone, auto reset time), then the Encode list GridData(0)
+// and the Decode list GridData(1), their columns in grid order.
+struct Table {
+    BindingTable lists;
+    RecordList<Data, Data::Rows> encode;
+    RecordList<Data, Data::Rows> decode;
+
+    const RecordList<Data, Data::Rows>& list(ListKind kind) const {
+        return kind == ListKind::Encode ? encode : decode;
+    }
+};
+const Table& table();
+const BindingTable& lists();
 
 Data load(const RadioImage& image);
 // Writes every field, bit 0 of 0x1556 alone of its byte.

@@ -146,6 +146,11 @@ private slots:
             << R"({"five_tone": {"entries": [null, {"id": "12345"}]}})"
             << QStringList{"five_tone.entries[1].id: \"\" → 12345",
                            "five_tone.entries[1].standard: \"\" → CCIR1"};
+        // The ID brings its standard wherever the document gives them.
+        QTest::newRow("5-Tone standard given before its ID")
+            << R"({"five_tone": {"entries": [null, {"standard": "EEA", "id": "12345"}]}})"
+            << QStringList{"five_tone.entries[1].id: \"\" → 12345",
+                           "five_tone.entries[1].standard: \"\" → EEA"};
         QTest::newRow("FSK ID with star")
             << R"({"fsk": {"id_code": "12*"}})" << QStringList{"fsk.id_code: \"\" → 12E"};
         QTest::newRow("values as shown change nothing")

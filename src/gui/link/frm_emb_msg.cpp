@@ -23,9 +23,6 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-constexpr int EsnField = 0;
-constexpr int FirmwareField = 1;
-constexpr int HardwareField = 2;
 // Wide enough for sixteen characters of the ESN.
 constexpr int FieldWidth = 190;
 
@@ -37,11 +34,17 @@ FrmEmbMsg::FrmEmbMsg(EditorContext& context)
     frame1_ = new QGroupBox(this);
     frame1_->setObjectName("Frame1");
     auto* grid = new QGridLayout(frame1_);
-    for (int i = 0; i < 3; ++i) {
+    const auto& rows = identityFields();
+    remembered_.resize(rows.size());
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const IdentityField& row = rows[static_cast<std::size_t>(i)];
         auto* label = new QLabel(frame1_);
-        label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        label->setObjectName(qs(row.labelControl));
         auto* field = new QLineEdit(frame1_);
-        field->setObjectName(QStringLiteral("txtMsg(%1)").arg(i));
+        field->setObjectName(qs(row.control));
+        if (row.typedLength != 0) {
+            field->setMaxLength(static_cast<int>(row.typedLength));
+        }
         field->setAlignment(Qt::AlignCenter);
         field->setEnabled(false);
         field->setMinimumWidth(FieldWidth);
@@ -49,10 +52,9 @@ FrmEmbMsg::FrmEmbMsg(EditorContext& context)
         label->setBuddy(field);
         grid->addWidget(label, i, 0);
         grid->addWidget(field, i, 1);
-        label1_[static_cast<std::size_t>(i)] = label;
-        txtMsg_[static_cast<std::size_t>(i)] = field;
+        label1_.push_back(label);
+        txtMsg_.push_back(field);
     }
-    txtMsg_[EsnField]->setMaxLength(static_cast<int>(IdentityTextLength));
 
     label2_ = new QLabel(this);
     label2_->setObjectName("Label2");
@@ -97,18 +99,20 @@ FrmEmbMsg::~FrmEmbMsg() {
 
 void FrmEmbMsg::retranslate() {
     setWindowTitle(qs(pick(lang(), "Embedded Message", "嵌入信息")));
-    label1_[0]->setText("ESN");
-    label1_[1]->setText(qs(pick(lang(), "Firmware Version", "固件版本")));
-    label1_[2]->setText(qs(pick(lang(), "Hardware Version", "硬件版本")));
+    const auto& rows = identityFields();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        label1_[i]->setText(qs(rows[i].caption.in(lang())));
+    }
     command1_[0]->setText(qs(pick(lang(), "&Write", "写入(&W)")));
     command1_[1]->setText(qs(pick(lang(), "&Close", "退出(&C)")));
 }
 
 void FrmEmbMsg::loadFromImage(const RadioImage&) {
     // Until this opening's read completes the fields show nothing of an earlier transfer.
-    txtMsg_[EsnField]->clear();
-    txtMsg_[FirmwareField]->setText(InitialVersion);
-    txtMsg_[HardwareField]->setText(InitialVersion);
+    const auto& rows = identityFields();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        txtMsg_[i]->setText(rows[i].reported ? InitialVersion : "");
+    }
     label2_->clear();
     // The longer reply budget the radio needs for these blocks; it stays for later transfers.
     engine_.tickCountMax = 50;
@@ -131,9 +135,13 @@ void FrmEmbMsg::transfer(int mode) {
 void FrmEmbMsg::cloneExit(int mode) {
     if (mode == CloneRead) {
         label2_->clear();
-        txtMsg_[EsnField]->setText(qs(identityTextUtf8(esnText(engine_.readBlocks()))));
-        txtMsg_[FirmwareField]->setText(qs(state().firmwareVersion));
-        txtMsg_[HardwareField]->setText(qs(state().hardwareVersion));
+        const auto& rows = identityFields();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            txtMsg_[i]->setText(
+                qs(rows[i].reported
+                       ? state().*rows[i].reported
+                       : identityTextUtf8(identityText(engine_.readBlocks(), *rows[i].address))));
+        }
     } else if (mode == CloneWrite) {
         label2_->setText(qs(pick(lang(), "Write Successful!", "写入成功！")));
     }
@@ -148,18 +156,23 @@ void FrmEmbMsg::openServiceMode() {
         return;
     }
     serviceMode_ = true;
-    for (int i : {EsnField, HardwareField}) {
-        txtMsg_[static_cast<std::size_t>(i)]->setEnabled(true);
+    const auto& rows = identityFields();
+    QLineEdit* first = nullptr;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].address) {
+            txtMsg_[i]->setEnabled(true);
+            first = first ? first : txtMsg_[i];
+        }
     }
     // The frame, and the window with it, widen by the Write button's width.
     frame1_->setMinimumWidth(frame1_->width() + command1_[0]->sizeHint().width());
     command1_[0]->show();
-    txtMsg_[EsnField]->setFocus();
+    first->setFocus();
     adjustSize();
 }
 
-bool FrmEmbMsg::storable(int index, const QString& fieldName) {
-    const QList<uint> codes = txtMsg_[static_cast<std::size_t>(index)]->text().toUcs4();
+bool FrmEmbMsg::storable(std::size_t index) {
+    const QList<uint> codes = txtMsg_[index]->text().toUcs4();
     const std::u32string text(codes.begin(), codes.end());
     const std::size_t bad = firstUnstorable(text);
     if (bad == std::u32string::npos) {
@@ -167,8 +180,8 @@ bool FrmEmbMsg::storable(int index, const QString& fieldName) {
     }
     prompter().ask({PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok,
                     state().settings.softName,
-                    unstorableText(lang(), fieldName.toStdString(), text[bad])});
-    txtMsg_[static_cast<std::size_t>(index)]->setFocus();
+                    unstorableText(lang(), identityFields()[index].caption.in(lang()), text[bad])});
+    txtMsg_[index]->setFocus();
     return false;
 }
 
@@ -176,19 +189,27 @@ void FrmEmbMsg::writeToRadio() {
     if (engine_.isRunning()) {
         return;
     }
-    if (!storable(EsnField, "ESN") ||
-        !storable(HardwareField, qs(pick(lang(), "Hardware Version", "硬件版本")))) {
-        return;
+    const auto& rows = identityFields();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].address && !storable(i)) {
+            return;
+        }
     }
     const auto wide = [](const QString& text) {
         const QList<uint> codes = text.toUcs4();
         return std::u32string(codes.begin(), codes.end());
     };
-    const QString hardware = txtMsg_[HardwareField]->text();
-    state().hardwareVersion = hardware.toStdString();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].address && rows[i].reported) {
+            state().*rows[i].reported = txtMsg_[i]->text().toStdString();
+        }
+    }
     editImage([&] {
-        writeIdentityText(state().image, EsnAddress, wide(txtMsg_[EsnField]->text()));
-        writeIdentityText(state().image, HardwareTextAddress, wide(hardware));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].address) {
+                writeIdentityText(state().image, *rows[i].address, wide(txtMsg_[i]->text()));
+            }
+        }
     });
     transfer(CloneWrite);
 }

@@ -20,9 +20,6 @@ namespace {
 
 using two_tone::ListKind;
 
-// Column 1 of a grid is cell 0 of its row.
-constexpr int FirstDataColumn = 1;
-
 } // namespace
 
 Frm2Tone::Frm2Tone(EditorContext& context)
@@ -44,14 +41,13 @@ Frm2Tone::Frm2Tone(EditorContext& context)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("Tab2T");
-    pages_[0].kind = ListKind::Encode;
-    pages_[1].kind = ListKind::Decode;
+    pages_[0].list = &two_tone::table().encode;
+    pages_[1].list = &two_tone::table().decode;
     const std::array<std::array<int, 4>, 2> widths{
         {{590, 1550, 1550, 1540}, {590, 1540, 1540, 1540}}};
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         auto* page = new QWidget;
-        pages_[i].grid =
-            makeEntryGrid(page, QString("GridData(%1)").arg(i), widths[i], two_tone::EntryCount);
+        pages_[i].grid = makeEntryGrid(page, *pages_[i].list, widths[i]);
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->addWidget(pages_[i].grid);
         tabs_->addTab(page, QString());
@@ -80,50 +76,38 @@ void Frm2Tone::setUpEditing(Page& page) {
     Grid* grid = page.grid;
     page.field = grid->editor().addField("TxtInput");
     grid->editor().setEscapeRestores(true);
-    const ListKind kind = page.kind;
+    const auto& list = *page.list;
 
     GridEditController::Client client;
-    client.target = [this, &page](int row, int col, EditCause cause,
+    client.target = [grid, &list](int row, int col, EditCause cause,
                                   const QString& typed) -> std::optional<GridCell> {
         if (cause == EditCause::Typed && !opensEntryEditor(typed)) {
             return std::nullopt;
         }
-        return GridCell{row, FirstDataColumn + two_tone::editedColumn(this->row(page, row),
-                                                                      col - FirstDataColumn)};
+        return GridCell{row, FirstEntryColumn + list.editedColumn(gridRecord(*grid, list, row),
+                                                                  col - FirstEntryColumn)};
     };
-    client.describe = [kind, grid, &page](int, int col) {
+    client.describe = [grid, &list, &page](int, int col) {
         CellEdit how;
         how.kind = CellEdit::Kind::Text;
         how.field = page.field;
-        how.rule = &two_tone::cellRule(kind, col - FirstDataColumn);
+        how.rule = list.columns[static_cast<std::size_t>(col - FirstEntryColumn)].rule;
         how.placement = entryEditorPlacement(grid);
         return how;
     };
-    client.commitText = [this, &page](int row, int col, const QString& text,
-                                      const QString& former) {
-        const two_tone::RowCommit commit = two_tone::commitCell(
-            page.kind, this->row(page, row), col - FirstDataColumn, text.toStdString(), lang());
+    client.commitText = [this, grid, &list](int row, int col, const QString& text,
+                                            const QString& former) {
+        const auto commit = list.committed(gridRecord(*grid, list, row), col - FirstEntryColumn,
+                                           text.toStdString(), lang());
         show(commit.notices);
         if (commit.refused) {
-            page.grid->editor().keepOpen(former);
+            grid->editor().keepOpen(former);
             return;
         }
-        for (int cell = 0; cell < 3; ++cell) {
-            page.grid->setTextMatrix(row, FirstDataColumn + cell,
-                                     qs(commit.row[static_cast<std::size_t>(cell)]));
-        }
+        showRecord(*grid, list, row, commit.record);
     };
     page.editing = new GridEditController(*grid, std::move(client));
     connect(&grid->editor(), &InPlaceEditor::closed, page.field, &QLineEdit::clear);
-}
-
-two_tone::Row Frm2Tone::row(const Page& page, int gridRow) const {
-    two_tone::Row cells;
-    for (int cell = 0; cell < 3; ++cell) {
-        cells[static_cast<std::size_t>(cell)] =
-            page.grid->textMatrix(gridRow, FirstDataColumn + cell).toStdString();
-    }
-    return cells;
 }
 
 void Frm2Tone::finishEdits() {
@@ -162,25 +146,16 @@ void Frm2Tone::retranslate() {
     controls_.retranslate(l);
     tabs_->setTabText(0, qs(Caption::both("Encode", "编码").in(l)));
     tabs_->setTabText(1, qs(Caption::both("Decode", "解码").in(l)));
-    const std::string tone = Caption::both("Tone-", "提示音").in(l);
     for (const Page& page : pages_) {
-        page.grid->setTextMatrix(0, 1, qs(tone + "A[Hz]"));
-        page.grid->setTextMatrix(0, 2, qs(tone + "B[Hz]"));
+        showEntryHeaders(*page.grid, *page.list, l);
     }
-    pages_[0].grid->setTextMatrix(0, 3, qs(Caption::both("Name", "名称").in(l)));
-    pages_[1].grid->setTextMatrix(0, 3, qs(Caption::both("Group Call", "组呼").in(l)));
 }
 
 void Frm2Tone::loadFromImage(const RadioImage& image) {
     controls_.load(image);
     const two_tone::Data data = two_tone::load(image);
-    for (int n = 0; n < two_tone::EntryCount; ++n) {
-        for (int cell = 0; cell < 3; ++cell) {
-            const auto i = static_cast<std::size_t>(n);
-            const auto c = static_cast<std::size_t>(cell);
-            pages_[0].grid->setTextMatrix(n + 1, FirstDataColumn + cell, qs(data.encode[i][c]));
-            pages_[1].grid->setTextMatrix(n + 1, FirstDataColumn + cell, qs(data.decode[i][c]));
-        }
+    for (const Page& page : pages_) {
+        showRecords(*page.grid, *page.list, data);
     }
 }
 
@@ -194,9 +169,8 @@ bool Frm2Tone::okToSave() {
 void Frm2Tone::saveToImage(RadioImage& image) {
     two_tone::Data data;
     data.lists = controls_.values();
-    for (int n = 0; n < two_tone::EntryCount; ++n) {
-        data.encode[static_cast<std::size_t>(n)] = row(pages_[0], n + 1);
-        data.decode[static_cast<std::size_t>(n)] = row(pages_[1], n + 1);
+    for (const Page& page : pages_) {
+        takeRecords(*page.grid, *page.list, data);
     }
     two_tone::save(data, image);
 }

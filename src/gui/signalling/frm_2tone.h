@@ -33,13 +33,12 @@ protected:
 
 private:
     struct Page {
-        two_tone::ListKind kind;
+        const RecordList<two_tone::Data, two_tone::Data::Rows>* list = nullptr;
         Grid* grid = nullptr;
         QLineEdit* field = nullptr;
         GridEditController* editing = nullptr;
     };
     void setUpEditing(Page& page);
-    two_tone::Row row(const Page& page, int gridRow) const;
     void finishEdits();
     // Whether a cell editor is open (after a refused tone it stays so).
     bool editing() const;

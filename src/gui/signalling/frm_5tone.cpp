@@ -5,7 +5,6 @@
 #include "gui/grid/in_place_editor.h"
 #include "gui/qt_text.h"
 #include "gui/signalling/entry_grid.h"
-#include "signalling/ascii_name.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,9 +15,20 @@
 namespace radio::gui {
 namespace {
 
-constexpr int IdColumn = 1;
-constexpr int StandardColumn = 2;
-constexpr int NameColumn = 3;
+const auto& entryList() {
+    return five_tone::table().entries;
+}
+
+// The name column, by its key.
+int nameColumn() {
+    const auto& columns = entryList().columns;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].key == "name") {
+            return FirstEntryColumn + static_cast<int>(c);
+        }
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -35,7 +45,7 @@ Frm5Tone::Frm5Tone(EditorContext& context)
 
     frame_ = new QGroupBox(this);
     frame_->setObjectName("Frame1");
-    grid_ = makeEntryGrid(frame_, "GridData(0)", {590, 1550, 1550, 1540}, five_tone::EntryCount);
+    grid_ = makeEntryGrid(frame_, entryList(), {590, 1550, 1550, 1540});
     auto* frameLayout = new QVBoxLayout(frame_);
     frameLayout->addWidget(grid_);
 
@@ -43,8 +53,11 @@ Frm5Tone::Frm5Tone(EditorContext& context)
     grid_->editor().setEscapeRestores(true);
     cboInput_ = new QComboBox;
     cboInput_->setObjectName("CboInput");
-    for (const std::string& standard : five_tone::standards()) {
-        cboInput_->addItem(qs(standard));
+    // The one column picked from a list.
+    for (const auto& column : entryList().columns) {
+        for (const std::string& entry : column.entries) {
+            cboInput_->addItem(qs(entry));
+        }
     }
     grid_->editor().attach(cboInput_);
 
@@ -54,12 +67,14 @@ Frm5Tone::Frm5Tone(EditorContext& context)
         if (cause == EditCause::Typed && !opensEntryEditor(typed)) {
             return std::nullopt;
         }
-        return GridCell{row, five_tone::editedColumn(entry(row), col)};
+        return GridCell{row, FirstEntryColumn +
+                                 entryList().editedColumn(entry(row), col - FirstEntryColumn)};
     };
     client.describe = [this](int, int col) {
+        const auto& column = entryList().columns[static_cast<std::size_t>(col - FirstEntryColumn)];
         CellEdit how;
         how.placement = entryEditorPlacement(grid_);
-        if (col == StandardColumn) {
+        if (!column.rule) {
             how.kind = CellEdit::Kind::List;
             how.list = cboInput_;
             how.entry = std::max(0, cboInput_->findText(grid_->text(), Qt::MatchExactly));
@@ -67,29 +82,27 @@ Frm5Tone::Frm5Tone(EditorContext& context)
         }
         how.kind = CellEdit::Kind::Text;
         how.field = txtInput_;
-        how.rule = col == IdColumn ? &five_tone::idRule() : &asciiNameRule();
+        how.rule = column.rule;
         // A digit opens a name on the name, to be typed over or not.
-        how.typedKeepsText = col == NameColumn;
+        how.typedKeepsText = col == nameColumn();
         txtInput_->setMaxLength(static_cast<int>(how.rule->maxLength));
         return how;
     };
     client.commitText = [this](int row, int col, const QString& text, const QString& former) {
-        five_tone::Entry edited = entry(row);
-        if (col == NameColumn) {
-            edited.name = text.toStdString();
-        } else {
-            five_tone::IdCommit commit = five_tone::commitId(edited, text.toStdString(), lang());
-            show(commit.notices);
-            if (commit.refused) {
-                grid_->editor().keepOpen(former);
-                return;
-            }
-            edited = commit.entry;
+        const auto commit =
+            entryList().committed(entry(row), col - FirstEntryColumn, text.toStdString(), lang());
+        show(commit.notices);
+        if (commit.refused) {
+            grid_->editor().keepOpen(former);
+            return;
         }
-        showEntry(row, edited);
+        showEntry(row, commit.record);
     };
-    client.choose = [this](int row, int, int, const QString& text) {
-        grid_->setTextMatrix(row, StandardColumn, text);
+    client.choose = [this](int row, int col, int, const QString& text) {
+        showEntry(row,
+                  entryList()
+                      .committed(entry(row), col - FirstEntryColumn, text.toStdString(), lang())
+                      .record);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
     connect(&grid_->editor(), &InPlaceEditor::closed, txtInput_, &QLineEdit::clear);
@@ -101,32 +114,23 @@ Frm5Tone::Frm5Tone(EditorContext& context)
 }
 
 five_tone::Entry Frm5Tone::entry(int row) const {
-    return {grid_->textMatrix(row, IdColumn).toStdString(),
-            grid_->textMatrix(row, StandardColumn).toStdString(),
-            grid_->textMatrix(row, NameColumn).toStdString()};
+    return gridRecord(*grid_, entryList(), row);
 }
 
 void Frm5Tone::showEntry(int row, const five_tone::Entry& entry) {
-    grid_->setTextMatrix(row, IdColumn, qs(entry.id));
-    grid_->setTextMatrix(row, StandardColumn, qs(entry.standard));
-    grid_->setTextMatrix(row, NameColumn, qs(entry.name));
+    showRecord(*grid_, entryList(), row, entry);
 }
 
 void Frm5Tone::retranslate() {
     const int l = lang();
     setWindowTitle(qs(Caption::both("5-Tone", "五音").in(l)));
     controls_.retranslate(l);
-    grid_->setTextMatrix(0, IdColumn, "ID");
-    grid_->setTextMatrix(0, StandardColumn, qs(Caption::both("Standard", "标准").in(l)));
-    grid_->setTextMatrix(0, NameColumn, qs(Caption::both("Name", "名称").in(l)));
+    showEntryHeaders(*grid_, entryList(), l);
 }
 
 void Frm5Tone::loadFromImage(const RadioImage& image) {
     controls_.load(image);
-    const five_tone::Data data = five_tone::load(image);
-    for (int n = 0; n < five_tone::EntryCount; ++n) {
-        showEntry(n + 1, data.entries[static_cast<std::size_t>(n)]);
-    }
+    showRecords(*grid_, entryList(), five_tone::load(image));
 }
 
 bool Frm5Tone::okToSave() {
@@ -139,9 +143,7 @@ bool Frm5Tone::okToSave() {
 void Frm5Tone::saveToImage(RadioImage& image) {
     five_tone::Data data;
     data.lists = controls_.values();
-    for (int n = 0; n < five_tone::EntryCount; ++n) {
-        data.entries[static_cast<std::size_t>(n)] = entry(n + 1);
-    }
+    takeRecords(*grid_, entryList(), data);
     five_tone::save(data, image);
 }
 
