@@ -4,7 +4,6 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "gui/editor_registry.h"
-#include "gui/modal_window.h"
 #include "gui/qt_text.h"
 #include "gui/rule_field.h"
 
@@ -19,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <map>
@@ -448,18 +446,11 @@ void read(const Control& c, const QWidget* w, BatchSettings& s) {
 } // namespace
 
 FrmBatch::FrmBatch(AppState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), rules_(state.band),
+    : ModalEditor(state, prompter, parent, "frmBatch"), rules_(state.band),
       random_(std::random_device{}()) {
-    setObjectName("frmBatch");
-    setModalTitleBar(*this);
-    setWindowIcon(QIcon(":/icons/radioprog.svg"));
     build();
     load();
-    // Centred on the screen, not over the owner.
-    adjustSize();
-    if (const QScreen* s = screen()) {
-        move(s->availableGeometry().center() - rect().center());
-    }
+    fitAndCentre();
 }
 
 void FrmBatch::open(QPointer<FrmBatch>& loaded, EditorContext& context) {
@@ -506,14 +497,7 @@ void FrmBatch::build() {
             break;
         }
         case Kind::Text: {
-            auto* field = new RuleField(
-                rules_.*c.rule, [this] { return state_.lang(); },
-                [this](const std::vector<Notice>& notices) {
-                    if (!discarded_) {
-                        showNotices(prompter_, state_.settings.softName, notices);
-                    }
-                },
-                this);
+            RuleField* field = ruleField(rules_.*c.rule, c.name);
             field->setSelectAllOnFocus(c.selectsAll);
             // Room for the longest text plus the frame; a frequency needs all nine characters.
             const int length = field->maxLength();
@@ -574,8 +558,6 @@ void FrmBatch::build() {
     grid->setColumnStretch(ColumnCount, 1);
 
     auto* layout = new QVBoxLayout(this);
-    // A fixed size: no window manager offers to maximise it.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addSpacing(6);
     layout->addLayout(buttons);
@@ -588,7 +570,7 @@ void FrmBatch::load() {
         if (auto* list = qobject_cast<QComboBox*>(controls_[i])) {
             list->clear();
             if (table[i].tones) {
-                for (const std::string& tone : state_.tones.entries()) {
+                for (const std::string& tone : state().tones.entries()) {
                     list->addItem(qs(tone));
                 }
             } else {
@@ -600,11 +582,11 @@ void FrmBatch::load() {
         }
     }
     refreshFace();
-    showSettings(defaultBatchSettings(state_.band), true);
+    showSettings(defaultBatchSettings(state().band), true);
 }
 
 void FrmBatch::refreshFace() {
-    const int lang = state_.lang();
+    const int lang = state().lang();
     setWindowTitle(qs(text(1693, lang)));
     const std::vector<Control>& table = controls();
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -676,7 +658,7 @@ void FrmBatch::showSettings(const BatchSettings& s, bool everyControl) {
 
 void FrmBatch::linkControls() {
     if (!linking_) {
-        showSettings(batch::settled(settings(), state_.band), false);
+        showSettings(batch::settled(settings(), state().band), false);
     }
 }
 
@@ -688,9 +670,9 @@ void FrmBatch::rangeCommitted(bool first) {
 
 void FrmBatch::apply() {
     const auto change = [this] {
-        applyBatch(state_.image, settings(), state_.band, state_.tones, random_);
+        applyBatch(state().image, settings(), state().band, state().tones, random_);
     };
-    runEdit(edit_, state_, label_, change);
+    runEdit(edit_, state(), label_, change);
 }
 
 void FrmBatch::closeKeepingFields() {
@@ -700,27 +682,20 @@ void FrmBatch::closeKeepingFields() {
 void FrmBatch::closeEvent(QCloseEvent* event) {
     // The close box unloads the dialog: the next opening starts from the defaults.
     discarded_ = true;
+    // A field the closing commits says nothing about its text.
+    silenceMessages();
     QDialog::closeEvent(event);
 }
 
 void FrmBatch::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape) {
         // Close, from whichever control has the focus: the fields stay for the next opening
         // (rejecting would count as the close box, which discards them).
         closeKeepingFields();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter on a field, an option, a list or a box moves on as Tab does (a field is
-        // committed as the focus leaves it); a button takes its own Enter.
-        focusNextChild();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
+        event->accept();
         return;
     }
-    event->accept();
+    ModalEditor::keyPressEvent(event);
 }
 
 } // namespace radio::gui

@@ -114,6 +114,7 @@ void Frm2Tone::setUpEditing(Page& page) {
         }
     };
     page.editing = new GridEditController(*grid, std::move(client));
+    commitBeforeOk(*page.editing);
     connect(&grid->editor(), &InPlaceEditor::closed, page.field, &QLineEdit::clear);
 }
 
@@ -182,13 +183,6 @@ void Frm2Tone::loadFromImage(const RadioImage& image) {
             pages_[1].grid->setTextMatrix(n + 1, FirstDataColumn + cell, qs(data.decode[i][c]));
         }
     }
-}
-
-bool Frm2Tone::okToSave() {
-    // OK by its shortcut leaves an open field without taking the focus: commit it first. A
-    // refused text keeps its field open, and the dialog with it.
-    finishEdits();
-    return !editing();
 }
 
 void Frm2Tone::saveToImage(RadioImage& image) {

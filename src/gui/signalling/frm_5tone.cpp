@@ -92,6 +92,7 @@ Frm5Tone::Frm5Tone(EditorContext& context)
         grid_->setTextMatrix(row, StandardColumn, text);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    commitBeforeOk(*editing_);
     connect(&grid_->editor(), &InPlaceEditor::closed, txtInput_, &QLineEdit::clear);
 
     auto* layout = new QVBoxLayout(this);
@@ -127,13 +128,6 @@ void Frm5Tone::loadFromImage(const RadioImage& image) {
     for (int n = 0; n < five_tone::EntryCount; ++n) {
         showEntry(n + 1, data.entries[static_cast<std::size_t>(n)]);
     }
-}
-
-bool Frm5Tone::okToSave() {
-    // OK by its shortcut leaves an open field without taking the focus: commit it first. A
-    // refused ID keeps its field open, and the dialog with it.
-    editing_->finish();
-    return !grid_->editor().isOpen();
 }
 
 void Frm5Tone::saveToImage(RadioImage& image) {
