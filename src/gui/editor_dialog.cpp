@@ -2,7 +2,9 @@
 
 #include "core/texts.h"
 #include "gui/editor_registry.h"
+#include "gui/grid/grid_edit_controller.h"
 #include "gui/modal_window.h"
+#include "gui/rule_field.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -11,14 +13,58 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace radio::gui {
 
-EditorDialog::EditorDialog(EditorContext& context, const char* name)
-    : QDialog(context.owner), state_(context.state), prompter_(context.prompter),
-      label_(context.label) {
+ModalEditor::ModalEditor(AppState& state, Prompter& prompter, QWidget* owner, const char* name)
+    : QDialog(owner), state_(state), prompter_(prompter) {
     setObjectName(name);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
+}
+
+void ModalEditor::fitAndCentre() {
+    if (layout()) {
+        // A fixed size: no window manager offers to maximise it.
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+    adjustSize();
+    if (const QScreen* s = screen()) {
+        move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void ModalEditor::show(const std::vector<Notice>& notices) {
+    if (!silenced_) {
+        showNotices(prompter_, state_.settings.softName, notices);
+    }
+}
+
+RuleField* ModalEditor::ruleField(const FieldRule& rule, const QString& name, QWidget* parent) {
+    auto* field = new RuleField(
+        rule, [this] { return lang(); }, [this](const std::vector<Notice>& n) { show(n); },
+        parent ? parent : this);
+    field->setObjectName(name);
+    return field;
+}
+
+void ModalEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A button that takes Enter itself (an auto-default one) never gets here.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            focusNextChild();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+EditorDialog::EditorDialog(EditorContext& context, const char* name)
+    : ModalEditor(context.state, context.prompter, context.owner, name), label_(context.label) {
     setModal(true);
 }
 
@@ -32,12 +78,7 @@ QBoxLayout* EditorDialog::buttonRow(const char* okName, const char* cancelName) 
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    connect(ok_, &QPushButton::clicked, this, [this] {
-        if (okToSave()) {
-            editImage([this] { saveToImage(state_.image); });
-            accept();
-        }
-    });
+    connect(ok_, &QPushButton::clicked, this, &EditorDialog::ok);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -46,44 +87,39 @@ QBoxLayout* EditorDialog::buttonRow(const char* okName, const char* cancelName) 
     return row;
 }
 
+void EditorDialog::commitBeforeOk(GridEditController& editing) {
+    gridEdits_.push_back(&editing);
+}
+
+void EditorDialog::ok() {
+    // OK by its shortcut leaves an open editor without taking the focus: commit it first.
+    for (GridEditController* editing : gridEdits_) {
+        editing->finish();
+    }
+    if (std::any_of(gridEdits_.begin(), gridEdits_.end(),
+                    [](const GridEditController* editing) { return editing->isOpen(); })) {
+        return;
+    }
+    if (okToSave()) {
+        editImage([this] { saveToImage(state().image); });
+        accept();
+    }
+}
+
 int EditorDialog::run() {
     if (ok_) {
         ok_->setText(QString::fromStdString(text(1102, lang())));
         cancel_->setText(QString::fromStdString(text(1103, lang())));
     }
     retranslate();
-    loadFromImage(state_.image);
-    if (layout()) {
-        // A fixed size: no window manager offers to maximise it.
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
-    }
-    adjustSize();
-    if (const QScreen* s = screen()) {
-        move(s->availableGeometry().center() - rect().center());
-    }
+    loadFromImage(state().image);
+    fitAndCentre();
     return exec();
 }
 
 void EditorDialog::editImage(const std::function<void()>& change) {
     // A dialog's data is not in the channel grid: no view is refilled, as before the history.
-    state_.edit(label_, change);
-}
-
-void EditorDialog::show(const std::vector<Notice>& notices) {
-    showNotices(prompter_, state_.settings.softName, notices);
-}
-
-void EditorDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            button->click();
-        } else {
-            focusNextChild();
-        }
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    state().edit(label_, change);
 }
 
 } // namespace radio::gui

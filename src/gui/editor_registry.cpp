@@ -13,8 +13,13 @@ bool EditorRegistry::open(const QString& key, EditorContext& context) const {
     if (it == openers_.end()) {
         return false;
     }
-    it->second(context);
+    it->second.opener(context);
     return true;
+}
+
+bool EditorRegistry::readsGrid(const QString& key) const {
+    const auto it = openers_.find(key);
+    return it != openers_.end() && it->second.readsGrid;
 }
 
 void registerEditors(EditorRegistry& registry) {

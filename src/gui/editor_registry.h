@@ -47,13 +47,22 @@ class EditorRegistry {
 public:
     using Opener = std::function<void(EditorContext&)>;
 
-    void add(const QString& key, Opener opener) { openers_[key] = std::move(opener); }
+    // readsGrid: the editor works from what the channel grid shows, so a cell edit still open
+    // there is committed before it opens.
+    void add(const QString& key, Opener opener, bool readsGrid = false) {
+        openers_[key] = {std::move(opener), readsGrid};
+    }
     bool has(const QString& key) const { return openers_.count(key) != 0; }
+    bool readsGrid(const QString& key) const;
     // Opens the editor modally; false when no editor is registered for the key.
     bool open(const QString& key, EditorContext& context) const;
 
 private:
-    std::map<QString, Opener> openers_;
+    struct Entry {
+        Opener opener;
+        bool readsGrid = false;
+    };
+    std::map<QString, Entry> openers_;
 };
 
 // Registers every editor dialog the program has.

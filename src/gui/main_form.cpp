@@ -314,7 +314,6 @@ void MainForm::buildCommands() {
         {"miSortName", committed([this] { rows_->sort(SortKey::Name); })},
         {"miSortNumber", committed([this] { rows_->sort(SortKey::ChannelNumber); })},
         {"miChannel", [this] { showChannelEditor(); }},
-        {"miBatch", committed([this] { openEditor("miBatch"); })},
         {"miRead", [this] { radio_->read(); }},
         {"miWrite", committed([this] { radio_->write(); })},
         {"miVerify",
@@ -408,6 +407,9 @@ void MainForm::openEditor(const QString& key) {
                               edit(label, change);
                           },
                           stepLabelOf(key)};
+    if (editors_.readsGrid(key)) {
+        saveData();
+    }
     if (editors_.open(key, context)) {
         return;
     }

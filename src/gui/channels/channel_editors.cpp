@@ -10,7 +10,8 @@ namespace radio::gui {
 void registerChannelEditors(EditorRegistry& registry) {
     // The batch dialog stays loaded between openings until its close box discards it.
     auto batch = std::make_shared<QPointer<FrmBatch>>();
-    registry.add("miBatch", [batch](EditorContext& context) { FrmBatch::open(*batch, context); });
+    registry.add(
+        "miBatch", [batch](EditorContext& context) { FrmBatch::open(*batch, context); }, true);
 }
 
 } // namespace radio::gui

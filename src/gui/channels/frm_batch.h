@@ -4,9 +4,8 @@
 #include "channels/batch_fill.h"
 #include "core/app_state.h"
 #include "core/prompt.h"
+#include "gui/editor_dialog.h"
 #include "gui/editor_registry.h"
-
-#include <QDialog>
 #include <QPointer>
 
 #include <functional>
@@ -20,9 +19,9 @@ struct EditorContext;
 // The batch channel edit: fills a range of memory channels in one go with stepped
 // frequencies, stepped or random tones, options and names. Close only hides it, so its
 // fields keep their values until the next opening; the title-bar close box discards it.
-// It is not an OK/Cancel editor: it takes the modal title bar and the rule-driven fields of
-// the editor toolkit, and builds, captions, loads and reads its controls from one table.
-class FrmBatch : public QDialog {
+// It is not an OK/Cancel editor: it is a modal editor of the toolkit with Apply and Close, and
+// builds, captions, loads and reads its controls from one table.
+class FrmBatch : public ModalEditor {
     Q_OBJECT
 public:
     FrmBatch(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
@@ -66,8 +65,6 @@ private:
     void linkControls();
     void rangeCommitted(bool first);
 
-    AppState& state_;
-    Prompter& prompter_;
     batch::FieldRules rules_;
     EditRunner edit_;
     StepLabel label_;

@@ -78,6 +78,7 @@ FrmSlotTable::FrmSlotTable(EditorContext& context, SlotTableKind kind)
         commitText(row, text);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    commitBeforeOk(*editing_);
     // Escape presses Cancel wherever the focus is, an open field included: the dialog closes
     // and nothing typed is kept.
     grid_->editor().setEscapePassesOn(true);
@@ -109,12 +110,6 @@ void FrmSlotTable::loadFromImage(const RadioImage& image) {
                              qs(texts.cells[static_cast<std::size_t>(slot)]));
     }
     show(texts.notices);
-}
-
-bool FrmSlotTable::okToSave() {
-    // OK by its shortcut leaves an open field without taking the focus: commit it first.
-    editing_->finish();
-    return true;
 }
 
 void FrmSlotTable::saveToImage(RadioImage& image) {

@@ -28,7 +28,6 @@ protected:
     void retranslate() override;
     void loadFromImage(const RadioImage& image) override;
     void saveToImage(RadioImage& image) override;
-    bool okToSave() override;
 
 private:
     void commitText(int row, const QString& text);

@@ -62,6 +62,8 @@ public:
     void edit(EditCause cause, const QString& typed = QString());
     void finish() { grid_.editor().finish(); }
     void cancel() { grid_.editor().cancel(); }
+    // Whether an in-place editor is open (after finish(): its text was refused).
+    bool isOpen() const { return grid_.editor().isOpen(); }
 
 private:
     void editorClosed(int row, int col, EditEnd end);

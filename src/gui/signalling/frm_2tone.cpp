@@ -107,6 +107,7 @@ void Frm2Tone::setUpEditing(Page& page) {
         showRecord(*grid, list, row, commit.record);
     };
     page.editing = new GridEditController(*grid, std::move(client));
+    commitBeforeOk(*page.editing);
     connect(&grid->editor(), &InPlaceEditor::closed, page.field, &QLineEdit::clear);
 }
 
@@ -157,13 +158,6 @@ void Frm2Tone::loadFromImage(const RadioImage& image) {
     for (const Page& page : pages_) {
         showRecords(*page.grid, *page.list, data);
     }
-}
-
-bool Frm2Tone::okToSave() {
-    // OK by its shortcut leaves an open field without taking the focus: commit it first. A
-    // refused text keeps its field open, and the dialog with it.
-    finishEdits();
-    return !editing();
 }
 
 void Frm2Tone::saveToImage(RadioImage& image) {

@@ -28,7 +28,6 @@ protected:
     void retranslate() override;
     void loadFromImage(const RadioImage& image) override;
     void saveToImage(RadioImage& image) override;
-    bool okToSave() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

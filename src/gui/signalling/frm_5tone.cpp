@@ -105,6 +105,7 @@ Frm5Tone::Frm5Tone(EditorContext& context)
                       .record);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    commitBeforeOk(*editing_);
     connect(&grid_->editor(), &InPlaceEditor::closed, txtInput_, &QLineEdit::clear);
 
     auto* layout = new QVBoxLayout(this);
@@ -131,13 +132,6 @@ void Frm5Tone::retranslate() {
 void Frm5Tone::loadFromImage(const RadioImage& image) {
     controls_.load(image);
     showRecords(*grid_, entryList(), five_tone::load(image));
-}
-
-bool Frm5Tone::okToSave() {
-    // OK by its shortcut leaves an open field without taking the focus: commit it first. A
-    // refused ID keeps its field open, and the dialog with it.
-    editing_->finish();
-    return !grid_->editor().isOpen();
 }
 
 void Frm5Tone::saveToImage(RadioImage& image) {

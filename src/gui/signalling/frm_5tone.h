@@ -29,7 +29,6 @@ protected:
     void retranslate() override;
     void loadFromImage(const RadioImage& image) override;
     void saveToImage(RadioImage& image) override;
-    bool okToSave() override;
 
 private:
     five_tone::Entry entry(int row) const;

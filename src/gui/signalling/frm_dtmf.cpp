@@ -64,10 +64,7 @@ FrmDTMF::FrmDTMF(EditorContext& context)
     controls_.layOut("Frame1", *fieldGrid);
     int gridRow = static_cast<int>(controls_.table().rows.size());
     for (const TextField<DtmfSettings>& code : dtmfTable().codes) {
-        auto* field = new RuleField(
-            *code.rule, [this] { return lang(); },
-            [this](const std::vector<Notice>& n) { show(n); }, fieldFrame_);
-        field->setObjectName(qs(code.control));
+        RuleField* field = ruleField(*code.rule, qs(code.control), fieldFrame_);
         field->setRestoresFocusText(true);
         auto* label = new QLabel(fieldFrame_);
         label->setObjectName(qs(code.labelControl));
@@ -134,6 +131,7 @@ FrmDTMF::FrmDTMF(EditorContext& context)
         grid_->setTextMatrix(row, col, text);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    commitBeforeOk(*editing_);
     grid_->editor().setEscapeRestores(true);
     auto* listLayout = new QVBoxLayout(listFrame_);
     listLayout->addWidget(grid_);
@@ -176,12 +174,6 @@ void FrmDTMF::loadFromImage(const RadioImage& image) {
             row, CodeColumn,
             qs((settings.*calls.values)[static_cast<std::size_t>(row)].value_or("")));
     }
-}
-
-bool FrmDTMF::okToSave() {
-    // OK by its shortcut leaves an open editor without taking the focus: commit it first.
-    editing_->finish();
-    return true;
 }
 
 void FrmDTMF::saveToImage(RadioImage& image) {

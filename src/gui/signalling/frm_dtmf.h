@@ -31,7 +31,6 @@ protected:
     void retranslate() override;
     void loadFromImage(const RadioImage& image) override;
     void saveToImage(RadioImage& image) override;
-    bool okToSave() override;
 
 private:
     BoundControls controls_;

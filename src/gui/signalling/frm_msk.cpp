@@ -32,10 +32,7 @@ constexpr int FieldTrim = 20;
 FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
     auto* fields = new QVBoxLayout;
     for (const TextField<FskSettings>& row : fskTable().fields) {
-        auto* field = new RuleField(
-            *row.rule, [this] { return lang(); }, [this](const std::vector<Notice>& n) { show(n); },
-            this);
-        field->setObjectName(qs(row.control));
+        RuleField* field = ruleField(*row.rule, qs(row.control));
         field->setRestoresFocusText(true);
         auto* label = new QLabel(this);
         label->setObjectName(qs(row.labelControl));
@@ -93,6 +90,7 @@ FrmMSK::FrmMSK(EditorContext& context) : EditorDialog(context, "FrmMSK") {
         commitCell(row, col, text, former);
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    commitBeforeOk(*editing_);
     grid_->editor().setEscapeRestores(true);
     // "*" opens the editor on the cell's text without typing itself.
     grid_->setKeyHook([this](const QKeyEvent& key) {
@@ -150,9 +148,8 @@ void FrmMSK::commitCell(int row, int col, const QString& text, const QString& fo
 }
 
 bool FrmMSK::okToSave() {
-    // OK by its shortcut leaves the fields without taking the focus: check them first.
-    editing_->finish();
-    return !grid_->editor().isOpen() && idCode_->commit();
+    // OK by its shortcut leaves the ID field without taking the focus: check it first.
+    return idCode_->commit();
 }
 
 void FrmMSK::saveToImage(RadioImage& image) {

@@ -108,11 +108,10 @@ FrmMemoryMap::FrmMemoryMap(EditorContext& context) : EditorDialog(context, "frmM
         return GridCell{next.row, next.col};
     };
     editing_ = new GridEditController(*grid_, std::move(client));
+    commitBeforeOk(*editing_);
     connect(grid_, &Grid::cellEntered, this, &FrmMemoryMap::showCurrentCell);
 
-    txtAddr_ = new RuleField(
-        mm::addressRule(), [] { return 0; }, {}, this);
-    txtAddr_->setObjectName("TxtAddr");
+    txtAddr_ = ruleField(mm::addressRule(), "TxtAddr");
     txtAddr_->setAlignment(Qt::AlignCenter);
     txtAddr_->setFixedWidth(txtAddr_->fontMetrics().horizontalAdvance("0000") + 16);
     txtAddr_->installEventFilter(this);
@@ -147,12 +146,6 @@ void FrmMemoryMap::loadFromImage(const RadioImage& image) {
     grid_->setCurrent(1, 1);
     grid_->setTopRow(1);
     showCurrentCell();
-}
-
-bool FrmMemoryMap::okToSave() {
-    // OK by its shortcut leaves an open editor without taking the focus: commit it first.
-    editing_->finish();
-    return true;
 }
 
 void FrmMemoryMap::saveToImage(RadioImage& image) {
