@@ -71,49 +71,15 @@ bool isCellEditable(int gridRow, int column) {
 }
 
 std::vector<ListEntry> optionListEntries(int column, int lang) {
-    auto entry = [lang](ChannelField field, unsigned value) {
-        return ListEntry{optionText(field, value, lang, TextUse::Editing), value};
-    };
-    switch (column) {
-    case ColumnWideNarrow:
-        return {entry(ChannelField::WideNarrow, 0), entry(ChannelField::WideNarrow, 1)};
-    case ColumnBusyLock:
-        return {entry(ChannelField::BusyLock, 0), entry(ChannelField::BusyLock, 1),
-                entry(ChannelField::BusyLock, 2)};
-    case ColumnScan:
-        return {entry(ChannelField::Scan, 1), entry(ChannelField::Scan, 0)};
-    case ColumnTxPower:
-        return {entry(ChannelField::TxPower, 0), entry(ChannelField::TxPower, 1),
-                entry(ChannelField::TxPower, 2)};
-    case ColumnMuteType:
-        return {entry(ChannelField::MuteType, 0), entry(ChannelField::MuteType, 1)};
-    case ColumnPttId:
-        return {entry(ChannelField::PttId, 0), entry(ChannelField::PttId, 1),
-                entry(ChannelField::PttId, 2), entry(ChannelField::PttId, 3)};
-    case ColumnOptSignal: {
-        std::vector<ListEntry> entries;
-        for (unsigned v = 0; v <= 4; ++v) {
-            entries.push_back(entry(ChannelField::OptSignal, v));
-        }
-        return entries;
-    }
-    case ColumnCallGroup: {
-        std::vector<ListEntry> entries;
-        for (unsigned v = 0; v < 16; ++v) {
-            entries.push_back(entry(ChannelField::CallGroup, v));
-        }
-        return entries;
-    }
-    case ColumnScramble: {
-        std::vector<ListEntry> entries;
-        for (unsigned v = 0; v <= 8; ++v) {
-            entries.push_back(entry(ChannelField::ScrambleGroup, v));
-        }
-        return entries;
-    }
-    default:
+    const RecordField& field = columnInfo(column).field;
+    if (field.kind != RecordField::Kind::Option) {
         return {};
     }
+    std::vector<ListEntry> entries;
+    for (const unsigned value : optionInfo(field.option).listed) {
+        entries.push_back({optionText(field.option, value, lang, TextUse::Editing), value});
+    }
+    return entries;
 }
 
 void commitTextEdit(ChannelEditContext& context, RowTexts& row, int gridRow, int column,

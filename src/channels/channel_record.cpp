@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 
+#include <cassert>
 #include <cstdlib>
 
 namespace radio {
@@ -66,42 +67,44 @@ void writeTone(RadioImage& image, int r, ToneSide side, std::string_view text) {
 
 namespace {
 
-// Where each option lives in a channel record. TxPower alone spans two bytes: High is bit 5
+// TxPower alone spans two bytes: High is bit 5
 // of byte 12, Mid bit 3 of byte 13 (both clear: Low).
 constexpr BitField TxPowerHigh = singleBit(OptionA, 5);
 constexpr BitField TxPowerMid = singleBit(OptionB, 3);
 
-BitField optionBits(ChannelField field) {
-    switch (field) {
-    case ChannelField::WideNarrow:
-        return singleBit(OptionA, 4);
-    case ChannelField::BusyLock:
-        return {OptionA, 2, 1};
-    case ChannelField::Scan:
-        return singleBit(OptionA, 3);
-    case ChannelField::MuteType:
-        return singleBit(OptionB, 2);
-    case ChannelField::PttId:
-        return {OptionB, 1, 0};
-    case ChannelField::OptSignal:
-        return {OptionC, 2, 0};
-    case ChannelField::CallGroup:
-        return {OptionC, 7, 4};
-    case ChannelField::ScrambleGroup:
-    case ChannelField::TxPower:
-        break;
-    }
-    return {OptionD, 3, 0};
-}
-
 } // namespace
+
+const ChannelOptionInfo& optionInfo(ChannelField field) {
+    auto values = [](unsigned first, unsigned last) {
+        std::vector<unsigned> v;
+        for (unsigned x = first; x <= last; ++x) {
+            v.push_back(x);
+        }
+        return v;
+    };
+    // In the order of ChannelField.
+    static const std::vector<ChannelOptionInfo> options = {
+        {ChannelField::WideNarrow, singleBit(OptionA, 4), {0, 1}},
+        {ChannelField::BusyLock, {OptionA, 2, 1}, {0, 1, 2}},
+        {ChannelField::Scan, singleBit(OptionA, 3), {1, 0}},
+        {ChannelField::TxPower, {}, {0, 1, 2}},
+        {ChannelField::MuteType, singleBit(OptionB, 2), {0, 1}},
+        {ChannelField::PttId, {OptionB, 1, 0}, {0, 1, 2, 3}},
+        {ChannelField::OptSignal, {OptionC, 2, 0}, values(0, 4)},
+        {ChannelField::CallGroup, {OptionC, 7, 4}, values(0, 15)},
+        {ChannelField::ScrambleGroup, {OptionD, 3, 0}, values(0, 8)},
+    };
+    const ChannelOptionInfo& info = options[static_cast<std::size_t>(field)];
+    assert(info.field == field);
+    return info;
+}
 
 unsigned readOption(const RadioImage& image, int r, ChannelField field) {
     const std::size_t a = recordAddress(r);
     if (field == ChannelField::TxPower) {
         return TxPowerHigh.at(a).read(image) ? 2 : TxPowerMid.at(a).read(image);
     }
-    return optionBits(field).at(a).read(image);
+    return optionInfo(field).bits.at(a).read(image);
 }
 
 std::vector<BitField> optionFields(int r, ChannelField field) {
@@ -109,7 +112,7 @@ std::vector<BitField> optionFields(int r, ChannelField field) {
     if (field == ChannelField::TxPower) {
         return {TxPowerHigh.at(a), TxPowerMid.at(a)};
     }
-    return {optionBits(field).at(a)};
+    return {optionInfo(field).bits.at(a)};
 }
 
 void setOption(RadioImage& image, int r, ChannelField field, unsigned value) {
@@ -119,7 +122,7 @@ void setOption(RadioImage& image, int r, ChannelField field, unsigned value) {
         TxPowerMid.at(a).write(image, value == 1 ? 1 : 0);
         return;
     }
-    optionBits(field).at(a).write(image, value);
+    optionInfo(field).bits.at(a).write(image, value);
     if (field == ChannelField::Scan && !isVfo(r) && r >= 0 && r < ChannelCount) {
         setMapBit(image, ChannelMap::Scan, r, value != 0);
     }

@@ -97,6 +97,15 @@ void writeFrequency(RadioImage& image, int r, Side side, std::string_view text);
 std::string readTone(const RadioImage& image, int r, ToneSide side, const ToneTable& tones);
 void writeTone(RadioImage& image, int r, ToneSide side, std::string_view text);
 
+// What one option is: the bits of a record it is read from (TxPower alone spans two, see
+// optionFields) and the values its list offers, in the list's order.
+struct ChannelOptionInfo {
+    ChannelField field;
+    BitField bits;
+    std::vector<unsigned> listed;
+};
+const ChannelOptionInfo& optionInfo(ChannelField field);
+
 unsigned readOption(const RadioImage& image, int r, ChannelField field);
 // Changes only the field's own bits; TxPower sets both power bits, and Scan on a memory
 // channel also sets or clears the channel's bit in the scan map.
