@@ -7,91 +7,17 @@
 // Usage: bench-clone [--baud N] [--runs N]
 
 #include "channels/default_image.h"
-#include "qtlink/clone_link.h"
+#include "clone_timing.h"
 #include "sim/pty_radio.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-
 using namespace radio;
-
-class Quiet : public Prompter {
-public:
-    PromptAnswer ask(const Prompt& prompt) override {
-        std::fprintf(stderr, "bench-clone: %s\n", prompt.text.c_str());
-        return PromptAnswer::Cancel;
-    }
-};
-
-class Done : public CloneListener {
-public:
-    explicit Done(QEventLoop& loop) : loop_(loop) {}
-    void cloneExit(int) override { completed = true; }
-    void cloneClosed() override { loop_.quit(); }
-    bool completed = false;
-
-private:
-    QEventLoop& loop_;
-};
-
-// Bytes on the wire, both ways, and frames of a transfer of blocks first..last.
-struct WireCount {
-    long bytes = 0;
-    int frames = 0;
-};
-// A verify adds a session reading the blocks of the write, in the write's order.
-WireCount wireCount(int mode, int first, int last, bool verify = false) {
-    const RadioImage image;
-    WireCount count;
-    if (verify) {
-        count = wireCount(mode, first, last);
-    }
-    const int frameMode = verify ? CloneRead : mode;
-    const auto add = [&](int step) {
-        const Frame f = frameFor(step, frameMode, image);
-        count.bytes += static_cast<long>(f.bytes.size() + f.replyLength);
-        ++count.frames;
-    };
-    for (int step : {StepHandshake, StepModelCheck, StepIdentify}) {
-        add(step);
-    }
-    for (int k = first; k != StepEnd; k = nextBlock(k, last, mode)) {
-        add(k);
-    }
-    add(StepEnd);
-    return count;
-}
-
-double runOnce(AppState& state, const std::string& port, int mode, bool verify, bool& ok) {
-    Quiet prompter;
-    QtCloneLink link(state, prompter);
-    CloneEngine& engine = link.engine();
-    QEventLoop loop;
-    Done done(loop);
-    engine.addListener(&done);
-    engine.cloneMode = mode;
-    engine.stepData = 0;
-    engine.stepExit = 383;
-    engine.verifyAfterWrite = verify;
-    const auto begin = std::chrono::steady_clock::now();
-    if (!engine.start(port)) {
-        ok = false;
-        return 0;
-    }
-    loop.exec();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    ok = done.completed;
-    return took.count();
-}
-
-} // namespace
+using namespace radio::bench;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -41,11 +41,12 @@ bool radioRunsOn(const std::string& path) {
 
 } // namespace
 
-PtyRadio::PtyRadio(const RadioImage& memory, RadioConfig config, int baud, bool echo)
+PtyRadio::PtyRadio(const RadioImage& memory, RadioConfig config, int baud, bool echo,
+                   CableTiming cable)
     : radio_(memory, std::move(config)),
       charTime_(baud > 0 ? std::chrono::nanoseconds(10'000'000'000LL / baud)
                          : std::chrono::nanoseconds(0)),
-      echo_(echo) {}
+      echo_(echo), cable_(cable) {}
 
 bool isTerminalLink(const std::string& path) {
     std::error_code ec;
@@ -178,10 +179,19 @@ void PtyRadio::run() {
     // Character times are about a millisecond: wake up on time.
     ::prctl(PR_SET_TIMERSLACK, 1000UL);
     std::deque<Timed> input;  // bytes read, each with the moment it counts as arrived
-    std::deque<Timed> output; // reply bytes, each with the moment it is sent
+    std::deque<Timed> output; // reply bytes, each with the moment it is handed over
     Clock::time_point lastIn{};
-    Clock::time_point lastOut{};
+    Clock::time_point lastOut{}; // wire time of the last byte sent
     std::uint8_t buffer[512];
+    // A byte whose wire time has passed waits for the cable's next burst, on a fixed beat.
+    const Clock::time_point beat = Clock::now();
+    const auto handOver = [&](Clock::time_point wire) {
+        if (cable_.burst <= Clock::duration::zero() || wire <= beat) {
+            return wire;
+        }
+        const auto bursts = (wire - beat + cable_.burst - Clock::duration(1)) / cable_.burst;
+        return beat + bursts * cable_.burst;
+    };
 
     while (!stopping_) {
         Clock::time_point now = Clock::now();
@@ -190,7 +200,7 @@ void PtyRadio::run() {
             input.pop_front();
             if (echo_) {
                 lastOut = std::max(lastOut, in.at);
-                output.push_back({in.at, in.byte});
+                output.push_back({handOver(lastOut), in.byte});
             }
             VirtualRadio::Output out;
             {
@@ -198,8 +208,8 @@ void PtyRadio::run() {
                 out = radio_.receive(in.byte);
             }
             for (const std::uint8_t b : out.reply) {
-                lastOut = std::max(lastOut, in.at) + charTime_;
-                output.push_back({lastOut, b});
+                lastOut = std::max(lastOut, in.at + cable_.latency) + charTime_;
+                output.push_back({handOver(lastOut), b});
             }
             if (out.sessionEnded && sessionEnded) {
                 sessionEnded(memory());

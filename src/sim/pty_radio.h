@@ -18,13 +18,25 @@ namespace radio::sim {
 // a received byte counts as arrived one character time after the previous one (or after it
 // was read, whichever is later), and reply bytes go out one character time apart, so every
 // byte costs its wire time in both directions.
+//
+// The cable's timing comes on top, as a USB serial adapter hands bytes to the computer: late
+// (each reply's first byte leaves the latency after its request has arrived) and in bursts (the
+// bytes whose wire time has passed are handed over together, once every burst interval).
+
+// How the cable hands the radio's bytes over to the computer (0: at once).
+struct CableTiming {
+    std::chrono::milliseconds latency{0}; // each reply held back before its first byte
+    std::chrono::milliseconds burst{0};   // bytes handed over together, once per interval
+};
+
 // Whether path is a symbolic link to a pseudo-terminal (/dev/pts/N), such as the virtual
 // radio makes.
 bool isTerminalLink(const std::string& path);
 
 class PtyRadio {
 public:
-    PtyRadio(const RadioImage& memory, RadioConfig config, int baud, bool echo = false);
+    PtyRadio(const RadioImage& memory, RadioConfig config, int baud, bool echo = false,
+             CableTiming cable = {});
     ~PtyRadio();
     PtyRadio(const PtyRadio&) = delete;
     PtyRadio& operator=(const PtyRadio&) = delete;
@@ -52,6 +64,7 @@ private:
     mutable std::mutex mutex_; // guards radio_
     std::chrono::nanoseconds charTime_;
     bool echo_;
+    CableTiming cable_;
     int master_ = -1;
     int slave_ = -1; // held open so the terminal lives between the programs that open it
     int wake_[2] = {-1, -1};

@@ -72,7 +72,7 @@ int runSim(int argc, char** argv) {
         return true;
     };
 
-    PtyRadio radio(memory, options.radio, options.baud, options.echo);
+    PtyRadio radio(memory, options.radio, options.baud, options.echo, options.cable);
     radio.sessionEnded = [&](const RadioImage& image) {
         std::cerr << "radioprog-sim: session ended\n";
         save(image);

@@ -3,6 +3,12 @@
 #include <charconv>
 
 namespace radio::sim {
+namespace {
+
+// Far beyond any adapter: a larger value is a typing error.
+constexpr int MaxCableDelay = 10'000;
+
+} // namespace
 
 const char* const SimUsage =
     "Usage: radioprog-sim [OPTIONS]\n"
@@ -15,6 +21,10 @@ const char* const SimUsage =
     "  --link PATH          also make PATH a symbolic link to the terminal\n"
     "  --baud N             pace every byte at 10/N s each way (default 9600; 0: no pacing)\n"
     "  --echo               echo every received byte first, as some cables do\n"
+    "  --latency MS         hold each reply back MS milliseconds before its first byte, as a\n"
+    "                       USB serial adapter does (default 0)\n"
+    "  --burst MS           hand the bytes over in bursts, once every MS milliseconds, as a\n"
+    "                       USB serial adapter does (default 0: each byte as it comes)\n"
     "  --band 1|2|3         band byte of the identify reply: 1 VHF, 2 UHF, 3 both\n"
     "                       (default: as the memory's band limits say); without --image\n"
     "                       the memory is that of a radio of this band\n"
@@ -42,7 +52,7 @@ Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options
         }
         const bool takesValue = a == "--image" || a == "--save" || a == "--link" || a == "--baud" ||
                                 a == "--band" || a == "--firmware" || a == "--hardware" ||
-                                a == "--fault";
+                                a == "--fault" || a == "--latency" || a == "--burst";
         if (!takesValue) {
             return Status::failure("Unknown option \"" + a + "\".");
         }
@@ -64,6 +74,15 @@ Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options
             if (!number(options.baud, 0, 4'000'000)) {
                 return Status::failure("--baud needs a rate in bit/s (0: no pacing).");
             }
+        } else if (a == "--latency" || a == "--burst") {
+            int ms = 0;
+            if (!number(ms, 0, MaxCableDelay)) {
+                return Status::failure(
+                    a + " needs a time in milliseconds, 0-" + std::to_string(MaxCableDelay) +
+                    " (0: " + (a == "--latency" ? "no latency" : "no bursts") + ").");
+            }
+            (a == "--latency" ? options.cable.latency : options.cable.burst) =
+                std::chrono::milliseconds(ms);
         } else if (a == "--band") {
             if (!number(options.radio.band, 1, 3)) {
                 return Status::failure("--band needs 1 (VHF), 2 (UHF) or 3 (both).");

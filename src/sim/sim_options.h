@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/status.h"
+#include "sim/pty_radio.h"
 #include "sim/virtual_radio.h"
 
 #include <string>
@@ -15,6 +16,7 @@ struct SimOptions {
     std::string linkPath;  // a symbolic link to the terminal
     int baud = 9600;       // 0: no pacing
     bool echo = false;
+    CableTiming cable;
     bool help = false;
     bool version = false;
     RadioConfig radio;

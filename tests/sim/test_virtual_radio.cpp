@@ -43,6 +43,62 @@ Bytes readBlock(int k) {
     return frameFor(k, CloneRead, RadioImage()).bytes;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The computer's side of a terminal, raw: a frame out, then the reply's bytes as each read()
+// finds them, with the moment it did.
+class Terminal {
+public:
+    explicit Terminal(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY)) {
+        termios tio{};
+        ::tcgetattr(fd_, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(fd_, TCSANOW, &tio);
+    }
+    ~Terminal() { ::close(fd_); }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    bool isOpen() const { return fd_ >= 0; }
+
+    struct Piece {
+        Clock::duration at; // since the frame was written
+        Bytes bytes;
+    };
+    std::vector<Piece> exchange(const Bytes& frame, std::size_t want) {
+        std::vector<Piece> pieces;
+        const auto sent = Clock::now();
+        if (::write(fd_, frame.data(), frame.size()) != ssize_t(frame.size())) {
+            return pieces;
+        }
+        std::size_t got = 0;
+        while (got < want) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) {
+                break;
+            }
+            std::uint8_t buffer[64];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            pieces.push_back({Clock::now() - sent, Bytes(buffer, buffer + n)});
+            got += static_cast<std::size_t>(n);
+        }
+        return pieces;
+    }
+
+private:
+    int fd_;
+};
+
+Bytes joined(const std::vector<Terminal::Piece>& pieces) {
+    Bytes all;
+    for (const auto& p : pieces) {
+        all.insert(all.end(), p.bytes.begin(), p.bytes.end());
+    }
+    return all;
+}
+
 } // namespace
 
 class TestVirtualRadio : public QObject {
@@ -184,6 +240,10 @@ private slots:
         QTest::newRow("unknown fault") << QStringList{"--fault", "melt@1"} << false;
         QTest::newRow("corrupt without block") << QStringList{"--fault", "corrupt"} << false;
         QTest::newRow("missing value") << QStringList{"--save"} << false;
+        QTest::newRow("latency not a number") << QStringList{"--latency", "16ms"} << false;
+        QTest::newRow("negative burst") << QStringList{"--burst", "-16"} << false;
+        QTest::newRow("latency past 10 s") << QStringList{"--latency", "10001"} << false;
+        QTest::newRow("burst without value") << QStringList{"--burst"} << false;
         QTest::newRow("unknown option") << QStringList{"--speed", "1"} << false;
     }
     void options() {
@@ -203,6 +263,101 @@ private slots:
             QCOMPARE(options.radio.fault.kind, Fault::Kind::Stall);
             QCOMPARE(options.radio.fault.block, 511);
             QCOMPARE(options.savePath, std::string("b.dat"));
+        }
+    }
+
+    // The cable's timing: both options default to none, take milliseconds of 0-10000, say
+    // what they need when refused, and are both in the help.
+    void cableOptions_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("latency");
+        QTest::addColumn<int>("burst");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("none") << QStringList{} << 0 << 0 << "";
+        QTest::newRow("both") << QStringList{"--latency", "16", "--burst", "16"} << 16 << 16 << "";
+        QTest::newRow("largest") << QStringList{"--burst", "10000", "--latency", "0"} << 0 << 10000
+                                 << "";
+        QTest::newRow("latency in seconds")
+            << QStringList{"--latency", "0.016"} << 0 << 0
+            << "--latency needs a time in milliseconds, 0-10000 (0: no latency).";
+        QTest::newRow("burst too long")
+            << QStringList{"--burst", "10001"} << 0 << 0
+            << "--burst needs a time in milliseconds, 0-10000 (0: no bursts).";
+        QTest::newRow("empty burst")
+            << QStringList{"--burst", ""} << 0 << 0 << "--burst needs a time in milliseconds";
+    }
+    void cableOptions() {
+        QFETCH(QStringList, args);
+        QFETCH(int, latency);
+        QFETCH(int, burst);
+        QFETCH(QString, error);
+        std::vector<std::string> list;
+        for (const QString& a : args) {
+            list.push_back(a.toStdString());
+        }
+        SimOptions options;
+        const Status status = parseSimOptions(list, options);
+        QCOMPARE(status.ok(), error.isEmpty());
+        if (!status) {
+            QVERIFY2(QString::fromStdString(status.error()).startsWith(error),
+                     status.error().c_str());
+            return;
+        }
+        QCOMPARE(options.cable.latency.count(), latency);
+        QCOMPARE(options.cable.burst.count(), burst);
+        const std::string usage = SimUsage;
+        QVERIFY(usage.find("--latency MS") != std::string::npos);
+        QVERIFY(usage.find("--burst MS") != std::string::npos);
+    }
+
+    // Over a real pseudo-terminal at 9600 baud: a late cable holds each reply back by its
+    // latency (the first byte of a block's reply comes no sooner); a bursting one hands the 20
+    // bytes (21 ms of wire) over in at most three pieces a burst apart, where a plain line
+    // gives them byte by byte. With an echo, the echo is handed over in bursts too.
+    void cableOnATerminal_data() {
+        QTest::addColumn<int>("latency");
+        QTest::addColumn<int>("burst");
+        QTest::addColumn<bool>("echo");
+        QTest::newRow("latency 40 ms") << 40 << 0 << false;
+        QTest::newRow("bursts every 16 ms") << 0 << 16 << false;
+        QTest::newRow("both, echoing") << 16 << 16 << true;
+    }
+    void cableOnATerminal() {
+        QFETCH(int, latency);
+        QFETCH(int, burst);
+        QFETCH(bool, echo);
+        using std::chrono::milliseconds;
+        PtyRadio radio(defaultImage(), {}, 9600, echo,
+                       CableTiming{milliseconds(latency), milliseconds(burst)});
+        QVERIFY(radio.open().ok());
+        Terminal terminal(radio.path());
+        QVERIFY(terminal.isOpen());
+        const std::size_t echoed = echo ? 1 : 0;
+        QCOMPARE(joined(terminal.exchange(handshake, 7 * echoed + 1)).back(), Ack);
+        const auto pieces = terminal.exchange(readBlock(3), 4 * echoed + 20);
+        const Bytes reply = joined(pieces);
+        QCOMPARE(reply.size(), 4 * echoed + 20);
+        QCOMPARE(reply[4 * echoed], std::uint8_t(0x57));
+        const RadioImage memory = defaultImage();
+        QCOMPARE(Bytes(reply.end() - 16, reply.end()),
+                 Bytes(memory.record(3).begin(), memory.record(3).end()));
+        // The request's 4 bytes and the first reply byte take 5 ms of wire before the latency.
+        std::size_t before = 0;
+        for (const auto& piece : pieces) {
+            if (before + piece.bytes.size() > 4 * echoed) {
+                QVERIFY2(piece.at >= milliseconds(latency + 5),
+                         qPrintable(QString::number(
+                             std::chrono::duration<double, std::milli>(piece.at).count())));
+                break;
+            }
+            before += piece.bytes.size();
+        }
+        if (burst > 0) {
+            const std::size_t most = (echo ? 2 : 0) + 3; // the echo: 4 ms of wire, maybe 2 beats
+            QVERIFY2(pieces.size() <= most, qPrintable(QString::number(pieces.size())));
+            for (std::size_t i = 1; i < pieces.size(); ++i) {
+                QVERIFY(pieces[i].at - pieces[i - 1].at >= milliseconds(burst / 2));
+            }
         }
     }
 
