@@ -34,7 +34,7 @@ QBoxLayout* EditorDialog::buttonRow(const char* okName, const char* cancelName) 
     }
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (okToSave()) {
-            editImage([this] { saveToImage(state_.image); });
+            editImage([this](RadioImage& image) { saveToImage(image); });
             accept();
         }
     });
@@ -52,7 +52,7 @@ int EditorDialog::run() {
         cancel_->setText(QString::fromStdString(text(1103, lang())));
     }
     retranslate();
-    loadFromImage(state_.image);
+    loadFromImage(state_.image());
     if (layout()) {
         // A fixed size: no window manager offers to maximise it.
         layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -64,7 +64,7 @@ int EditorDialog::run() {
     return exec();
 }
 
-void EditorDialog::editImage(const std::function<void()>& change) {
+void EditorDialog::editImage(const std::function<void(RadioImage&)>& change) {
     // A dialog's data is not in the channel grid: no view is refilled, as before the history.
     state_.edit(label_, change);
 }

@@ -42,8 +42,9 @@ protected:
     // Whether OK may close the dialog (a last check that shows its own messages).
     virtual bool okToSave() { return true; }
     void show(const std::vector<Notice>& notices);
-    // Changes the image as one undoable step under the dialog's own name.
-    void editImage(const std::function<void()>& change);
+    // Changes the image (change gets it to write) as one undoable step under the dialog's own
+    // name.
+    void editImage(const std::function<void(RadioImage&)>& change);
 
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -687,8 +687,8 @@ void FrmBatch::rangeCommitted(bool first) {
 }
 
 void FrmBatch::apply() {
-    const auto change = [this] {
-        applyBatch(state_.image, settings(), state_.band, state_.tones, random_);
+    const auto change = [this](RadioImage& image) {
+        applyBatch(image, settings(), state_.band, state_.tones, random_);
     };
     runEdit(edit_, state_, label_, change);
 }

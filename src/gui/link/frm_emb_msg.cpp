@@ -186,9 +186,9 @@ void FrmEmbMsg::writeToRadio() {
     };
     const QString hardware = txtMsg_[HardwareField]->text();
     state().hardwareVersion = hardware.toStdString();
-    editImage([&] {
-        writeIdentityText(state().image, EsnAddress, wide(txtMsg_[EsnField]->text()));
-        writeIdentityText(state().image, HardwareTextAddress, wide(hardware));
+    editImage([&](RadioImage& image) {
+        writeIdentityText(image, EsnAddress, wide(txtMsg_[EsnField]->text()));
+        writeIdentityText(image, HardwareTextAddress, wide(hardware));
     });
     transfer(CloneWrite);
 }
