@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AppState state;
     state.settings.softName = "RadioProg";
-    state.image = defaultImage();
+    RadioImage image = defaultImage();
     state.band.setCode(2);
-    writeBandLimits(state.image, state.band.limits);
+    writeBandLimits(image, state.band.limits);
+    state.loadImage(image);
     state.readBandLimits();
     state.startHistory();
     ScriptedPrompter prompter;
@@ -70,9 +71,9 @@ int main(int argc, char** argv) {
 
     FrmBatch batch(state, prompter);
     batch.setEdit(
-        [&](const StepLabel& label, const std::function<void()>& change) {
-            state.edit(label, [&] {
-                change();
+        [&](const StepLabel& label, const ImageChange& change) {
+            state.edit(label, [&](RadioImage& image) {
+                change(image);
                 window.refreshData();
             });
         },
@@ -126,12 +127,12 @@ int main(int argc, char** argv) {
     for (int n = 0; n < ChannelCount; ++n) {
         allRows.push_back(FirstChannelRow + n);
     }
-    const std::string table = channelsAsTable(state.image, allRows, state.band, state.tones, 0);
+    const std::string table = channelsAsTable(state.image(), allRows, state.band, state.tones, 0);
     std::vector<double> pasteMs;
     for (int run = 0; run < 50; ++run) {
         const auto begin = Clock::now();
-        state.edit({"Paste 200 Channels", "粘贴200个信道"}, [&] {
-            pasteTable(state.image, 0, table, state.band, state.tones, 0);
+        state.edit({"Paste 200 Channels", "粘贴200个信道"}, [&](RadioImage& image) {
+            pasteTable(image, 0, table, state.band, state.tones, 0);
             window.refreshData();
         });
         pasteMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());

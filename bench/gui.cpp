@@ -75,7 +75,7 @@ void benchRefreshData() {
     AppState state;
     state.settings.softName = "RadioProg";
     const RadioImage images[2] = {fullImage(0), fullImage(1)};
-    state.image = images[0];
+    state.loadImage(images[0]);
     state.readBandLimits();
     ScriptedPrompter prompter;
     FrmChannel window(state, prompter);
@@ -87,7 +87,7 @@ void benchRefreshData() {
 
     std::vector<double> ms;
     for (int run = 0; run < 400; ++run) {
-        state.image = images[(run + 1) % 2];
+        state.loadImage(images[(run + 1) % 2]);
         const auto start = Clock::now();
         window.refreshData();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -60,9 +60,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AppState state;
     state.settings.softName = "RadioProg";
+    RadioImage image;
     for (std::size_t a = 0; a < RadioImage::Size; ++a) {
-        state.image.set(a, static_cast<std::uint8_t>(a * 13));
+        image.set(a, static_cast<std::uint8_t>(a * 13));
     }
+    state.loadImage(image);
     ScriptedPrompter prompter;
     NoDialogs dialogs;
     MainForm form(state, prompter, dialogs);

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace radio;
     Input in{data, size};
     AppState state;
-    state.image = defaultImage();
+    state.loadImage(defaultImage());
     state.readBandLimits();
     test::ScriptedPort port;
     test::ManualTimer sendTimer;

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     }
 
     AppState state;
-    state.image = defaultImage();
+    state.loadImage(defaultImage());
     state.readBandLimits();
     state.settings.recvInterval = 10; // the shipped ComInterval[ms]
     state.settings.tickCountMax = 50; // the shipped ComRecvCount
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         int mode;
     };
     for (const sim::CableTiming& cable : cables) {
-        sim::PtyRadio radio(state.image, {}, Baud, false, cable);
+        sim::PtyRadio radio(state.image(), {}, Baud, false, cable);
         if (Status s = radio.open(); !s) {
             std::fprintf(stderr, "bench-cables: %s\n", s.error().c_str());
             return 1;

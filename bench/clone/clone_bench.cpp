@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
     }
 
     AppState state;
-    state.image = defaultImage();
+    state.loadImage(defaultImage());
     state.readBandLimits();
     state.settings.recvInterval = 10; // the shipped ComInterval[ms]
     state.settings.tickCountMax = 50; // the shipped ComRecvCount
 
-    sim::PtyRadio radio(state.image, {}, baud);
+    sim::PtyRadio radio(state.image(), {}, baud);
     if (Status s = radio.open(); !s) {
         std::fprintf(stderr, "bench-clone: %s\n", s.error().c_str());
         return 1;

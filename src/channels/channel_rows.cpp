@@ -75,6 +75,10 @@ ChannelRows refreshChannelRows(RadioImage& image, const BandState& band, const T
     return rows;
 }
 
+ChannelRows refreshChannelRows(AppState& state) {
+    return refreshChannelRows(state.image_, state.band, state.tones, state.lang());
+}
+
 int lowestChannelInUse(const RadioImage& image) {
     for (int n = 0; n < ChannelCount; ++n) {
         if (isChannelInUse(image, n)) {

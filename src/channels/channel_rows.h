@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app_state.h"
 #include "core/frequency.h"
 #include "core/radio_image.h"
 #include "core/tones.h"
@@ -49,6 +50,9 @@ struct ChannelRows {
 };
 ChannelRows refreshChannelRows(RadioImage& image, const BandState& band, const ToneTable& tones,
                                int lang);
+// The rows of state's image in its band, tones and language, with the grid's repairs made
+// in state's image itself.
+ChannelRows refreshChannelRows(AppState& state);
 
 // The lowest channel in use, or -1; and its storing as the radio's current channel (left
 // unchanged when no channel is in use).

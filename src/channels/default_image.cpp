@@ -190,13 +190,11 @@ Status loadDefaultImage(AppState& state) {
     const std::string path = state.appFolder + DefaultImageName;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        state.image = defaultImage();
-        state.takeSnapshot();
+        state.loadImage(defaultImage());
         return Status::success();
     }
     if (Status loaded = state.loadImageFile(path); !loaded) {
-        state.image = defaultImage();
-        state.takeSnapshot();
+        state.loadImage(defaultImage());
         return Status::failure("The default image \"" + path + "\" is damaged (" + loaded.error() +
                                ") The built-in default image is used instead.");
     }

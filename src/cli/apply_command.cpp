@@ -77,8 +77,9 @@ int runApply(CliContext& context) {
         context.err << "radioprog-cli apply: " << files[1] << ": " << parsed.error() << "\n";
         return ExitFailed;
     }
-    const std::vector<ApplyError> errors =
-        applyConfig(document, state.image, state.lang(), options);
+    // The settings go into a copy of the file that is saved as OUT; nothing else sees it.
+    RadioImage image = state.image();
+    const std::vector<ApplyError> errors = applyConfig(document, image, state.lang(), options);
     for (const ApplyError& error : errors) {
         context.err << "radioprog-cli apply: "
                     << (error.path.empty() ? error.message : error.path + ": " + error.message)
@@ -88,7 +89,7 @@ int runApply(CliContext& context) {
         context.err << "radioprog-cli apply: nothing written\n";
         return ExitFailed;
     }
-    if (const Status saved = state.saveImageFile(*output); !saved) {
+    if (const Status saved = saveImageFile(*output, image); !saved) {
         context.err << "radioprog-cli apply: " << saved.error() << "\n";
         return ExitFailed;
     }

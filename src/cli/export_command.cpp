@@ -32,7 +32,7 @@ int runExport(CliContext& context) {
         return ExitFailed;
     }
     AppState& state = context.state;
-    const std::string csv = exportChannelsCsv(state.image, state.band);
+    const std::string csv = exportChannelsCsv(state.image(), state.band);
     if (!output) {
         context.out << csv; // main reports output that cannot be written
         return ExitOk;

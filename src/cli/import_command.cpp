@@ -58,11 +58,11 @@ int runImport(CliContext& context) {
     }
     // The channels as the main window holds them once it has shown the file, so the result
     // is what importing there and saving would give.
-    [[maybe_unused]] const ChannelRows shown =
-        refreshChannelRows(state.image, state.band, state.tones, state.lang());
+    [[maybe_unused]] const ChannelRows shown = refreshChannelRows(state);
 
-    const CsvImportResult result =
-        importChannelsCsv(state.image, state.band, csv, state.lang(), start);
+    // The rows go into a copy of the shown file that is saved as OUT.
+    RadioImage image = state.image();
+    const CsvImportResult result = importChannelsCsv(image, state.band, csv, state.lang(), start);
     for (const CsvIssue& issue : result.issues) {
         context.err << files[1] << ": " << describeCsvIssue(issue, state.lang()) << "\n";
     }
@@ -83,7 +83,7 @@ int runImport(CliContext& context) {
                     << "\n";
         return ExitFailed;
     }
-    if (const Status saved = state.saveImageFile(*output); !saved) {
+    if (const Status saved = saveImageFile(*output, image); !saved) {
         context.err << "radioprog-cli: " << saved.error() << "\n";
         return ExitFailed;
     }

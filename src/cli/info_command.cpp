@@ -25,19 +25,19 @@ int runInfo(CliContext& context) {
         return ExitUsage;
     }
     // The ESN read: blocks 334-335 with the longer reply budget the radio needs for them.
-    return runTransfer(context, link, {CloneRead, 334, 335, 50, acceptedModels(band)},
-                       [&](CloneEngine& engine) {
-                           const AppState& state = context.state;
-                           const int lang = state.lang();
-                           context.out << "ESN: " << identityTextUtf8(esnText(state.image)) << "\n"
-                                       << pick(lang, "Firmware Version", "固件版本") << ": "
-                                       << state.firmwareVersion << "\n"
-                                       << pick(lang, "Hardware Version", "硬件版本") << ": "
-                                       << state.hardwareVersion << "\n"
-                                       << pick(lang, "Band", "频段") << ": "
-                                       << bandListText(engine.radioBandCode()) << "\n";
-                           return int(ExitOk);
-                       });
+    return runTransfer(
+        context, link, {CloneRead, 334, 335, 50, acceptedModels(band)}, [&](CloneEngine& engine) {
+            const AppState& state = context.state;
+            const int lang = state.lang();
+            context.out << "ESN: " << identityTextUtf8(esnText(state.image())) << "\n"
+                        << pick(lang, "Firmware Version", "固件版本") << ": "
+                        << state.firmwareVersion << "\n"
+                        << pick(lang, "Hardware Version", "硬件版本") << ": "
+                        << state.hardwareVersion << "\n"
+                        << pick(lang, "Band", "频段") << ": "
+                        << bandListText(engine.radioBandCode()) << "\n";
+            return int(ExitOk);
+        });
 }
 
 } // namespace radio::cli

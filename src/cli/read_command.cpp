@@ -44,7 +44,7 @@ int runRead(CliContext& context) {
         context, link, {CloneRead, 0, 383, {}, acceptedModels(band)}, [&](CloneEngine& engine) {
             // The backup comes first, whatever becomes of the file; one that cannot be
             // written is said, but the read stands.
-            const SavedBackup backup = saveBackup(context.state.image, engine.radioEsn());
+            const SavedBackup backup = saveBackup(context.state.image(), engine.radioEsn());
             context.err << "radioprog-cli: " << backupText(context.state.lang(), backup) << "\n";
             if (Status saved = context.state.saveImageFile(output); !saved) {
                 context.err << "radioprog-cli: " << saved.error() << "\n";

@@ -168,7 +168,8 @@ int runShow(CliContext& context) {
     }
     AppState& state = context.state;
     // The rows are shown as the channel editor shows them; its repairs touch only this copy.
-    const ShownConfig config = shownConfig(state.image, state.tones, state.lang());
+    RadioImage shown = state.image();
+    const ShownConfig config = shownConfig(shown, state.tones, state.lang());
     if (json) {
         context.out << configJson(config).dump(2) << "\n";
     } else {

@@ -29,9 +29,10 @@ int runWrite(CliContext& context) {
     // its channel grid makes when it shows the file, and the lowest channel in use as the
     // radio's current channel; so a file programs the radio alike from both.
     state.readBandLimits();
-    [[maybe_unused]] const ChannelRows shown =
-        refreshChannelRows(state.image, state.band, state.tones, state.lang());
-    setCurrentChannel(state.image);
+    [[maybe_unused]] const ChannelRows shown = refreshChannelRows(state);
+    RadioImage sent = state.image();
+    setCurrentChannel(sent);
+    state.loadImage(sent);
     // With --verify, "Write Successful!" only once every block read back as it was sent.
     return runTransfer(context, link, {CloneWrite, 0, 383, {}, {}, verify}, [&](CloneEngine&) {
         context.out << pick(state.lang(), "Write Successful!", "写入成功！") << "\n";

@@ -8,10 +8,14 @@
 #include "core/texts.h"
 #include "core/tones.h"
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace radio {
+
+struct ChannelRows;
 
 inline constexpr const char* VersionText = RADIOPROG_VERSION;
 inline constexpr const char* DefaultImageName = "Default_144420.dat";
@@ -21,8 +25,9 @@ inline constexpr const char* InitialVersion = "1.0.0";
 
 // Everything the product treats as process-wide: the image and its snapshot, the settings,
 // the band values and the tone table. Windows, commands and tests each get one by reference.
+// The image is read-only outside edit() and the few named operations below, so a change no
+// Undo could take back does not compile.
 struct AppState {
-    RadioImage image;
     ImageSnapshot snapshot;
     Settings settings;
     SettingsLocation settingsLocation;
@@ -45,33 +50,47 @@ struct AppState {
         tones.setLanguage(settings.lang);
     }
 
-    void takeSnapshot() { snapshot.take(image); }
-    bool isImageModified() const { return snapshot.differsFrom(image); }
+    const RadioImage& image() const { return image_; }
+
+    void takeSnapshot() { snapshot.take(image_); }
+    bool isImageModified() const { return snapshot.differsFrom(image_); }
 
     // Loads a data file into the image and takes the snapshot; on failure image and snapshot
     // stay as they were.
     Status loadImageFile(const std::string& path) {
-        Status status = radio::loadImageFile(path, image);
+        Status status = radio::loadImageFile(path, image_);
         if (status) {
             takeSnapshot();
         }
         return status;
     }
+    // Takes an image made in memory (the built-in default image, a file made ready to send)
+    // as a loaded file is taken: the snapshot is of it; the history is the caller's to start.
+    void loadImage(const RadioImage& image) {
+        image_ = image;
+        takeSnapshot();
+    }
     Status saveImageFile(const std::string& path) const {
-        return radio::saveImageFile(path, image);
+        return radio::saveImageFile(path, image_);
     }
 
-    void readBandLimits() { band = radio::readBandLimits(image); }
+    // One block a read from the radio brought. The read is recorded as one step once it has
+    // completed and been shown (recordStep), not block by block.
+    void storeReadBlock(int k, std::span<const std::uint8_t, RadioImage::RecordSize> block) {
+        image_.setRecord(k, block);
+    }
 
-    // The one way a window changes the image: change runs, and whatever it changed (the
-    // repairs of a refresh it makes included) becomes one step of the history called label.
-    // A change that fails half-way still records what it wrote before failing.
+    void readBandLimits() { band = radio::readBandLimits(image_); }
+
+    // The one way a window changes the image: change(image) runs, and whatever it changed
+    // (the repairs of a refresh it makes included) becomes one step of the history called
+    // label. A change that fails half-way still records what it wrote before failing.
     template <typename Change> void edit(const StepLabel& label, Change&& change) {
         if (!history.started()) {
-            history.start(image.bytes());
+            history.start(image_.bytes());
         }
         try {
-            change();
+            change(image_);
         } catch (...) {
             recordStep(label);
             throw;
@@ -82,20 +101,30 @@ struct AppState {
     // such as a completed read).
     void recordStep(const StepLabel& label) {
         if (!history.started()) {
-            history.start(image.bytes());
-        } else if (history.record(label, image.bytes())) {
+            history.start(image_.bytes());
+        } else if (history.record(label, image_.bytes())) {
             notifyHistory();
         }
     }
-    bool undo() { return changedHistory(history.undo(image)); }
-    bool redo() { return changedHistory(history.redo(image)); }
+    bool undo() { return changedHistory(history.undo(image_)); }
+    bool redo() { return changedHistory(history.redo(image_)); }
     // A newly loaded image starts a history of its own.
     void startHistory() {
-        history.start(image.bytes());
+        history.start(image_.bytes());
         notifyHistory();
     }
 
 private:
+    // The channel grid's repairs when it shows the image (values no record may hold as
+    // stored). They are no step of their own: within an edit they are part of its step; after
+    // a load, a read or an Undo the snapshot, the history's start or the next step takes them.
+    friend ChannelRows refreshChannelRows(AppState& state);
+    // A test's fixture: stored bytes put in place as a radio or another program leaves them,
+    // outside the history and the snapshot.
+    friend struct ImageFixture;
+
+    RadioImage image_;
+
     void notifyHistory() const {
         if (historyChanged) {
             historyChanged();

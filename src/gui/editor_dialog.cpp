@@ -101,7 +101,7 @@ void EditorDialog::ok() {
         return;
     }
     if (okToSave()) {
-        editImage([this] { saveToImage(state().image); });
+        editImage([this](RadioImage& image) { saveToImage(image); });
         accept();
     }
 }
@@ -112,12 +112,12 @@ int EditorDialog::run() {
         cancel_->setText(QString::fromStdString(text(1103, lang())));
     }
     retranslate();
-    loadFromImage(state().image);
+    loadFromImage(state().image());
     fitAndCentre();
     return exec();
 }
 
-void EditorDialog::editImage(const std::function<void()>& change) {
+void EditorDialog::editImage(const std::function<void(RadioImage&)>& change) {
     // A dialog's data is not in the channel grid: no view is refilled, as before the history.
     state().edit(label_, change);
 }

@@ -77,8 +77,9 @@ protected:
     virtual void saveToImage(RadioImage& image) = 0;
     // Whether OK may close the dialog (a last check that shows its own messages).
     virtual bool okToSave() { return true; }
-    // Changes the image as one undoable step under the dialog's own name.
-    void editImage(const std::function<void()>& change);
+    // Changes the image (change gets it to write) as one undoable step under the dialog's own
+    // name.
+    void editImage(const std::function<void(RadioImage&)>& change);
 
 private:
     void ok();

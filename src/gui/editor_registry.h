@@ -13,13 +13,15 @@ class QWidget;
 
 namespace radio::gui {
 
+// A change of the image: it gets the image to write.
+using ImageChange = std::function<void(RadioImage& image)>;
 // Runs change as one step of the history called label, with the views refilled within it.
-using EditRunner = std::function<void(const StepLabel& label, const std::function<void()>& change)>;
+using EditRunner = std::function<void(const StepLabel& label, const ImageChange& change)>;
 
 // Runs change through runner, or as a step of state's history alone when there is no runner
 // (a dialog opened without the main window).
 inline void runEdit(const EditRunner& runner, AppState& state, const StepLabel& label,
-                    const std::function<void()>& change) {
+                    const ImageChange& change) {
     if (runner) {
         runner(label, change);
     } else {

@@ -42,7 +42,7 @@ void InterchangeCommands::exportChannels() {
     if (!chosen) {
         return;
     }
-    const std::string csv = exportChannelsCsv(state_.image, state_.band);
+    const std::string csv = exportChannelsCsv(state_.image(), state_.band);
     if (const Status saved = saveFile(chosen->toStdString(), csv); !saved) {
         say(PromptIcon::Critical, saved.error());
     }
@@ -67,8 +67,8 @@ void InterchangeCommands::importChannels() {
     const int current = window_.currentChannel ? window_.currentChannel() : 0;
     const int lang = state_.lang();
     CsvImportResult result;
-    window_.edit({"Import Channels", "导入信道"}, [&] {
-        result = importChannelsCsv(state_.image, state_.band, csv, lang, -1, std::max(current, 0));
+    window_.edit({"Import Channels", "导入信道"}, [&](RadioImage& image) {
+        result = importChannelsCsv(image, state_.band, csv, lang, -1, std::max(current, 0));
     });
     std::string report = lang == 1 ? "已导入 " + std::to_string(result.rowsTaken) + " 行，拒绝 " +
                                          std::to_string(result.rowsRefused) + " 行。"
@@ -102,7 +102,7 @@ void InterchangeCommands::compareWith() {
         return;
     }
     const std::vector<DiffEntry> entries =
-        diffImages(state_.image, other, state_.tones, state_.lang());
+        diffImages(state_.image(), other, state_.tones, state_.lang());
     FrmCompare window(QFileInfo(*chosen).fileName(), entries, state_.lang(), window_.parent);
     window.exec();
 }

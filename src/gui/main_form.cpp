@@ -117,18 +117,14 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
         state_, prompter_, dialogs_,
         InterchangeCommands::Window{
             this,
-            [this](const StepLabel& label, const std::function<void()>& change) {
-                edit(label, change);
-            },
+            [this](const StepLabel& label, const ImageChange& change) { edit(label, change); },
             [this] {
                 const int row = channel_->grid().row();
                 return row >= FirstChannelRow ? row - FirstChannelRow : -1;
             }});
     rows_ = std::make_unique<ChannelRowCommands>(
         state_, prompter_, channel_->grid(),
-        [this](const StepLabel& label, const std::function<void()>& change) {
-            edit(label, change);
-        });
+        [this](const StepLabel& label, const ImageChange& change) { edit(label, change); });
     buildCommands();
     setUpRowCommands();
     state_.historyChanged = [this] { updateUndoCommands(); };
@@ -192,9 +188,9 @@ void MainForm::refreshData() {
     setCaption(modifyCaption());
 }
 
-void MainForm::edit(const StepLabel& label, const std::function<void()>& change) {
-    state_.edit(label, [&] {
-        change();
+void MainForm::edit(const StepLabel& label, const ImageChange& change) {
+    state_.edit(label, [&](RadioImage& image) {
+        change(image);
         channel_->refreshData();
     });
     setCaption(modifyCaption());
@@ -403,7 +399,7 @@ void MainForm::openEditor(const QString& key) {
                           prompter_,
                           this,
                           frm1_->engine(),
-                          [this](const StepLabel& label, const std::function<void()>& change) {
+                          [this](const StepLabel& label, const ImageChange& change) {
                               edit(label, change);
                           },
                           stepLabelOf(key)};

@@ -55,7 +55,7 @@ public:
     void saveData();
     // Changes the image as one step of the history: change, then the channel grid refilled
     // (its repairs belong to the same step).
-    void edit(const StepLabel& label, const std::function<void()>& change);
+    void edit(const StepLabel& label, const ImageChange& change);
     // Takes back (does again) the latest step; the grid and the band follow the image.
     void undo();
     void redo();

@@ -85,7 +85,7 @@ void RadioCommands::cloneExit(int mode) {
 }
 
 void RadioCommands::keepBackup() {
-    const SavedBackup backup = saveBackup(state_.image, engine_.radioEsn());
+    const SavedBackup backup = saveBackup(state_.image(), engine_.radioEsn());
     const std::string text = backupText(state_.lang(), backup);
     if (window_.showStatus) {
         window_.showStatus(text);

@@ -157,7 +157,7 @@ void CloneEngine::sendTick() {
         return;
     }
     const unsigned generation = generation_;
-    Frame frame = frameFor(stepNow_, phaseMode(), state_.image);
+    Frame frame = frameFor(stepNow_, phaseMode(), state_.image());
     recvLength_ = frame.replyLength;
     sent_ = std::move(frame.bytes);
     if (const Status written = port_.write(sent_); !written) {
@@ -287,7 +287,7 @@ void CloneEngine::receivePoll() {
 bool CloneEngine::modelAccepted(std::span<const std::uint8_t, ModelByteCount> model) const {
     if (acceptedModels.empty()) {
         for (std::size_t i = 0; i < ModelByteCount; ++i) {
-            if (model[i] != state_.image.at(ModelAddress + i)) {
+            if (model[i] != state_.image().at(ModelAddress + i)) {
                 return false;
             }
         }
@@ -380,7 +380,7 @@ void CloneEngine::complete() {
     } else if (cloneMode == CloneRead) {
         for (int k = 0; k < BlockCount && storeRead; ++k) {
             if (received_.test(static_cast<std::size_t>(k))) {
-                state_.image.setRecord(k, staging_.record(k));
+                state_.storeReadBlock(k, staging_.record(k));
             }
         }
         if (received_.test(EsnBlock)) {
@@ -420,7 +420,7 @@ void CloneEngine::compareReadBack() {
         if (!written_.test(i)) {
             continue;
         }
-        const auto sent = state_.image.record(k);
+        const auto sent = state_.image().record(k);
         const auto back = staging_.record(k);
         if (!received_.test(i) || !std::equal(sent.begin(), sent.end(), back.begin())) {
             mismatches_.push_back(k);

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/data_file.h"
 #include "core/file_io.h"
+#include "support/image_fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,11 +103,11 @@ private slots:
     void snapshotFollowsBytes() {
         AppState state;
         QVERIFY(!state.isImageModified()); // both start all 0x00
-        state.image.set(0x1FFF, 1);
+        fixtureImage(state).set(0x1FFF, 1);
         QVERIFY(state.isImageModified());
-        state.image.set(0x1FFF, 0);
+        fixtureImage(state).set(0x1FFF, 0);
         QVERIFY(!state.isImageModified());
-        state.image.set(0, 9);
+        fixtureImage(state).set(0, 9);
         state.takeSnapshot();
         QVERIFY(!state.isImageModified());
     }
@@ -120,10 +121,10 @@ private slots:
         QCOMPARE(readAll(path).size(), std::size_t(8192));
 
         AppState state;
-        state.image.set(5, 5);
+        fixtureImage(state).set(5, 5);
         const Status loaded = state.loadImageFile(path);
         QVERIFY2(loaded.ok(), loaded.error().c_str());
-        QVERIFY(state.image == image);
+        QVERIFY(state.image() == image);
         QVERIFY(!state.isImageModified());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
@@ -159,14 +160,14 @@ private slots:
             writeBytes(path, kind.toULong());
         }
         AppState state;
-        state.image = patternImage();
+        fixtureImage(state) = patternImage();
         state.snapshot.take(RadioImage());
-        const RadioImage before = state.image;
+        const RadioImage before = state.image();
         const Status status = state.loadImageFile(path);
         QVERIFY(!status.ok());
         QVERIFY2(QString::fromStdString(status.error()).contains(expected), status.error().c_str());
         QVERIFY2(status.error().find(path) != std::string::npos, "the error names the file");
-        QVERIFY(state.image == before);
+        QVERIFY(state.image() == before);
         QVERIFY(state.snapshot.bytes() == RadioImage().bytes());
     }
 

@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/grid/grid.h"
+#include "support/image_fixture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,7 +62,7 @@ struct ChannelWindow {
     explicit ChannelWindow(const RadioImage& image, int lang = 0) {
         state.settings.softName = "TestSoft";
         state.setLanguage(lang);
-        state.image = image;
+        fixtureImage(state) = image;
         state.readBandLimits();
         window = new FrmChannel(state, prompter);
         QObject::connect(window, &FrmChannel::dataRefreshRequested, window,
@@ -76,7 +77,7 @@ struct ChannelWindow {
     QByteArray bytes(std::size_t address, std::size_t count) const {
         QByteArray out;
         for (std::size_t i = 0; i < count; ++i) {
-            out.append(static_cast<char>(state.image.at(address + i)));
+            out.append(static_cast<char>(state.image().at(address + i)));
         }
         return out;
     }

@@ -29,6 +29,7 @@
 #include "qtlink/qt_serial_port.h"
 #include "signalling/dtmf.h"
 #include "sim/pty_radio.h"
+#include "support/image_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -131,13 +132,13 @@ void saveEditMenu(MainForm& window, const QString& folder, const QString& langua
 // File > Compare With… against a copy with a channel, an option and a byte changed.
 void saveCompare(const AppState& state, QWidget& window, const QString& folder,
                  const QString& language) {
-    RadioImage other = state.image;
+    RadioImage other = state.image();
     writeFrequency(other, 12, Side::Rx, "145.52500");
     createChannel(other, 12);
     writeChName(other, 3, "REPEAT");
     other.set(0x0FD5, static_cast<std::uint8_t>(other.at(0x0FD5) + 1));
     other.set(0x1F90, 0x00);
-    FrmCompare compare("t2.dat", diffImages(state.image, other, state.tones, state.lang()),
+    FrmCompare compare("t2.dat", diffImages(state.image(), other, state.tones, state.lang()),
                        state.lang(), &window);
     compare.show();
     QApplication::processEvents();
@@ -231,8 +232,9 @@ void saveTableDialogs(MainForm& window, const QString& folder, const QString& la
 // The DTMF call list with a code of 24 characters on entry 3, and the tooltip of entry 9.
 void saveDtmfCallList(MainForm& window, AppState& state, const QString& folder,
                       const QString& language) {
-    const RadioImage before = state.image;
-    writeDtmfCode(state.image, dtmfCallAddress(3), DtmfCodeCapacity, "#D*0#D*0#D*0#D*0#D*0#D*0");
+    const RadioImage before = state.image();
+    writeDtmfCode(fixtureImage(state), dtmfCallAddress(3), DtmfCodeCapacity,
+                  "#D*0#D*0#D*0#D*0#D*0#D*0");
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<FrmDTMF*>(QApplication::activeModalWidget());
         if (!dialog) {
@@ -255,7 +257,7 @@ void saveDtmfCallList(MainForm& window, AppState& state, const QString& folder,
         dialog->reject();
     });
     window.toolClick("miDTMF");
-    state.image = before;
+    fixtureImage(state) = before;
 }
 
 // The memory map as it opens, and after a jump to 0F80 with the editor open there.
@@ -346,7 +348,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     save(window, folder, "main-en");
     saveChannelEditors(window, folder, "en");
-    window.edit({"Batch Edit", "信道批量编辑"}, [&] { writeChName(state.image, 0, "SHOT"); });
+    window.edit({"Batch Edit", "信道批量编辑"},
+                [&](RadioImage& image) { writeChName(image, 0, "SHOT"); });
     saveEditMenu(window, folder, "en");
     saveCompare(state, window, folder, "en");
 
@@ -362,7 +365,7 @@ int main(int argc, char** argv) {
 
     // The transfer window half way through a read from a virtual radio at 9600 baud, in
     // both languages and with the trace.
-    sim::PtyRadio radio(state.image, {}, 9600);
+    sim::PtyRadio radio(state.image(), {}, 9600);
     if (!radio.open()) {
         std::cerr << "no pseudo-terminal for the virtual radio\n";
         return 1;
@@ -383,7 +386,7 @@ int main(int argc, char** argv) {
     }
     window.cloneEngine().flagDebug = false;
     // A second terminal that the port choice finds in use.
-    sim::PtyRadio busyRadio(state.image, {}, 0);
+    sim::PtyRadio busyRadio(state.image(), {}, 0);
     if (!busyRadio.open()) {
         std::cerr << "no pseudo-terminal for the second virtual radio\n";
         return 1;

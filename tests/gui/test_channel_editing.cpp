@@ -145,8 +145,8 @@ private slots:
         }
         QCOMPARE(w.bytes(recordAddress(0) + 12, 4), QByteArray("\xF9\x00\x00\xF0", 4));
         QCOMPARE(w.bytes(recordAddress(0), 8), QByteArray("\x50\x12\x50\x14\x50\x12\x50\x14", 8));
-        QVERIFY(mapBit(w.state.image, ChannelMap::Used, 0));
-        QVERIFY(mapBit(w.state.image, ChannelMap::Scan, 0));
+        QVERIFY(mapBit(w.state.image(), ChannelMap::Used, 0));
+        QVERIFY(mapBit(w.state.image(), ChannelMap::Scan, 0));
         QVERIFY(w.prompter.asked.empty());
 
         // Enter opens the transmit field with its text selected; typing replaces it.
@@ -194,9 +194,9 @@ private slots:
         QCOMPARE(asked.title, std::string("TestSoft"));
         // The corrected value is stored, and the channel starts with it.
         QCOMPARE(w.cell(4, ColumnRx), shown);
-        QCOMPARE(QString::fromStdString(readFrequency(w.state.image, 1, Side::Rx)), shown);
+        QCOMPARE(QString::fromStdString(readFrequency(w.state.image(), 1, Side::Rx)), shown);
         QCOMPARE(w.cell(4, ColumnTx), shown);
-        QVERIFY(mapBit(w.state.image, ChannelMap::Used, 1));
+        QVERIFY(mapBit(w.state.image(), ChannelMap::Used, 1));
     }
 
     void escapeLeavesCellAndImage_data() {
@@ -217,7 +217,7 @@ private slots:
         QFETCH(bool, byDigit);
         QFETCH(QString, typed);
         EditingWindow w(imageWithChannels());
-        const RadioImage before = w.state.image;
+        const RadioImage before = w.state.image();
         const QString former = w.cell(row, column);
         w.at(row, column);
         if (byDigit) {
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(w.cell(row, column), former);
         QCOMPARE(w.grid().row(), row);
         QCOMPARE(w.grid().col(), column);
-        QVERIFY(w.state.image == before);
+        QVERIFY(w.state.image() == before);
         QVERIFY(w.prompter.asked.empty());
     }
 
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(w.field().text(), QStringLiteral("Abc d"));
         w.key(Qt::Key_Return);
         QCOMPARE(w.cell(5, ColumnName), QStringLiteral("Abc d"));
-        QCOMPARE(QString::fromStdString(readChName(w.state.image, 2)), QStringLiteral("Abc d"));
+        QCOMPARE(QString::fromStdString(readChName(w.state.image(), 2)), QStringLiteral("Abc d"));
         QCOMPARE(w.grid().row(), 6);
         QCOMPARE(w.grid().col(), int(ColumnRx));
     }
@@ -310,7 +310,7 @@ private slots:
         QFETCH(int, nextRow);
         QFETCH(int, nextColumn);
         EditingWindow w(imageWithChannels());
-        const RadioImage before = w.state.image;
+        const RadioImage before = w.state.image();
         w.at(row, column);
         w.key(Qt::Key_Return);
         QCOMPARE(w.grid().editor().openEditor() == &w.field(),
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(w.grid().row(), nextRow);
         QCOMPARE(w.grid().col(), nextColumn);
         // Passing through a cell without changing it writes nothing.
-        QVERIFY(w.state.image == before);
+        QVERIFY(w.state.image() == before);
         QVERIFY(w.prompter.asked.empty());
     }
 
@@ -363,7 +363,7 @@ private slots:
         QFETCH(QByteArray, mask);
         QFETCH(QByteArray, expected);
         EditingWindow w(imageWithChannels(), lang);
-        const RadioImage before = w.state.image;
+        const RadioImage before = w.state.image();
         const QString former = w.cell(5, column);
         w.at(5, column);
         w.key(Qt::Key_Return);
@@ -372,7 +372,7 @@ private slots:
         QVERIFY(list.hasFocus());
         // It opens on the cell's own entry, which writes nothing.
         QCOMPARE(list.currentText(), former);
-        QVERIFY(w.state.image == before);
+        QVERIFY(w.state.image() == before);
         const QRect cell = w.grid().cellRect(5, column);
         // At the cell's top-left corner with the cell's width, as tall as the list needs.
         QCOMPARE(list.geometry().topLeft(), cell.topLeft());
@@ -390,7 +390,7 @@ private slots:
             QCOMPARE(static_cast<uchar>(written.at(i)) & m, static_cast<uchar>(expected.at(i)) & m);
         }
         if (column == ColumnScan) {
-            QVERIFY(!mapBit(w.state.image, ChannelMap::Scan, 2));
+            QVERIFY(!mapBit(w.state.image(), ChannelMap::Scan, 2));
         }
         // Leaving the list keeps the choice.
         w.key(Qt::Key_Escape);
@@ -428,7 +428,7 @@ private slots:
 
     void keysThatEditNothing() {
         EditingWindow w(imageWithChannels());
-        const RadioImage before = w.state.image;
+        const RadioImage before = w.state.image();
         // The grey cells of the VFO rows.
         w.click(1, ColumnScan);
         QVERIFY(!w.editing());
@@ -453,7 +453,7 @@ private slots:
         w.key(Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(w.tones().currentIndex(), index);
         QVERIFY(w.tones().isVisible());
-        QVERIFY(w.state.image == before);
+        QVERIFY(w.state.image() == before);
     }
 
     void deletingAndVfoFrequencies() {
@@ -470,23 +470,23 @@ private slots:
         }
         QCOMPARE(w.record(2), QByteArray(16, '\xFF'));
         QCOMPARE(w.bytes(ChannelNameBase + 2 * 6, 6), QByteArray(6, '\xFF'));
-        QVERIFY(!mapBit(w.state.image, ChannelMap::Used, 2));
-        QVERIFY(!mapBit(w.state.image, ChannelMap::Scan, 2));
+        QVERIFY(!mapBit(w.state.image(), ChannelMap::Used, 2));
+        QVERIFY(!mapBit(w.state.image(), ChannelMap::Scan, 2));
 
         // A VFO keeps its frequencies; a transmit frequency sets its shift.
-        const RadioImage before = w.state.image;
+        const RadioImage before = w.state.image();
         w.at(1, ColumnRx);
         w.key(Qt::Key_Return);
         w.key(Qt::Key_Backspace);
         w.key(Qt::Key_Return);
         QCOMPARE(w.cell(1, ColumnRx), QStringLiteral("145.50000"));
-        QVERIFY(w.state.image == before);
+        QVERIFY(w.state.image() == before);
         w.key(Qt::Key_Return); // now on TX Freq
         w.type("146.1");
         w.key(Qt::Key_Return);
         QCOMPARE(w.cell(1, ColumnTx), QStringLiteral("146.10000"));
         QCOMPARE(w.bytes(recordAddress(Vfo0Record) + 4, 4), QByteArray("\x00\x00\x61\x14", 4));
-        QCOMPARE(w.state.image.bit(recordAddress(Vfo0Record) + 12, 7), 1);
+        QCOMPARE(w.state.image().bit(recordAddress(Vfo0Record) + 12, 7), 1);
         QCOMPARE(w.bytes(recordAddress(Vfo0Record + 1) + 4, 4), QByteArray("\x00\x00\x06\x00", 4));
     }
 
@@ -497,7 +497,7 @@ private slots:
         w.type("150");
         w.click(6, ColumnWideNarrow);
         QCOMPARE(w.cell(5, ColumnRx), QStringLiteral("150.00000"));
-        QCOMPARE(QString::fromStdString(readFrequency(w.state.image, 2, Side::Rx)),
+        QCOMPARE(QString::fromStdString(readFrequency(w.state.image(), 2, Side::Rx)),
                  QStringLiteral("150.00000"));
         QVERIFY(w.options().isVisible());
         // The main window's commands take the open editor first.
@@ -507,20 +507,20 @@ private slots:
         w.type("XY");
         w.window->transferFocus();
         QVERIFY(!w.field().isVisible());
-        QCOMPARE(QString::fromStdString(readChName(w.state.image, 2)), QStringLiteral("XY"));
+        QCOMPARE(QString::fromStdString(readChName(w.state.image(), 2)), QStringLiteral("XY"));
         // So does a scroll of the grid.
         w.click(5, ColumnTx);
         w.type("151");
         w.grid().verticalScrollBar()->setValue(w.grid().verticalScrollBar()->value() + 10);
         QVERIFY(!w.editing());
         QCOMPARE(w.cell(5, ColumnTx), QStringLiteral("151.00000"));
-        QCOMPARE(QString::fromStdString(readFrequency(w.state.image, 2, Side::Tx)),
+        QCOMPARE(QString::fromStdString(readFrequency(w.state.image(), 2, Side::Tx)),
                  QStringLiteral("151.00000"));
     }
 
     void unexpectedFailureIsShown() {
         EditingWindow w(emptyImage());
-        const RadioImage before = w.state.image;
+        const RadioImage before = w.state.image();
         w.prompter.failure = "the image cannot be written";
         w.at(4, ColumnRx);
         w.type("100");
@@ -534,7 +534,7 @@ private slots:
         // It failed before anything was written, so cell and image stay as they were.
         QVERIFY(!w.editing());
         QCOMPARE(w.cell(4, ColumnRx), QString());
-        QVERIFY(w.state.image == before);
+        QVERIFY(w.state.image() == before);
     }
 };
 

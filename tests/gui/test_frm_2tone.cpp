@@ -4,6 +4,7 @@
 #include "gui/frm_tree_view.h"
 #include "gui/grid/grid.h"
 #include "gui/signalling/frm_2tone.h"
+#include "support/image_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,22 +27,22 @@ struct Session : MainSession {
         form->show();
         // Encode 1: 1000.0 and 1200.0 Hz, named "AB"; decode 2: 400.0 Hz alone.
         for (std::size_t a = 0x1550; a < 0x1660; ++a) {
-            state.image.set(a, 0);
+            fixtureImage(state).set(a, 0);
         }
         const std::uint8_t encode[] = {0x27, 0x10, 0x2E, 0xE0};
         for (std::size_t i = 0; i < 4; ++i) {
-            state.image.set(0x1560 + i, encode[i]);
+            fixtureImage(state).set(0x1560 + i, encode[i]);
         }
-        state.image.set(0x1600, 'A');
-        state.image.set(0x1601, 'B');
-        state.image.set(0x15A6, 0x0F);
-        state.image.set(0x15A7, 0xA0);
+        fixtureImage(state).set(0x1600, 'A');
+        fixtureImage(state).set(0x1601, 'B');
+        fixtureImage(state).set(0x15A6, 0x0F);
+        fixtureImage(state).set(0x15A7, 0xA0);
         // Times every list can show: 1.0, 0.5, 5.0 and 0.3 s.
-        state.image.set(0x1550, 10);
-        state.image.set(0x1551, 5);
-        state.image.set(0x1552, 50);
-        state.image.set(0x1553, 3);
-        state.image.set(0x1556, 0xF0);
+        fixtureImage(state).set(0x1550, 10);
+        fixtureImage(state).set(0x1551, 5);
+        fixtureImage(state).set(0x1552, 50);
+        fixtureImage(state).set(0x1553, 3);
+        fixtureImage(state).set(0x1556, 0xF0);
     }
     bool open(const std::function<void(Frm2Tone&)>& drive) {
         return driveDialog<Frm2Tone>(*form, "mi2Tone", drive);
@@ -121,7 +122,7 @@ private slots:
     // image holds what the cells show, and nothing else changed.
     void editsAreStoredOnOk() {
         Session s;
-        RadioImage expected = s.state.image;
+        RadioImage expected = s.state.image();
         QVERIFY(s.open([&](Frm2Tone& dialog) {
             auto* side = child<QComboBox>(&dialog, "Cbo2Tone(4)");
             side->setFocus();
@@ -178,7 +179,7 @@ private slots:
         for (std::size_t i = 0; i < 4; ++i) {
             expected.set(0x15A0 + 24 + i, i % 2 ? 0x10 : 0x27);
         }
-        QCOMPARE(imageBytes(s.state.image), imageBytes(expected));
+        QCOMPARE(imageBytes(s.state.image()), imageBytes(expected));
     }
 
     // Out of range: "Invalid value!" without icon or the software's title; the field stays
@@ -215,7 +216,7 @@ private slots:
             QCOMPARE(prompt.icon, PromptIcon::None);
             QCOMPARE(prompt.title, std::string());
         }
-        QCOMPARE(bytes(s.state.image, 0x1562, 2), QByteArray("\x2E\xE0", 2));
+        QCOMPARE(bytes(s.state.image(), 0x1562, 2), QByteArray("\x2E\xE0", 2));
     }
 
     // A click on the other tab commits the open edit first. A refused tone keeps its editor
@@ -269,7 +270,7 @@ private slots:
 
     void cancelLeavesTheImageAlone() {
         Session s;
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         QVERIFY(s.open([&](Frm2Tone& dialog) {
             child<QComboBox>(&dialog, "Cbo2Tone(0)")->setCurrentIndex(40);
             clickCell(dialog.grid(ListKind::Encode), 2, 1);
@@ -277,7 +278,7 @@ private slots:
             QTest::keyClick(&dialog.field(ListKind::Encode), Qt::Key_Return);
             QTest::mouseClick(&dialog.cancelButton(), Qt::LeftButton);
         }));
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "gui/grid/grid.h"
 #include "gui/signalling/frm_5tone.h"
+#include "support/image_fixture.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,18 +22,18 @@ struct Session : MainSession {
         start();
         form->show();
         for (std::size_t a = 0x1660; a < 0x1730; ++a) {
-            state.image.set(a, 0xFF);
+            fixtureImage(state).set(a, 0xFF);
         }
-        state.image.set(0x1660, 2);
-        state.image.set(0x1661, 0);
+        fixtureImage(state).set(0x1660, 2);
+        fixtureImage(state).set(0x1661, 0);
         // Entry 1: 12AD0 in ZVEI1, named "Al 1".
         const std::uint8_t id[] = {0x01, 0x02, 0x0A, 0x0D, 0x00, 0x06};
         for (std::size_t i = 0; i < 6; ++i) {
-            state.image.set(0x1670 + i, id[i]);
+            fixtureImage(state).set(0x1670 + i, id[i]);
         }
         const char name[] = {'A', 'l', ' ', '1', 0, 0};
         for (std::size_t i = 0; i < 6; ++i) {
-            state.image.set(0x16D0 + i, std::uint8_t(name[i]));
+            fixtureImage(state).set(0x16D0 + i, std::uint8_t(name[i]));
         }
     }
     bool open(const std::function<void(Frm5Tone&)>& drive) {
@@ -94,7 +95,7 @@ private slots:
     // A user edits a list, an ID, a standard and a name as one would and presses OK.
     void editsAreStoredOnOk() {
         Session s;
-        RadioImage expected = s.state.image;
+        RadioImage expected = s.state.image();
         QVERIFY(s.open([&](Frm5Tone& dialog) {
             auto* digits = child<QComboBox>(&dialog, "Cbo5T(0)");
             digits->setFocus();
@@ -158,7 +159,7 @@ private slots:
         for (std::size_t a = 0x16D6; a < 0x1730; ++a) {
             expected.set(a, 0x00);
         }
-        QCOMPARE(imageBytes(s.state.image), imageBytes(expected));
+        QCOMPARE(imageBytes(s.state.image()), imageBytes(expected));
     }
 
     void shortIdIsRefused() {
@@ -182,12 +183,12 @@ private slots:
         QCOMPARE(s.prompter.asked[0].text, std::string("Please input 5 characters!"));
         QCOMPARE(s.prompter.asked[0].icon, PromptIcon::None);
         QCOMPARE(s.prompter.asked[0].title, std::string());
-        QCOMPARE(bytes(s.state.image, 0x1670, 6), QByteArray("\x01\x02\x0A\x0D\x00\x06", 6));
+        QCOMPARE(bytes(s.state.image(), 0x1670, 6), QByteArray("\x01\x02\x0A\x0D\x00\x06", 6));
     }
 
     void cancelLeavesTheImageAlone() {
         Session s;
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         QVERIFY(s.open([&](Frm5Tone& dialog) {
             child<QComboBox>(&dialog, "Cbo5T(1)")->setCurrentIndex(0);
             clickCell(dialog.grid(), 3, 1);
@@ -195,7 +196,7 @@ private slots:
             QTest::keyClick(&dialog.field(), Qt::Key_Return);
             QTest::mouseClick(&dialog.cancelButton(), Qt::LeftButton);
         }));
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 };
 

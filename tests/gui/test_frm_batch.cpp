@@ -9,6 +9,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
 #include "gui/main_form.h"
+#include "support/image_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,13 +47,13 @@ struct Batch {
     explicit Batch(int lang = 0) {
         state.settings.softName = "TestSoft";
         state.setLanguage(lang);
-        state.image = defaultImage();
+        fixtureImage(state) = defaultImage();
         state.band.setCode(2);
-        writeBandLimits(state.image, state.band.limits);
+        writeBandLimits(fixtureImage(state), state.band.limits);
         state.readBandLimits();
         dialog = std::make_unique<FrmBatch>(state, prompter);
         dialog->setEdit(
-            [this](const StepLabel& label, const std::function<void()>& change) {
+            [this](const StepLabel& label, const ImageChange& change) {
                 state.edit(label, change);
                 ++refreshes;
             },
@@ -143,14 +144,14 @@ private slots:
         QVERIFY(!b.list("CboBatch6(1)")->isEditable());
 
         // Applied as loaded: channels 1-199 on one frequency, memory channel 199 untouched.
-        const QByteArray last = record(b.state.image, 199);
+        const QByteArray last = record(b.state.image(), 199);
         child<QPushButton>(b.dialog.get(), "Command1(0)")->click();
         QCOMPARE(b.refreshes, 1);
         for (int n : {0, 100, 198}) {
-            QCOMPARE(readFrequency(b.state.image, n, Side::Rx), std::string("136.00000"));
-            QCOMPARE(readFrequency(b.state.image, n, Side::Tx), std::string("136.00000"));
+            QCOMPARE(readFrequency(b.state.image(), n, Side::Rx), std::string("136.00000"));
+            QCOMPARE(readFrequency(b.state.image(), n, Side::Tx), std::string("136.00000"));
         }
-        QCOMPARE(record(b.state.image, 199), last);
+        QCOMPARE(record(b.state.image(), 199), last);
     }
 
     void texts_data() {
@@ -541,8 +542,8 @@ private slots:
         connect(&editor, &InPlaceEditor::textCommitted, [&] { ++commits; });
         editor.openTyped(cellField, "1");
 
-        const QByteArray before3 = record(s.state.image, 3);
-        const QByteArray before7 = record(s.state.image, 7);
+        const QByteArray before3 = record(s.state.image(), 3);
+        const QByteArray before7 = record(s.state.image(), 7);
         int commitsWhenOpen = -1;
         const QPointer<FrmBatch> shown = s.batch([&](FrmBatch& dialog) {
             commitsWhenOpen = commits;
@@ -581,7 +582,7 @@ private slots:
                         {5, "145.51250", "144.91250", 260, "AB006"},
                         {6, "145.52500", "144.92500", 0, "AB007"}};
         for (const auto& e : expected) {
-            const RadioImage& image = s.state.image;
+            const RadioImage& image = s.state.image();
             QCOMPARE(readFrequency(image, e.n, Side::Rx), std::string(e.rx));
             QCOMPARE(readFrequency(image, e.n, Side::Tx), std::string(e.tx));
             QCOMPARE(readTone(image, e.n, ToneSide::Decode, tones), tones[e.tone]);
@@ -600,8 +601,8 @@ private slots:
             QCOMPARE(s.cell(e.n, ColumnScan), QStringLiteral("Del"));
             QCOMPARE(s.cell(e.n, ColumnName), QString(e.name));
         }
-        QCOMPARE(record(s.state.image, 3), before3);
-        QCOMPARE(record(s.state.image, 7), before7);
+        QCOMPARE(record(s.state.image(), 3), before3);
+        QCOMPARE(record(s.state.image(), 7), before7);
         QVERIFY(s.state.isImageModified());
     }
 
@@ -612,7 +613,7 @@ private slots:
         auto tones = [&](ToneSide side) {
             QStringList list;
             for (int n = 0; n < 199; ++n) {
-                list << QString::fromStdString(readTone(b.state.image, n, side, b.state.tones));
+                list << QString::fromStdString(readTone(b.state.image(), n, side, b.state.tones));
             }
             return list;
         };

@@ -105,8 +105,8 @@ private slots:
         }
         QCOMPARE(w.bytes(recordAddress(7), 16), QByteArray(16, '\xFF'));
         QCOMPARE(w.bytes(ChannelNameBase + 7 * 6, 6), QByteArray(6, '\xFF'));
-        QVERIFY(mapBit(w.state.image, ChannelMap::Used, 7));
-        QVERIFY(mapBit(w.state.image, ChannelMap::Scan, 7));
+        QVERIFY(mapBit(w.state.image(), ChannelMap::Used, 7));
+        QVERIFY(mapBit(w.state.image(), ChannelMap::Scan, 7));
 
         QCOMPARE(w.cell(4, 1), QStringLiteral("145.00000"));
         QCOMPARE(w.cell(4, 3), QStringLiteral("None"));
@@ -114,9 +114,9 @@ private slots:
         QCOMPARE(w.cell(4, 4), QString());
         QCOMPARE(w.bytes(recordAddress(1) + 10, 2), QByteArray(2, '\xFF'));
 
-        QCOMPARE(w.state.image.at(recordAddress(3) + 15), 0x30);
+        QCOMPARE(w.state.image().at(recordAddress(3) + 15), 0x30);
         QCOMPARE(w.cell(6, 13), QStringLiteral("Off"));
-        QCOMPARE(w.state.image.at(recordAddress(Vfo0Record) + 15), 0x07);
+        QCOMPARE(w.state.image().at(recordAddress(Vfo0Record) + 15), 0x07);
         QCOMPARE(w.cell(1, 1), QStringLiteral("145.50000"));
         QCOMPARE(w.cell(1, 2), QStringLiteral("145.50000"));
 
@@ -161,7 +161,7 @@ private slots:
         }
         ChannelWindow w(image);
         w.window->setCurrentCH();
-        QCOMPARE(int(w.state.image.at(CurrentChannelAddress)), expected);
+        QCOMPARE(int(w.state.image().at(CurrentChannelAddress)), expected);
     }
 
     void bandSelector_data() {
@@ -177,7 +177,7 @@ private slots:
             putChannel(image, n, "150.00000", "150.00000");
         }
         ChannelWindow w(image);
-        const RadioImage before = w.state.image;
+        const RadioImage before = w.state.image();
         QSignalSpy refreshes(w.window, &FrmChannel::dataRefreshRequested);
         w.prompter.answers = {answer};
         w.window->bandSelector().setCurrentIndex(1);
@@ -191,14 +191,14 @@ private slots:
         if (answer == PromptAnswer::Cancel) {
             QCOMPARE(w.window->bandSelector().currentIndex(), 2);
             QCOMPARE(w.state.band.code, 2);
-            QVERIFY(w.state.image == before);
+            QVERIFY(w.state.image() == before);
             QCOMPARE(refreshes.count(), 0);
             return;
         }
         QCOMPARE(refreshes.count(), 1);
         QCOMPARE(w.state.band.code, 1);
         QCOMPARE(w.window->bandText(), QStringLiteral("400-470"));
-        QCOMPARE(readBandLimits(w.state.image).code, 1);
+        QCOMPARE(readBandLimits(w.state.image()).code, 1);
         QCOMPARE(w.cell(3, 1), QStringLiteral("400.02500"));
         QCOMPARE(w.cell(4, 1), QStringLiteral("435.02500"));
         QCOMPARE(w.cell(5, 1), QStringLiteral("469.98750"));
@@ -216,12 +216,12 @@ private slots:
 
     void bandChangeDuringARadioReadAsksNothing() {
         ChannelWindow w(emptyImage());
-        const RadioImage before = w.state.image;
+        const RadioImage before = w.state.image();
         w.state.radioReadActive = true;
         w.window->bandSelector().setCurrentIndex(0);
         QVERIFY(w.prompter.asked.empty());
         QCOMPARE(w.state.band.code, 0);
-        QVERIFY(w.state.image == before);
+        QVERIFY(w.state.image() == before);
     }
 
     void bandSelectorKeys() {

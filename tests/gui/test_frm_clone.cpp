@@ -11,6 +11,7 @@
 #include "gui/main_form.h"
 #include "link/radio_identity.h"
 #include "sim/pty_radio.h"
+#include "support/image_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,7 +152,7 @@ private slots:
         QFETCH(QString, cancel);
         QFETCH(std::string, done);
         RadioSession s(lang);
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         bool activeDuring = false;
         WindowWatch watch;
         watch.onFirstSight = [&](FrmClone&) { activeDuring = s.state.radioReadActive; };
@@ -173,7 +174,7 @@ private slots:
         const RadioImage memory = radioMemory();
         for (std::size_t a = 0; a < RadioImage::Size; ++a) {
             const auto expected = readMoves(a) ? memory.at(a) : before.at(a);
-            QVERIFY2(s.state.image.at(a) == expected, qPrintable(QString::number(a, 16)));
+            QVERIFY2(s.state.image().at(a) == expected, qPrintable(QString::number(a, 16)));
         }
         QCOMPARE(s.cell(53, 1), QStringLiteral("151.50000"));
         QCOMPARE(s.cell(53, 14), QStringLiteral("RADIO"));
@@ -181,19 +182,19 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
 
         // The read is one step: Undo brings back the work it replaced.
-        const RadioImage read = s.state.image;
+        const RadioImage read = s.state.image();
         s.form->toolClick("miUndo");
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QVERIFY(s.cell(53, 1) != QStringLiteral("151.50000"));
         s.form->toolClick("miRedo");
-        QVERIFY(s.state.image == read);
+        QVERIFY(s.state.image() == read);
     }
 
     void writeToRadio() {
         RadioSession s;
-        writeFrequency(s.state.image, 60, Side::Rx, "162.00000");
-        createChannel(s.state.image, 60);
-        writeTransmit(s.state.image, 60, "162.00000");
+        writeFrequency(fixtureImage(s.state), 60, Side::Rx, "162.00000");
+        createChannel(fixtureImage(s.state), 60);
+        writeTransmit(fixtureImage(s.state), 60, "162.00000");
         s.form->refreshData();
         WindowWatch watch;
         s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
@@ -207,7 +208,7 @@ private slots:
         const RadioImage written = s.radio.memory();
         const RadioImage memory = radioMemory();
         for (std::size_t a = 0; a < RadioImage::Size; ++a) {
-            const auto expected = writeMoves(a) ? s.state.image.at(a) : memory.at(a);
+            const auto expected = writeMoves(a) ? s.state.image().at(a) : memory.at(a);
             QVERIFY2(written.at(a) == expected, qPrintable(QString::number(a, 16)));
         }
         QCOMPARE(int(written.at(CurrentChannelAddress)), 0);
@@ -239,7 +240,7 @@ private slots:
             QVERIFY(QDir().mkpath(s.folder.path("data/radioprog")));
             writeFile(s.backups(), "not a folder");
         }
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Cancel, PromptAnswer::Ok};
         s.form->toolClick("miRead");
         const QString status = s.form->statusBar()->currentMessage();
@@ -306,7 +307,7 @@ private slots:
             QVERIFY(!item->isChecked());
             QVERIFY(!s.state.settings.verifyAfterWrite);
         }
-        s.state.image.set(0x0C80, 0x5A); // outside the channel records: sent as it is
+        fixtureImage(s.state).set(0x0C80, 0x5A); // outside the channel records: sent as it is
         s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
         s.form->toolClick("miWrite");
         QCOMPARE(s.prompter.asked.size(), std::size_t(2));
@@ -397,7 +398,7 @@ private slots:
     void cancelDuringARead() {
         // At 9600 baud the read takes seconds: time to press Cancel in the middle.
         RadioSession s(0, 9600);
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         bool closedAtOnce = false;
         int progressAtCancel = -1;
         WindowWatch watch;
@@ -419,7 +420,7 @@ private slots:
 
         QVERIFY(closedAtOnce);
         QVERIFY(progressAtCancel >= 5 && progressAtCancel < 100);
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         // Only the question: no "Reading Complete!", no "Connection Fail!".
         QVERIFY2(s.prompter.asked.size() == 1, s.prompter.asked.back().text.c_str());
         QVERIFY(!s.state.radioReadActive);
@@ -588,13 +589,13 @@ private slots:
         silent.fault.kind = sim::Fault::Kind::Silent;
         RadioSession s(0, 0, silent);
         s.form->cloneEngine().tickCountMax = 10;
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Cancel};
         s.form->toolClick("miRead");
         QCOMPARE(s.prompter.asked.size(), std::size_t(2));
         QCOMPARE(s.prompter.asked.back().text, std::string("Connection Fail!"));
         QCOMPARE(s.prompter.asked.back().buttons, PromptButtons::RetryCancel);
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

@@ -6,6 +6,7 @@
 #include "gui/rule_field.h"
 #include "gui/signalling/frm_dtmf.h"
 #include "signalling/dtmf.h"
+#include "support/image_fixture.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -29,15 +30,15 @@ struct Session : MainSession {
         form->show();
         // Known DTMF data: group code Off, transmitting time past its list, a stun code and
         // call entry 2; every channel in use, every third one scanned.
-        state.image.set(0x14B0, 0x80);
-        state.image.set(0x14B1, 0x40);
-        state.image.set(0x14B3, 0x0B);
-        state.image.set(0x14B4, 0xFF);
-        writeDtmfCode(state.image, 0x14C0, 14, "12");
-        writeDtmfCode(state.image, dtmfCallAddress(2), 24, "*#0");
+        fixtureImage(state).set(0x14B0, 0x80);
+        fixtureImage(state).set(0x14B1, 0x40);
+        fixtureImage(state).set(0x14B3, 0x0B);
+        fixtureImage(state).set(0x14B4, 0xFF);
+        writeDtmfCode(fixtureImage(state), 0x14C0, 14, "12");
+        writeDtmfCode(fixtureImage(state), dtmfCallAddress(2), 24, "*#0");
         for (int n = 0; n < ChannelCount; ++n) {
-            setMapBit(state.image, ChannelMap::Used, n, true);
-            setMapBit(state.image, ChannelMap::Scan, n, n % 3 == 0);
+            setMapBit(fixtureImage(state), ChannelMap::Used, n, true);
+            setMapBit(fixtureImage(state), ChannelMap::Scan, n, n % 3 == 0);
         }
     }
     bool open(const std::function<void(FrmDTMF&)>& drive) {
@@ -138,7 +139,7 @@ private slots:
     // every field, and the channel maps under entries 9-12 untouched.
     void editAndOk() {
         Session s;
-        const QByteArray shared = bytes(s.state.image, dtmfCallAddress(9), 4 * 24);
+        const QByteArray shared = bytes(s.state.image(), dtmfCallAddress(9), 4 * 24);
         const bool opened = s.open([&](FrmDTMF& dialog) {
             auto* group = child<QComboBox>(&dialog, "cboDTMF(4)");
             group->setFocus();
@@ -177,7 +178,7 @@ private slots:
             QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
         });
         QVERIFY(opened);
-        const RadioImage& image = s.state.image;
+        const RadioImage& image = s.state.image();
         QCOMPARE(image.at(0x14B4), std::uint8_t(0x0A));
         QCOMPARE(image.at(0x14B1), std::uint8_t(0x05)); // shown as 50
         QCOMPARE(image.at(0x14B0), std::uint8_t(0x80)); // side tone off, bit 7 kept
@@ -245,7 +246,7 @@ private slots:
             QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
         });
         QVERIFY(opened);
-        const RadioImage& image = s.state.image;
+        const RadioImage& image = s.state.image();
         QCOMPARE(bytes(image, 0x14C0, 14),
                  QByteArray("\x03\x0B\x0E\x0F\x09\x00\x01\x02\x03\x04\x05\x06\x07\x08", 14));
         QCOMPARE(bytes(image, 0x14BD, 3), QByteArray("\x01\x02\x03", 3));
@@ -257,7 +258,7 @@ private slots:
     void aWholeCodeShows() {
         Session s;
         for (const char c : {'0', '8', 'A', 'B', 'C', 'D', '*', '#'}) {
-            writeDtmfCode(s.state.image, dtmfCallAddress(3), 24, std::string(24, c));
+            writeDtmfCode(fixtureImage(s.state), dtmfCallAddress(3), 24, std::string(24, c));
             const bool opened = s.open([&](FrmDTMF& dialog) {
                 Grid& grid = dialog.grid();
                 const QString code = QString(24, QChar(c));
@@ -295,7 +296,7 @@ private slots:
 
     void cancelLeavesTheImage() {
         Session s;
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         const bool opened = s.open([&](FrmDTMF& dialog) {
             auto* group = child<QComboBox>(&dialog, "cboDTMF(4)");
             group->setFocus();
@@ -309,7 +310,7 @@ private slots:
             QTest::mouseClick(&dialog.cancelButton(), Qt::LeftButton);
         });
         QVERIFY(opened);
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 };
 

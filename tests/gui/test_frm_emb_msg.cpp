@@ -10,6 +10,7 @@
 #include "gui/main_form.h"
 #include "link/radio_identity.h"
 #include "sim/pty_radio.h"
+#include "support/image_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,7 +140,7 @@ private slots:
         QFETCH(std::string, complete);
         QFETCH(bool, fromTree);
         EsnSession s(lang);
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         QVERIFY(bytesAt(before, EsnAddress, 32) != bytesAt(s.radio.memory(), EsnAddress, 32));
         s.withDialog(
             [&](FrmEmbMsg& dialog) {
@@ -158,7 +159,7 @@ private slots:
             fromTree);
         QVERIFY(!asked(s.prompter, complete));
         QVERIFY(s.prompter.asked.empty());
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
     }
 
     void esnReadLeavesTheEditsAlone_data() {
@@ -176,9 +177,9 @@ private slots:
         s.form->show();
         if (edited) {
             s.form->edit({"Batch Edit", "信道批量编辑"},
-                         [&] { writeChName(s.state.image, 0, "EDIT"); });
+                         [&](RadioImage& image) { writeChName(image, 0, "EDIT"); });
         }
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         const bool modified = s.state.isImageModified();
         QCOMPARE(modified, edited);
         const std::size_t steps = s.state.history.stepCount();
@@ -189,7 +190,7 @@ private slots:
             QTRY_COMPARE(s.radio.sessionsEnded(), 1);
         });
         QVERIFY(s.prompter.asked.empty());
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QCOMPARE(s.state.isImageModified(), modified);
         QCOMPARE(s.state.history.stepCount(), steps);
         QCOMPARE(s.form->commandBar().tool("miUndo")->text(), undoText);
@@ -270,7 +271,7 @@ private slots:
         // The status says so; the main window's message is for its own Write.
         QVERIFY(!asked(s.prompter, "Write Successful!"));
         // What was written is in the image too, as one step of the history.
-        QCOMPARE(bytesAt(s.state.image, EsnAddress, 32), bytesAt(radioNow, EsnAddress, 32));
+        QCOMPARE(bytesAt(s.state.image(), EsnAddress, 32), bytesAt(radioNow, EsnAddress, 32));
         QCOMPARE(s.state.history.undoLabel()->english, std::string("Embedded Message"));
         QCOMPARE(s.state.history.stepCount(), std::size_t(1));
     }
@@ -293,7 +294,7 @@ private slots:
         s.withDialog([&](FrmEmbMsg& dialog) {
             QTRY_COMPARE(dialog.field(0).text(), QString("ABC"));
             QTRY_COMPARE(s.radio.sessionsEnded(), 1);
-            const QByteArray before = bytesAt(s.state.image, EsnAddress, 32);
+            const QByteArray before = bytesAt(s.state.image(), EsnAddress, 32);
             dialog.openServiceMode();
             dialog.field(index).setText(text);
             s.prompter.asked.clear();
@@ -303,7 +304,7 @@ private slots:
             QVERIFY2(s.prompter.asked[0].text.find(field) != std::string::npos,
                      s.prompter.asked[0].text.c_str());
             QCOMPARE(dialog.status().text(), QString());
-            QCOMPARE(bytesAt(s.state.image, EsnAddress, 32), before);
+            QCOMPARE(bytesAt(s.state.image(), EsnAddress, 32), before);
         });
         QCOMPARE(s.radio.sessionsEnded(), 1);
     }

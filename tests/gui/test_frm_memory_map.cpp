@@ -6,6 +6,7 @@
 #include "gui/main_form.h"
 #include "gui/rule_field.h"
 #include "gui/tools/frm_memory_map.h"
+#include "support/image_fixture.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -32,7 +33,7 @@ struct Session : MainSession {
     Session() {
         start();
         form->show();
-        fillPattern(state.image);
+        fillPattern(fixtureImage(state));
     }
 
     // Opens the map as the channel grid's gesture does and runs drive on it; whatever drive
@@ -115,7 +116,7 @@ private slots:
         MainForm& form = s.start();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         Grid& grid = *form.channelEditor().findChild<Grid*>("ChannelGrid");
         const QPoint at(twipsToPixels(&grid, xTwips), twipsToPixels(&grid, 120));
         QWidget* under = grid.childAt(at);
@@ -158,7 +159,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(seen, opens ? QString("frmMemoryMap") : QString());
         // The close box is Cancel.
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 
     // Typing 0F80 and leaving the field selects that byte, scrolls its row to the top, opens
@@ -171,8 +172,8 @@ private slots:
     void addressJump() {
         QFETCH(int, leaveBy);
         Session s;
-        s.state.image.set(0x0F80, 0xAB);
-        s.state.image.set(0x0F81, 0x2C);
+        fixtureImage(s.state).set(0x0F80, 0xAB);
+        fixtureImage(s.state).set(0x0F81, 0x2C);
         s.open([&](FrmMemoryMap& dialog) {
             Grid& grid = dialog.grid();
             typeAddress(dialog, "0f80", Qt::Key(leaveBy));
@@ -239,7 +240,7 @@ private slots:
     void cellEdits() {
         QFETCH(bool, ok);
         Session s;
-        QByteArray expected = imageBytes(s.state.image);
+        QByteArray expected = imageBytes(s.state.image());
         s.open([&](FrmMemoryMap& dialog) {
             Grid& grid = dialog.grid();
             QLineEdit& editor = dialog.cellField();
@@ -277,7 +278,7 @@ private slots:
             expected[2] = char(0xAB);
             expected[3] = char(0x05);
         }
-        QCOMPARE(imageBytes(s.state.image), expected);
+        QCOMPARE(imageBytes(s.state.image()), expected);
     }
 
     // Enter moves one column right, from column F to the next row only up to row 07E.
@@ -315,7 +316,7 @@ private slots:
     // the editor is Cancel.
     void scrollClosesTheEditor() {
         Session s;
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         s.open([&](FrmMemoryMap& dialog) {
             Grid& grid = dialog.grid();
             grid.setFocus();
@@ -330,14 +331,14 @@ private slots:
             QVERIFY(!dialog.isVisible());
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         });
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 
     // In the address field Escape is the dialog's Cancel: nothing typed there or in the grid
     // reaches the image.
     void escapeInTheAddressFieldCancels() {
         Session s;
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         s.open([&](FrmMemoryMap& dialog) {
             QTest::keyClicks(&dialog.grid(), "1");
             QTest::keyClick(&dialog.cellField(), Qt::Key_Return);
@@ -348,20 +349,21 @@ private slots:
             QVERIFY(!dialog.isVisible());
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         });
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 
     // OK without a change writes the same 8192 bytes back.
     void okWithoutChangeKeepsEveryByte() {
         Session s;
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         s.state.takeSnapshot();
         s.open([&](FrmMemoryMap& dialog) {
-            s.state.image.fill(0, RadioImage::Size, 0x5A); // OK writes every cell, not changes
+            fixtureImage(s.state).fill(0, RadioImage::Size,
+                                       0x5A); // OK writes every cell, not changes
             QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         });
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "gui/rule_field.h"
 #include "gui/signalling/frm_msk.h"
 #include "signalling/fsk.h"
+#include "support/image_fixture.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,13 +24,13 @@ struct Session : MainSession {
         form->show();
         // Known FSK data: ID 12E, name AB, call entry 1 stored as 1F2F, entry 2 as 905.
         for (std::size_t a = 0x1500; a < 0x1550; ++a) {
-            state.image.set(a, 0xFF);
+            fixtureImage(state).set(a, 0xFF);
         }
-        writeFskId(state.image, 0x1506, "12*");
-        writeFskName(state.image, "AB");
-        state.image.set(fskCallAddress(1), 0x1F);
-        state.image.set(fskCallAddress(1) + 1, 0x2F);
-        writeFskId(state.image, fskCallAddress(2), "905");
+        writeFskId(fixtureImage(state), 0x1506, "12*");
+        writeFskName(fixtureImage(state), "AB");
+        fixtureImage(state).set(fskCallAddress(1), 0x1F);
+        fixtureImage(state).set(fskCallAddress(1) + 1, 0x2F);
+        writeFskId(fixtureImage(state), fskCallAddress(2), "905");
     }
     bool open(const std::function<void(FrmMSK&)>& drive) {
         return driveDialog<FrmMSK>(*this, "miMSK", drive);
@@ -98,7 +99,7 @@ private slots:
     // characters is refused with its message and the editor stays open on the former text.
     void editAndOk() {
         Session s(1);
-        const QByteArray reserved = bytes(s.state.image, 0x150A, 6);
+        const QByteArray reserved = bytes(s.state.image(), 0x150A, 6);
         const bool opened = s.open([&](FrmMSK& dialog) {
             RuleField& id = dialog.idCode();
             id.setFocus();
@@ -143,7 +144,7 @@ private slots:
             QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
         });
         QVERIFY(opened);
-        const RadioImage& image = s.state.image;
+        const RadioImage& image = s.state.image();
         QCOMPARE(bytes(image, 0x1506, 4), QByteArray("\x04\x0E\x05\xFF", 4));
         QCOMPARE(bytes(image, 0x1500, 6), QByteArray("Rx 1\xFF\xFF", 6));
         QCOMPARE(bytes(image, fskCallAddress(3), 4), QByteArray("\x07\x0E\x00\xFF", 4));
@@ -189,8 +190,8 @@ private slots:
         QFETCH(QString, shown);
         Session s;
         for (int i = 0; i < 4; ++i) {
-            s.state.image.set(0x1506 + std::size_t(i), std::uint8_t(stored[i]));
-            s.state.image.set(fskCallAddress(3) + std::size_t(i), std::uint8_t(stored[i]));
+            fixtureImage(s.state).set(0x1506 + std::size_t(i), std::uint8_t(stored[i]));
+            fixtureImage(s.state).set(fskCallAddress(3) + std::size_t(i), std::uint8_t(stored[i]));
         }
         const bool opened = s.open([&](FrmMSK& dialog) {
             QCOMPARE(dialog.idCode().text(), shown);
@@ -212,8 +213,8 @@ private slots:
         QVERIFY(opened);
         QVERIFY2(s.prompter.asked.empty(),
                  s.prompter.asked.empty() ? "" : s.prompter.asked[0].text.c_str());
-        QCOMPARE(bytes(s.state.image, 0x1506, 4), stored);
-        QCOMPARE(bytes(s.state.image, fskCallAddress(3), 4), stored);
+        QCOMPARE(bytes(s.state.image(), 0x1506, 4), stored);
+        QCOMPARE(bytes(s.state.image(), fskCallAddress(3), 4), stored);
     }
 
     // Three characters is a limit for typing only: a stored ID of four takes no more, and
@@ -221,8 +222,8 @@ private slots:
     // refused when OK is pressed.
     void typingStopsAtThree() {
         Session s;
-        writeFskId(s.state.image, 0x1506, "1234");
-        writeFskId(s.state.image, fskCallAddress(4), "5678");
+        writeFskId(fixtureImage(s.state), 0x1506, "1234");
+        writeFskId(fixtureImage(s.state), fskCallAddress(4), "5678");
         const bool opened = s.open([&](FrmMSK& dialog) {
             RuleField& id = dialog.idCode();
             id.setFocus();
@@ -256,12 +257,12 @@ private slots:
             QVERIFY(dialog.isVisible());
         });
         QVERIFY(opened);
-        QCOMPARE(bytes(s.state.image, 0x1506, 4), QByteArray("\x01\x02\x03\x04", 4));
+        QCOMPARE(bytes(s.state.image(), 0x1506, 4), QByteArray("\x01\x02\x03\x04", 4));
     }
 
     void cancelLeavesTheImage() {
         Session s;
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         const bool opened = s.open([&](FrmMSK& dialog) {
             dialog.localName().setFocus();
             QTest::keyClicks(&dialog.localName(), "ZZ");
@@ -272,7 +273,7 @@ private slots:
             QTest::mouseClick(&dialog.cancelButton(), Qt::LeftButton);
         });
         QVERIFY(opened);
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "gui/features/frm_opt_features.h"
 #include "gui/frm_tree_view.h"
 #include "gui/main_form.h"
+#include "support/image_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,7 +44,7 @@ struct Session : MainSession {
         if (!QTest::qWaitForWindowActive(form.get())) {
             qWarning("the main window did not become active");
         }
-        setUpFeatures(state.image);
+        setUpFeatures(fixtureImage(state));
     }
 
     // Opens the dialog with open(); drive gets it, and it is cancelled afterwards when drive
@@ -121,7 +122,7 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QString, off);
         Session s(lang);
-        RadioImage expected = s.state.image;
+        RadioImage expected = s.state.image();
         const bool opened = s.fromMenu([&](FrmOptFeatures& d) {
             const QStringList shown{
                 d.windowTitle(),
@@ -173,13 +174,13 @@ private slots:
         expected.set(0x0FDF, 0x02);
         expected.set(0x0FE6, 0x4C);
         expected.set(0x1556, 0x03);
-        QCOMPARE(imageBytes(s.state.image), imageBytes(expected));
+        QCOMPARE(imageBytes(s.state.image()), imageBytes(expected));
     }
 
     void greyedVoxListsStillSave() {
         Session s;
-        s.state.image.set(0x0FD5, 7);
-        RadioImage expected = s.state.image;
+        fixtureImage(s.state).set(0x0FD5, 7);
+        RadioImage expected = s.state.image();
         QVERIFY(s.fromMenu([&](FrmOptFeatures& d) {
             auto* vox = child<QComboBox>(&d, "cboFeatureVox(2)");
             auto* gain = child<QComboBox>(&d, "cboFeatureVox(0)");
@@ -195,7 +196,7 @@ private slots:
         expected.set(0x0FD4, 2);
         expected.set(0x0FD6, 0);
         expected.set(0x0FDF, 0x02);
-        QCOMPARE(imageBytes(s.state.image), imageBytes(expected));
+        QCOMPARE(imageBytes(s.state.image()), imageBytes(expected));
 
         // Opened on VOX on, its lists are enabled from the start.
         QVERIFY(s.fromMenu([&](FrmOptFeatures& d) {
@@ -231,8 +232,8 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         Session s;
-        s.state.image.set(0x0FD2, 0x02); // VOX on: its lists take the focus
-        const QByteArray before = imageBytes(s.state.image);
+        fixtureImage(s.state).set(0x0FD2, 0x02); // VOX on: its lists take the focus
+        const QByteArray before = imageBytes(s.state.image());
         QVERIFY(s.fromMenu([&](FrmOptFeatures& d) {
             auto* start = child<QWidget>(&d, qPrintable(from));
             start->setEnabled(true); // REPEAT is greyed; it still has its place in the order
@@ -241,7 +242,7 @@ private slots:
             QVERIFY(d.isVisible());
             QCOMPARE(d.focusWidget()->objectName(), to);
         }));
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 
     void cancelWritesNothing_data() {
@@ -253,7 +254,7 @@ private slots:
     void cancelWritesNothing() {
         QFETCH(QString, how);
         Session s;
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         QVERIFY(s.fromMenu([&](FrmOptFeatures& d) {
             choose(child<QComboBox>(&d, "cboFeatureGen(1)"), Qt::Key_Down);
             toggle(child<QCheckBox>(&d, "ChkSet(0)"));
@@ -266,7 +267,7 @@ private slots:
             }
             QVERIFY(!d.isVisible());
         }));
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 
     void opensFromTheTree() {

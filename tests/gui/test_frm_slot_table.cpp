@@ -7,6 +7,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
 #include "gui/main_form.h"
+#include "support/image_fixture.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -36,12 +37,12 @@ struct Session : MainSession {
         form->show();
         // Known tables: the FM VFO at 87.5, FM channel 01 at 101.7, AM channel 00 at 121.5.
         for (std::size_t a = FmChannel0; a < 0x0D20; ++a) {
-            state.image.set(a, 0xFF);
+            fixtureImage(state).set(a, 0xFF);
         }
-        writeSlotFrequency(state.image, FmVfo, "87.5");
-        writeSlotFrequency(state.image, FmChannel0 + 4, "101.7");
-        writeSlotFrequency(state.image, AmVfo, "0");
-        writeSlotFrequency(state.image, AmChannel0, "121.5");
+        writeSlotFrequency(fixtureImage(state), FmVfo, "87.5");
+        writeSlotFrequency(fixtureImage(state), FmChannel0 + 4, "101.7");
+        writeSlotFrequency(fixtureImage(state), AmVfo, "0");
+        writeSlotFrequency(fixtureImage(state), AmChannel0, "121.5");
     }
 
     // Opens the dialog by its command key and runs drive on it; whatever drive leaves open
@@ -141,7 +142,7 @@ private slots:
         QFETCH(QString, channel0);
         QFETCH(QString, channel1);
         Session s(lang);
-        const QByteArray before = imageBytes(s.state.image);
+        const QByteArray before = imageBytes(s.state.image());
         bool seen = false;
         s.open(key.toLatin1().constData(), [&](FrmSlotTable& dialog) {
             seen = true;
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(seen);
         QVERIFY(s.prompter.asked.empty());
         // OK rewrote the non-empty cells with the values they had: nothing changed.
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 
     void opensFromTheSectionTree() {
@@ -223,8 +224,8 @@ private slots:
             QVERIFY(dialog.isVisible()); // Enter in the field is not the dialog's
             QTest::mouseClick(&dialog.okButton(), Qt::LeftButton);
         });
-        QCOMPARE(fourBytes(s.state.image, FmChannel0 + 8), QByteArray("\x00\x00\x16\x09", 4));
-        QCOMPARE(fourBytes(s.state.image, FmChannel0 + 4), QByteArray("\x00\x00\x17\x10", 4));
+        QCOMPARE(fourBytes(s.state.image(), FmChannel0 + 8), QByteArray("\x00\x00\x16\x09", 4));
+        QCOMPARE(fourBytes(s.state.image(), FmChannel0 + 4), QByteArray("\x00\x00\x17\x10", 4));
         QVERIFY(s.prompter.asked.empty());
     }
 
@@ -249,16 +250,16 @@ private slots:
         QCOMPARE(s.prompter.asked[0].text, std::string("Frequency is out of range."));
         QCOMPARE(s.prompter.asked[0].icon, PromptIcon::Warning);
         QCOMPARE(s.prompter.asked[0].title, std::string());
-        QCOMPARE(fourBytes(s.state.image, AmChannel0 + 76), QByteArray("\x00\x95\x59\x13", 4));
+        QCOMPARE(fourBytes(s.state.image(), AmChannel0 + 76), QByteArray("\x00\x95\x59\x13", 4));
     }
 
     // Stored values out of range show one message per cell while the dialog opens, and OK
     // stores them corrected; an emptied cell keeps its bytes.
     void outOfRangeOnOpeningAndEmptiedCell() {
         Session s(1);
-        writeSlotFrequency(s.state.image, FmChannel0 + 12, "50");
-        writeSlotFrequency(s.state.image, FmChannel0 + 16, "150");
-        const QByteArray channel1 = fourBytes(s.state.image, FmChannel0 + 4);
+        writeSlotFrequency(fixtureImage(s.state), FmChannel0 + 12, "50");
+        writeSlotFrequency(fixtureImage(s.state), FmChannel0 + 16, "150");
+        const QByteArray channel1 = fourBytes(s.state.image(), FmChannel0 + 4);
         s.open("miRadio", [&](FrmSlotTable& dialog) {
             QCOMPARE(s.prompter.asked.size(), std::size_t(2));
             QCOMPARE(cell(dialog, 5), QString("76.000"));
@@ -278,9 +279,9 @@ private slots:
             QCOMPARE(prompt.text, std::string("频率超出范围。"));
             QCOMPARE(prompt.title, std::string());
         }
-        QCOMPARE(fourBytes(s.state.image, FmChannel0 + 12), QByteArray("\x00\x00\x60\x07", 4));
-        QCOMPARE(fourBytes(s.state.image, FmChannel0 + 16), QByteArray("\x00\x50\x79\x10", 4));
-        QCOMPARE(fourBytes(s.state.image, FmChannel0 + 4), channel1);
+        QCOMPARE(fourBytes(s.state.image(), FmChannel0 + 12), QByteArray("\x00\x00\x60\x07", 4));
+        QCOMPARE(fourBytes(s.state.image(), FmChannel0 + 16), QByteArray("\x00\x50\x79\x10", 4));
+        QCOMPARE(fourBytes(s.state.image(), FmChannel0 + 4), channel1);
     }
 
     // Cancel, Escape and the close box write nothing, after edits committed in the grid.
@@ -296,8 +297,9 @@ private slots:
     void closingWithoutOkWritesNothing() {
         QFETCH(QString, how);
         Session s;
-        writeSlotFrequency(s.state.image, AmChannel0 + 8, "200"); // corrected on opening
-        const QByteArray before = imageBytes(s.state.image);
+        writeSlotFrequency(fixtureImage(s.state), AmChannel0 + 8,
+                           "200"); // corrected on opening
+        const QByteArray before = imageBytes(s.state.image());
         bool closed = false;
         std::size_t asked = 0;
         s.open("miAM", [&](FrmSlotTable& dialog) {
@@ -324,7 +326,7 @@ private slots:
         });
         QVERIFY(closed);
         QCOMPARE(s.prompter.asked.size(), asked);
-        QCOMPARE(imageBytes(s.state.image), before);
+        QCOMPARE(imageBytes(s.state.image()), before);
     }
 };
 

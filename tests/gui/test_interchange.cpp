@@ -54,7 +54,7 @@ private slots:
         const QByteArray written = readFile(path);
         QVERIFY(written.startsWith("Location,Name,Frequency,Duplex,Offset,"));
         QCOMPARE(written,
-                 QByteArray::fromStdString(exportChannelsCsv(s.state.image, s.state.band)));
+                 QByteArray::fromStdString(exportChannelsCsv(s.state.image(), s.state.band)));
         QVERIFY(!s.state.isImageModified());
     }
 
@@ -65,7 +65,7 @@ private slots:
                         "40,\"A,B\",145.500000,-,0.600000,Tone,88.5,NFM\r\n"
                         "41,BAD,52.600000,,,,,FM\r\n"
                         "42,UHF,439.100000,,,,,FM\r\n");
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         s.dialogs.openAnswers = {path};
         s.prompter.asked.clear();
         s.form->toolClick("miImportChannels");
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(s.prompter.asked[0].icon, PromptIcon::Warning);
         QCOMPARE(s.undoText(), QStringLiteral("Undo Import Channels"));
         s.form->toolClick("miUndo");
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
     }
 
     // A report of many issues shows the first twenty and counts the others.
@@ -123,7 +123,7 @@ private slots:
     void compareWithListsTheDifferences() {
         Session s;
         const QString path = s.folder.path("other.dat");
-        RadioImage other = s.state.image;
+        RadioImage other = s.state.image();
         writeFrequency(other, 12, Side::Rx, "145.52500");
         createChannel(other, 12);
         other.set(0x1F90, static_cast<std::uint8_t>(other.at(0x1F90) ^ 0xFF));
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(QFileInfo::exists(s.folder.path("out.csv")));
         QVERIFY(!QFileInfo::exists(s.folder.path("out")));
         QCOMPARE(readFile(s.folder.path("out.csv")),
-                 QByteArray::fromStdString(exportChannelsCsv(s.state.image, s.state.band)));
+                 QByteArray::fromStdString(exportChannelsCsv(s.state.image(), s.state.band)));
 
         typeInto(s.folder.path("out.csv"));
         s.prompter.asked.clear();
@@ -218,11 +218,11 @@ private slots:
 
     void anUnreadableFileChangesNothing() {
         Session s;
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         s.dialogs.openAnswers = {s.folder.path("missing.csv")};
         s.form->toolClick("miImportChannels");
         QCOMPARE(s.prompter.asked.back().icon, PromptIcon::Critical);
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QVERIFY(!s.form->commandBar().tool("miUndo")->isEnabled());
     }
 };

@@ -10,6 +10,7 @@
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
 #include "gui/main_form.h"
+#include "support/image_fixture.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -49,7 +50,7 @@ struct Session : MainSession {
         writeFile(folder.path(name), imageBytes(image));
         return folder.path(name);
     }
-    void modify() { state.image.set(0x1FFF, state.image.at(0x1FFF) ^ 0xFF); }
+    void modify() { fixtureImage(state).set(0x1FFF, state.image().at(0x1FFF) ^ 0xFF); }
 };
 
 QStringList treeTexts(MainForm& form) {
@@ -190,7 +191,7 @@ private slots:
                  qPrintable(text));
         // The built-in image stands in, so a read still finds the model it expects.
         QCOMPARE(s.cell(4, 14), QStringLiteral("CALL2M"));
-        QVERIFY(s.state.image == defaultImage());
+        QVERIFY(s.state.image() == defaultImage());
     }
 
     // A settings file that cannot be one (a FIFO: never waited for) is reported, and the
@@ -268,9 +269,9 @@ private slots:
         Session s;
         MainForm& form = s.start();
         s.state.currentFileName = s.folder.path("last.dat").toStdString();
-        writeFrequency(s.state.image, 20, Side::Rx, "150.00000");
-        createChannel(s.state.image, 20);
-        const RadioImage changed = s.state.image;
+        writeFrequency(fixtureImage(s.state), 20, Side::Rx, "150.00000");
+        createChannel(fixtureImage(s.state), 20);
+        const RadioImage changed = s.state.image();
         s.prompter.answers = {answer};
         s.tool("miNew")->trigger();
         // Only the one question, however modified the image is.
@@ -280,11 +281,11 @@ private slots:
         QCOMPARE(s.lastPrompt().buttons, PromptButtons::OkCancel);
         QCOMPARE(s.lastPrompt().defaultButton, PromptAnswer::Cancel);
         if (answer == PromptAnswer::Ok) {
-            QVERIFY(s.state.image == defaultImage());
+            QVERIFY(s.state.image() == defaultImage());
             QCOMPARE(s.cell(23, 1), QString());
             QVERIFY(form.modifyCaption().endsWith("[File Name: last.dat]"));
         } else {
-            QVERIFY(s.state.image == changed);
+            QVERIFY(s.state.image() == changed);
         }
     }
 
@@ -302,12 +303,12 @@ private slots:
         QCOMPARE(s.prompter.asked.size(), std::size_t(1));
         QCOMPARE(s.lastPrompt().icon, PromptIcon::Critical);
         QVERIFY(QString::fromStdString(s.lastPrompt().text).contains("short.dat"));
-        QVERIFY(s.state.image == defaultImage());
+        QVERIFY(s.state.image() == defaultImage());
         QCOMPARE(s.state.currentFileName, std::string("Untitled"));
 
         s.dialogs.openAnswers = {std::nullopt};
         s.tool("miOpen")->trigger();
-        QVERIFY(s.state.image == defaultImage());
+        QVERIFY(s.state.image() == defaultImage());
 
         s.dialogs.openAnswers = {good};
         s.tool("miOpen")->trigger();
@@ -332,8 +333,8 @@ private slots:
         writeFile(s.folder.path("raw.dat"), imageBytes(image));
         s.dialogs.openAnswers = {s.folder.path("raw.dat")};
         s.tool("miOpen")->trigger();
-        QCOMPARE(s.state.image.at(recordAddress(30)), 0xFF);
-        QCOMPARE(s.state.image.at(recordAddress(0) + 15), 0xF0);
+        QCOMPARE(s.state.image().at(recordAddress(30)), 0xFF);
+        QCOMPARE(s.state.image().at(recordAddress(0) + 15), 0xF0);
         QVERIFY(!s.state.isImageModified());
     }
 
@@ -359,7 +360,7 @@ private slots:
         s.start();
         const QString other = s.dataFile("other.dat", "161.00000");
         s.modify();
-        const RadioImage changed = s.state.image;
+        const RadioImage changed = s.state.image();
         s.prompter.answers = {answer};
         if (answer == PromptAnswer::Yes) {
             s.dialogs.saveAnswers = {saveTo.isEmpty() ? std::optional<QString>()
@@ -385,7 +386,7 @@ private slots:
         if (opens) {
             QCOMPARE(s.cell(13, 1), QStringLiteral("161.00000"));
         } else {
-            QVERIFY(s.state.image == changed);
+            QVERIFY(s.state.image() == changed);
             QVERIFY(s.state.isImageModified());
         }
     }
@@ -430,7 +431,7 @@ private slots:
         s.dialogs.saveAnswers = {path};
         s.tool("miSave")->trigger();
         QCOMPARE(s.dialogs.filters.back(), QStringLiteral("KMX Data Files (*.dat)"));
-        QCOMPARE(readFile(path), imageBytes(s.state.image));
+        QCOMPARE(readFile(path), imageBytes(s.state.image()));
         QVERIFY(!s.state.isImageModified());
         QCOMPARE(QString::fromStdString(s.state.currentFileName), path);
         QCOMPARE(form.windowTitle(), caption); // the caption follows at the next refresh
@@ -515,7 +516,7 @@ private slots:
             QCOMPARE(s.prompter.asked.front().text, std::string("文件尚未保存，是否现在保存？"));
         }
         if (saveTo == "end.dat") {
-            QCOMPARE(readFile(s.folder.path("end.dat")), imageBytes(s.state.image));
+            QCOMPARE(readFile(s.folder.path("end.dat")), imageBytes(s.state.image()));
         }
         // Lang and Port reach the settings file only when the window really closes.
         IniFile ini;
@@ -775,11 +776,11 @@ private slots:
         MainForm& form = s.start();
         // Enough channels for several pages.
         for (int n = 20; n < 200; ++n) {
-            writeFrequency(s.state.image, n, Side::Rx, "150.00000");
-            createChannel(s.state.image, n);
-            writeTransmit(s.state.image, n, "150.00000");
+            writeFrequency(fixtureImage(s.state), n, Side::Rx, "150.00000");
+            createChannel(fixtureImage(s.state), n);
+            writeTransmit(fixtureImage(s.state), n, "150.00000");
         }
-        writeChName(s.state.image, 150, "PRN150");
+        writeChName(fixtureImage(s.state), 150, "PRN150");
         form.refreshData();
 
         s.dialogs.printToPdf = std::nullopt; // printer dialog cancelled: nothing printed
@@ -825,11 +826,11 @@ private slots:
     void radioQuestions() {
         Session s;
         s.start();
-        s.state.image.set(0x0E18, 0x55);
+        fixtureImage(s.state).set(0x0E18, 0x55);
         s.prompter.answers = {PromptAnswer::Cancel, PromptAnswer::Cancel};
         s.tool("miWrite")->trigger();
         // The current channel is stored before the question, also when it is cancelled.
-        QCOMPARE(int(s.state.image.at(0x0E18)), 0);
+        QCOMPARE(int(s.state.image().at(0x0E18)), 0);
         QCOMPARE(s.lastPrompt().text,
                  std::string("Write data to radio.\nDo you wish to continue?"));
         QCOMPARE(s.lastPrompt().icon, PromptIcon::Question);

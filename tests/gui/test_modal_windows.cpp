@@ -9,6 +9,7 @@
 #include "gui/frm_clone.h"
 #include "gui/message_box_prompter.h"
 #include "qtlink/clone_link.h"
+#include "support/image_fixture.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -44,7 +45,7 @@ private slots:
     void dialogs() {
         AppState state;
         state.settings.softName = "RadioProg";
-        state.image = defaultImage();
+        fixtureImage(state) = defaultImage();
         state.readBandLimits();
         FrmAbout about(state);
         checkFrame(about);

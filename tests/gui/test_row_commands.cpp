@@ -8,6 +8,7 @@
 #include "gui/channels/frm_channel.h"
 #include "gui/command_bar.h"
 #include "gui/grid/grid.h"
+#include "support/image_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,18 +38,18 @@ struct Session : ActiveSession {
                                                           labels->sectionSize(section) / 2));
     }
     void putChannels(std::initializer_list<std::pair<int, const char*>> channels) {
-        state.edit({"test", "test"}, [&] {
+        state.edit({"test", "test"}, [&](RadioImage& image) {
             for (const auto& [n, rx] : channels) {
-                writeFrequency(state.image, n, Side::Rx, rx);
-                createChannel(state.image, n);
+                writeFrequency(image, n, Side::Rx, rx);
+                createChannel(image, n);
             }
         });
         form->refreshData();
         state.startHistory();
     }
     QByteArray channel(int n) const {
-        return bytes(state.image, recordAddress(n), 16) +
-               bytes(state.image, ChannelNameBase + ChannelNameLength * n, 6);
+        return bytes(state.image(), recordAddress(n), 16) +
+               bytes(state.image(), ChannelNameBase + ChannelNameLength * n, 6);
     }
     int row(int n) const { return FirstChannelRow + n; }
 };
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(lines[1].contains("145.50000"));
 
         const QByteArray copied = s.channel(10) + s.channel(11) + s.channel(12);
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         s.grid().clearRowSelection();
         s.grid().setCurrent(s.row(100), ColumnRx);
         s.keys(QKeySequence::Paste);
@@ -91,7 +92,7 @@ private slots:
         QCOMPARE(s.grid().textMatrix(s.row(101), ColumnRx), QStringLiteral("146.52500"));
         QCOMPARE(s.action("miUndo").text(), QStringLiteral("Undo Paste 3 Channels"));
         s.keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QVERIFY(s.grid().textMatrix(s.row(101), ColumnRx).isEmpty());
     }
 
@@ -121,11 +122,11 @@ private slots:
         Session s;
         QApplication::clipboard()->setText("145.1\n145.2\n145.3\n");
         s.grid().setCurrent(s.row(198), ColumnRx);
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         s.prompter.answers = {PromptAnswer::No};
         s.keys(QKeySequence::Paste);
         QCOMPARE(s.prompter.asked.back().buttons, PromptButtons::YesNo);
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         s.prompter.answers = {PromptAnswer::Yes};
         s.keys(QKeySequence::Paste);
         QCOMPARE(s.grid().textMatrix(s.row(198), ColumnRx), QStringLiteral("145.10000"));
@@ -135,7 +136,7 @@ private slots:
     void deleteCutAndVfoRows() {
         Session s;
         s.putChannels({{3, "145.00000"}, {4, "146.00000"}});
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         s.clickLabel(s.row(3));
         s.clickLabel(s.row(4), Qt::ShiftModifier);
         s.keys(QKeySequence(Qt::Key_Delete));
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(s.grid().textMatrix(s.row(4), ColumnRx).isEmpty());
         QCOMPARE(s.action("miUndo").text(), QStringLiteral("Undo Delete 2 Channels"));
         s.form->toolClick("miUndo");
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
 
         // A VFO row is copied but never cut, deleted or pasted into (each says why).
         s.grid().clearRowSelection();
@@ -153,7 +154,7 @@ private slots:
         s.keys(QKeySequence::Cut);
         QVERIFY(QApplication::clipboard()->text().contains(vfo));
         s.keys(QKeySequence::Paste);
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QVERIFY(!s.action("miUndo").isEnabled());
         QCOMPARE(s.prompter.asked.size(), std::size_t(2));
     }
@@ -298,12 +299,12 @@ private slots:
         for (int row : labels) {
             s.clickLabel(row, row == labels.front() ? Qt::NoModifier : Qt::ShiftModifier);
         }
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         s.prompter.asked.clear();
         s.form->toolClick(command);
         QCOMPARE(s.prompter.asked.size(), std::size_t(1));
         QCOMPARE(s.prompter.asked[0].text, why);
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QVERIFY(!s.action("miUndo").isEnabled());
     }
 

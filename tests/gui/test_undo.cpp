@@ -46,29 +46,29 @@ private slots:
         QVERIFY(s.active);
         QVERIFY(!s.action("miUndo").isEnabled());
         QCOMPARE(s.action("miUndo").text(), QStringLiteral("Undo"));
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         const int row = FirstChannelRow + 10;
         const QString old = s.grid().textMatrix(row, ColumnRx);
 
         s.typeCell(row, ColumnRx, "145.5");
         QCOMPARE(s.grid().textMatrix(row, ColumnRx), QStringLiteral("145.50000"));
-        const RadioImage typed = s.state.image;
+        const RadioImage typed = s.state.image();
         QVERIFY(!(typed == before));
         QVERIFY(s.action("miUndo").isEnabled());
         QCOMPARE(s.action("miUndo").text(), QStringLiteral("Undo Edit Channel 10"));
 
         s.keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QCOMPARE(s.grid().textMatrix(row, ColumnRx), old);
         QVERIFY(!s.action("miUndo").isEnabled());
         QCOMPARE(s.action("miRedo").text(), QStringLiteral("Redo Edit Channel 10"));
 
         s.keys(QKeySequence(Qt::CTRL | Qt::Key_Y));
-        QVERIFY(s.state.image == typed);
+        QVERIFY(s.state.image() == typed);
         QCOMPARE(s.grid().textMatrix(row, ColumnRx), QStringLiteral("145.50000"));
         s.keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
         s.keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-        QVERIFY(s.state.image == typed);
+        QVERIFY(s.state.image() == typed);
         QVERIFY(!s.action("miRedo").isEnabled());
     }
 
@@ -85,32 +85,32 @@ private slots:
 
     void aBatchApplyIsOneStep() {
         Session s;
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         QVERIFY(driveDialog<FrmBatch>(*s.form, "miBatch", [](FrmBatch& batch) {
             batch.apply();
             batch.closeKeepingFields();
         }));
-        QVERIFY(!(s.state.image == before));
+        QVERIFY(!(s.state.image() == before));
         QCOMPARE(s.action("miUndo").text(), QStringLiteral("Undo Batch Edit"));
         s.form->toolClick("miUndo");
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QVERIFY(!s.action("miUndo").isEnabled());
         s.form->toolClick("miRedo");
-        QVERIFY(!(s.state.image == before));
+        QVERIFY(!(s.state.image() == before));
     }
 
     void aDialogsOkIsOneStepNamedAfterTheDialog() {
         Session s(1);
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         QVERIFY(driveDialog<FrmOptFeatures>(*s.form, "miCommonSet", [](FrmOptFeatures& d) {
             auto* box = child<QCheckBox>(&d, "ChkSet(19)");
             box->setChecked(!box->isChecked());
             d.okButton().click();
         }));
-        QVERIFY(!(s.state.image == before));
+        QVERIFY(!(s.state.image() == before));
         QCOMPARE(s.action("miUndo").text(), QStringLiteral("撤销可选功能"));
         s.form->toolClick("miUndo");
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QCOMPARE(s.action("miRedo").text(), QStringLiteral("重做可选功能"));
         // Cancel changes nothing and records nothing.
         QVERIFY(driveDialog<FrmOptFeatures>(*s.form, "miCommonSet", [](FrmOptFeatures& d) {
@@ -123,13 +123,13 @@ private slots:
 
     void aBandChangeWithItsChannelsIsOneStep() {
         Session s;
-        const RadioImage before = s.state.image;
+        const RadioImage before = s.state.image();
         const int band = s.state.band.code;
         s.prompter.answers = {PromptAnswer::Ok};
         s.form->channelEditor().bandSelector().setCurrentIndex(band == 0 ? 1 : 0);
-        QVERIFY(!(s.state.image == before));
+        QVERIFY(!(s.state.image() == before));
         s.form->toolClick("miUndo");
-        QVERIFY(s.state.image == before);
+        QVERIFY(s.state.image() == before);
         QCOMPARE(s.state.band.code, band);
         QCOMPARE(s.form->channelEditor().bandSelector().currentIndex(), band);
     }

@@ -6,6 +6,7 @@
 #include "link/clone_engine.h"
 #include "link/radio_identity.h"
 #include "sim/virtual_radio.h"
+#include "support/image_fixture.h"
 
 #include <QtTest>
 
@@ -27,7 +28,7 @@ struct Rig : CloneListener {
 
     explicit Rig(const RadioImage& radioMemory = defaultImage(), sim::RadioConfig config = {})
         : radio(radioMemory, std::move(config)) {
-        state.image = defaultImage();
+        fixtureImage(state) = defaultImage();
         state.readBandLimits();
         state.settings.softName = "RadioProg";
         engine.addListener(this);
@@ -107,14 +108,14 @@ private slots:
     void fullReadStagesBlocksUntilCompletion() {
         const RadioImage radioMemory = patterned(0x30);
         Rig rig(radioMemory);
-        const RadioImage before = rig.state.image;
+        const RadioImage before = rig.state.image();
         QVERIFY(rig.begin(CloneRead, 0, 383));
         QCOMPARE(rig.engine.caption(), std::string("Reading..."));
         // Handshake, model check, identify, 383 blocks: the end frame is then sent.
         rig.exchangeUntil(3 + 383);
         QVERIFY(rig.sendTimer.fire());
         QCOMPARE(rig.port.lastFrame(), Bytes{FrameEnd});
-        QVERIFY(rig.state.image == before); // nothing reaches the image before completion
+        QVERIFY(rig.state.image() == before); // nothing reaches the image before completion
         QVERIFY(rig.events.empty());
         QVERIFY(rig.recvTimer.fire());
 
@@ -126,7 +127,7 @@ private slots:
         QCOMPARE(rig.state.hardwareVersion, std::string("1.0.2"));
         for (int k = 0; k < RadioImage::RecordCount; ++k) {
             const bool transferred = k <= 383 && k != EsnBlock;
-            QVERIFY2(sameBlock(rig.state.image, transferred ? radioMemory : before, k),
+            QVERIFY2(sameBlock(rig.state.image(), transferred ? radioMemory : before, k),
                      qPrintable(QString("block %1").arg(k)));
         }
         QCOMPARE(rig.progress.back(), 100);
@@ -137,25 +138,25 @@ private slots:
     void readWithoutStoring() {
         const RadioImage radioMemory = patterned(0x41);
         Rig rig(radioMemory);
-        const RadioImage before = rig.state.image;
+        const RadioImage before = rig.state.image();
         rig.engine.storeRead = false;
         QVERIFY(rig.begin(CloneRead, EsnBlock, HardwareTextBlock));
         rig.runToEnd();
         QCOMPARE(rig.events, (std::vector<std::string>{"exit0", "closed"}));
-        QVERIFY(rig.state.image == before);
+        QVERIFY(rig.state.image() == before);
         QVERIFY(sameBlock(rig.engine.readBlocks(), radioMemory, EsnBlock));
         QVERIFY(sameBlock(rig.engine.readBlocks(), radioMemory, HardwareTextBlock));
 
         rig.engine.storeRead = true;
         QVERIFY(rig.begin(CloneRead, EsnBlock, HardwareTextBlock));
         rig.runToEnd();
-        QVERIFY(sameBlock(rig.state.image, radioMemory, EsnBlock));
-        QVERIFY(sameBlock(rig.state.image, radioMemory, HardwareTextBlock));
+        QVERIFY(sameBlock(rig.state.image(), radioMemory, EsnBlock));
+        QVERIFY(sameBlock(rig.state.image(), radioMemory, HardwareTextBlock));
     }
 
     void fullWriteSendsTheSkippedRange() {
         Rig rig;
-        rig.state.image = patterned(0x55);
+        fixtureImage(rig.state) = patterned(0x55);
         const RadioImage before = rig.radio.memory();
         QVERIFY(rig.begin(CloneWrite, 0, 383));
         QCOMPARE(rig.engine.caption(), std::string("Writting...  "));
@@ -165,7 +166,7 @@ private slots:
         for (int k = 0; k < RadioImage::RecordCount; ++k) {
             const bool sent = k <= 383 && !(k >= 237 && k <= 248) && k != 334 && k != 335;
             written += sent;
-            QVERIFY2(sameBlock(rig.radio.memory(), sent ? rig.state.image : before, k),
+            QVERIFY2(sameBlock(rig.radio.memory(), sent ? rig.state.image() : before, k),
                      qPrintable(QString("block %1").arg(k)));
         }
         QCOMPARE(written, 370);
@@ -268,12 +269,12 @@ private slots:
         QVERIFY(rig.recvTimer.fire());
         QVERIFY(rig.sendTimer.armed);
         rig.runToEnd();
-        QVERIFY(sameBlock(rig.state.image, rig.radio.memory(), 5));
+        QVERIFY(sameBlock(rig.state.image(), rig.radio.memory(), 5));
 
         // A write of block 10 whose echo ends in 0x06: the echo alone is no acknowledge, the
         // acknowledge is taken the moment it arrives, without waiting for a poll.
         Rig writer;
-        writer.state.image.set(10 * 16 + 15, Ack);
+        fixtureImage(writer.state).set(10 * 16 + 15, Ack);
         QVERIFY(writer.begin(CloneWrite, 10, 10));
         writer.exchangeUntil(3);
         QVERIFY(writer.sendTimer.fire());
@@ -357,7 +358,7 @@ private slots:
         QVERIFY(rig.engine.flagComplete);
         QCOMPARE(rig.port.written.size(), std::size_t(otherModel ? 2 : 3)); // no block frame
         QCOMPARE(rig.state.firmwareVersion, std::string("1.0.0"));
-        QVERIFY(rig.state.image == defaultImage());
+        QVERIFY(rig.state.image() == defaultImage());
     }
 
     void progressSteps() {
@@ -391,7 +392,7 @@ private slots:
         QFETCH(QString, how);
         Rig rig(patterned(0x11));
         rig.prompter.answers = {PromptAnswer::Cancel};
-        const RadioImage before = rig.state.image;
+        const RadioImage before = rig.state.image();
         QVERIFY(rig.begin(CloneRead, 0, 383));
         rig.exchangeUntil(3 + 100);
         QVERIFY(rig.sendTimer.fire());
@@ -411,7 +412,7 @@ private slots:
         }
         QVERIFY(!rig.engine.isRunning());
         QVERIFY(!rig.port.isOpen());
-        QVERIFY(rig.state.image == before);
+        QVERIFY(rig.state.image() == before);
     }
 
     // A write that ends early says how many blocks went out: the radio stores a block as its
@@ -441,7 +442,7 @@ private slots:
         QFETCH(int, blocks);
         QFETCH(bool, partly);
         Rig rig;
-        rig.state.image = patterned(0x55);
+        fixtureImage(rig.state) = patterned(0x55);
         rig.prompter.answers = {PromptAnswer::Cancel};
         if (how == "retry") {
             rig.prompter.answers = {PromptAnswer::Retry, PromptAnswer::Cancel};
@@ -485,7 +486,7 @@ private slots:
             // The count is what the radio holds of the new data.
             int stored = 0;
             for (int k = 0; k < BlockCount; ++k) {
-                stored += k != ModelBlock && sameBlock(rig.radio.memory(), rig.state.image, k);
+                stored += k != ModelBlock && sameBlock(rig.radio.memory(), rig.state.image(), k);
             }
             QCOMPARE(stored, blocks);
         }
@@ -525,7 +526,7 @@ private slots:
         QFETCH(std::string, english);
         QFETCH(std::string, chinese);
         Rig rig;
-        rig.state.image = patterned(0x55);
+        fixtureImage(rig.state) = patterned(0x55);
         rig.engine.verifyAfterWrite = true;
         rig.prompter.answers = {PromptAnswer::Cancel};
         QVERIFY(rig.begin(CloneWrite, 0, 383));
@@ -626,7 +627,7 @@ private slots:
         rig.engine.cancel();
         QVERIFY(!rig.port.isOpen());
         QCOMPARE(rig.engine.tickCountMax, 50);
-        QCOMPARE(esnText(rig.state.image), esnText(rig.radio.memory()));
+        QCOMPARE(esnText(rig.state.image()), esnText(rig.radio.memory()));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "link/radio_identity.h"
 #include "qtlink/clone_link.h"
 #include "sim/pty_radio.h"
+#include "support/image_fixture.h"
 
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -92,7 +93,7 @@ bool sameBlock(const RadioImage& a, const RadioImage& b, int k) {
 
 AppState freshState() {
     AppState state;
-    state.image = defaultImage();
+    fixtureImage(state) = defaultImage();
     state.readBandLimits();
     state.settings.softName = "RadioProg";
     return state;
@@ -109,20 +110,20 @@ private slots:
         sim::PtyRadio radio(radioMemory, {}, 0);
         QVERIFY(radio.open().ok());
         AppState state = freshState();
-        const RadioImage before = state.image;
+        const RadioImage before = state.image();
         ScriptedPrompter prompter;
         Outcome read;
         QVERIFY(transfer(state, prompter, radio.path(), CloneRead, 0, 383, read));
         QCOMPARE(read.events, (std::vector<std::string>{"exit0", "closed"}));
         for (int k = 0; k < RadioImage::RecordCount; ++k) {
             const bool transferred = k <= 383 && k != EsnBlock;
-            QVERIFY2(sameBlock(state.image, transferred ? radioMemory : before, k),
+            QVERIFY2(sameBlock(state.image(), transferred ? radioMemory : before, k),
                      qPrintable(QString("block %1").arg(k)));
         }
 
         // Write a different image back: exactly the 370 blocks of a write change.
         AppState writer = freshState();
-        writer.image = patterned(0xA1);
+        fixtureImage(writer) = patterned(0xA1);
         Outcome write;
         QVERIFY(transfer(writer, prompter, radio.path(), CloneWrite, 0, 383, write));
         QCOMPARE(write.events, (std::vector<std::string>{"exit1", "closed"}));
@@ -131,7 +132,7 @@ private slots:
         for (int k = 0; k < RadioImage::RecordCount; ++k) {
             const bool sent = k <= 383 && !(k >= 237 && k <= 248) && k != 334 && k != 335;
             changed += !sameBlock(after, radioMemory, k);
-            QVERIFY2(sameBlock(after, sent ? writer.image : radioMemory, k),
+            QVERIFY2(sameBlock(after, sent ? writer.image() : radioMemory, k),
                      qPrintable(QString("block %1").arg(k)));
         }
         QCOMPARE(changed, 370);
@@ -166,14 +167,14 @@ private slots:
         sim::PtyRadio radio(patterned(0x11), config, 0);
         QVERIFY(radio.open().ok());
         AppState writer = freshState();
-        writer.image = patterned(0x77);
-        const RadioImage sent = writer.image;
+        fixtureImage(writer) = patterned(0x77);
+        const RadioImage sent = writer.image();
         ScriptedPrompter prompter;
         Outcome write;
         QVERIFY(transfer(writer, prompter, radio.path(), CloneWrite, 0, 383, write, verify));
         QCOMPARE(write.events, events);
         QCOMPARE(int(write.verify), result);
-        QVERIFY(writer.image == sent);
+        QVERIFY(writer.image() == sent);
         QVERIFY(prompter.asked.empty()); // the caller says what went wrong
         QCOMPARE(radio.sessionsEnded(), verify ? 2 : 1);
         QCOMPARE(write.readRequests, verify ? 370 : 0);
@@ -204,10 +205,10 @@ private slots:
         sim::PtyRadio radio(defaultImage(), {0, "3.1.4", "2.0.9", {}}, 0);
         QVERIFY(radio.open().ok());
         AppState service = freshState();
-        service.image.fill(EsnAddress, 32, 0xFF);
+        fixtureImage(service).fill(EsnAddress, 32, 0xFF);
         const std::string esn = "RP-0042";
         for (std::size_t i = 0; i < esn.size(); ++i) {
-            service.image.set(EsnAddress + i, static_cast<std::uint8_t>(esn[i]));
+            fixtureImage(service).set(EsnAddress + i, static_cast<std::uint8_t>(esn[i]));
         }
         ScriptedPrompter prompter;
         Outcome write;
@@ -220,7 +221,7 @@ private slots:
         QVERIFY(
             transfer(reader, prompter, radio.path(), CloneRead, EsnBlock, HardwareTextBlock, read));
         QCOMPARE(read.events.front(), std::string("exit0"));
-        QCOMPARE(esnText(reader.image), esn);
+        QCOMPARE(esnText(reader.image()), esn);
         QCOMPARE(read.radioEsn, esn);            // a backup taken later names the radio by it
         QCOMPARE(write.radioEsn, std::string()); // a write tells nothing of the radio
         QCOMPARE(reader.firmwareVersion, std::string("3.1.4"));
@@ -258,7 +259,7 @@ private slots:
         sim::PtyRadio radio(radioMemory, config, 0, echo);
         QVERIFY(radio.open().ok());
         AppState state = freshState();
-        const RadioImage before = state.image;
+        const RadioImage before = state.image();
         ScriptedPrompter prompter;
         prompter.answers.assign(static_cast<std::size_t>(retries), PromptAnswer::Retry);
         prompter.answers.push_back(PromptAnswer::Cancel);
@@ -278,12 +279,12 @@ private slots:
         if (completes) {
             QCOMPARE(outcome.events.back(), std::string("closed"));
             QCOMPARE(outcome.events[outcome.events.size() - 2], std::string("exit0"));
-            QVERIFY(sameBlock(state.image, radioMemory, 100));
+            QVERIFY(sameBlock(state.image(), radioMemory, 100));
         } else {
             QCOMPARE(outcome.events.back(), std::string("closed"));
             QVERIFY(std::find(outcome.events.begin(), outcome.events.end(), "exit0") ==
                     outcome.events.end());
-            QVERIFY(state.image == before);
+            QVERIFY(state.image() == before);
         }
         if (fault == "silent") {
             QCOMPARE(outcome.handshakes, 3);

@@ -74,9 +74,10 @@ void ChannelRowCommands::copy() {
     }
     auto* data = new QMimeData;
     const std::string table =
-        channelsAsTable(state_.image, rows, state_.band, state_.tones, state_.lang());
+        channelsAsTable(state_.image(), rows, state_.band, state_.tones, state_.lang());
     data->setText(QString::fromStdString(table));
-    if (const std::vector<std::uint8_t> exact = encodeChannels(state_.image, channelsOfRows(rows));
+    if (const std::vector<std::uint8_t> exact =
+            encodeChannels(state_.image(), channelsOfRows(rows));
         !exact.empty()) {
         data->setData(ChannelsMimeType, QByteArray(reinterpret_cast<const char*>(exact.data()),
                                                    static_cast<qsizetype>(exact.size())));
@@ -85,7 +86,7 @@ void ChannelRowCommands::copy() {
 }
 
 void ChannelRowCommands::empty(const std::vector<int>& selected, const StepLabel& label) {
-    edit_(label, [&] { emptyChannels(state_.image, selected); });
+    edit_(label, [&](RadioImage& image) { emptyChannels(image, selected); });
 }
 
 void ChannelRowCommands::cut() {
@@ -151,7 +152,7 @@ bool ChannelRowCommands::pasteExact(int k, const std::vector<ChannelBytes>& past
     }
     const std::vector<ChannelBytes> fitting(pasted.begin(), pasted.begin() + count);
     edit_(countedLabel("Paste", "粘贴", fitting.size()),
-          [&] { pasteChannels(state_.image, k, fitting); });
+          [&](RadioImage& image) { pasteChannels(image, k, fitting); });
     std::vector<int> rows(fitting.size());
     for (int i = 0; i < count; ++i) {
         rows[static_cast<std::size_t>(i)] = k + i;
@@ -166,8 +167,8 @@ void ChannelRowCommands::pasteText(int k, const std::string& text) {
         return;
     }
     PasteReport report;
-    edit_(countedLabel("Paste", "粘贴", static_cast<std::size_t>(count)), [&] {
-        report = pasteTable(state_.image, k, text, state_.band, state_.tones, state_.lang());
+    edit_(countedLabel("Paste", "粘贴", static_cast<std::size_t>(count)), [&](RadioImage& image) {
+        report = pasteTable(image, k, text, state_.band, state_.tones, state_.lang());
     });
     std::vector<int> rows;
     for (int i = 0; i < report.pasted; ++i) {
@@ -191,7 +192,7 @@ void ChannelRowCommands::insert() {
     }
     RowResult result;
     edit_({"Insert Channel", "插入信道"},
-          [&] { result = insertChannel(state_.image, k, state_.lang()); });
+          [&](RadioImage& image) { result = insertChannel(image, k, state_.lang()); });
     if (!result.done) {
         say(PromptIcon::Warning, result.message);
     }
@@ -204,7 +205,7 @@ void ChannelRowCommands::move(int step) {
     }
     std::vector<int> moved;
     edit_(step < 0 ? StepLabel{"Move Up", "上移"} : StepLabel{"Move Down", "下移"},
-          [&] { moved = moveChannels(state_.image, selected, step); });
+          [&](RadioImage& image) { moved = moveChannels(image, selected, step); });
     if (moved == selected) {
         say(PromptIcon::Information, moveAtEndText(step, state_.lang()));
     } else {
@@ -230,7 +231,7 @@ void ChannelRowCommands::sort(SortKey key) {
         label = {"Sort by Channel Number", "按信道号排序"};
         break;
     }
-    edit_(label, [&] { sortChannels(state_.image, selected, key); });
+    edit_(label, [&](RadioImage& image) { sortChannels(image, selected, key); });
 }
 
 } // namespace radio::gui

@@ -277,8 +277,8 @@ void FrmBatch::rangeCommitted(bool first) {
 }
 
 void FrmBatch::apply() {
-    const auto change = [this] {
-        applyBatch(state().image, settings(), state().band, state().tones, random_);
+    const auto change = [this](RadioImage& image) {
+        applyBatch(image, settings(), state().band, state().tones, random_);
     };
     runEdit(edit_, state(), label_, change);
 }

@@ -237,8 +237,7 @@ void FrmChannel::refreshData() {
         const QSignalBlocker blocker(cboGenFreq_);
         cboGenFreq_->setCurrentIndex(state_.band.code);
     }
-    const ChannelRows rows =
-        refreshChannelRows(state_.image, state_.band, state_.tones, state_.lang());
+    const ChannelRows rows = refreshChannelRows(state_);
     putRow(1, rows.vfos[0], false);
     putRow(2, rows.vfos[1], false);
     for (int n = 0; n < ChannelCount; ++n) {
@@ -249,8 +248,8 @@ void FrmChannel::refreshData() {
 void FrmChannel::setCurrentCH() {
     for (int n = 0; n < ChannelCount; ++n) {
         if (!grid_->textMatrix(FirstChannelRow + n, ColumnRx).isEmpty()) {
-            state_.edit({"Set Current Channel", "设置当前信道"}, [&] {
-                state_.image.set(CurrentChannelAddress, static_cast<std::uint8_t>(n));
+            state_.edit({"Set Current Channel", "设置当前信道"}, [&](RadioImage& image) {
+                image.set(CurrentChannelAddress, static_cast<std::uint8_t>(n));
             });
             return;
         }
@@ -323,10 +322,10 @@ template <typename Edit> void FrmChannel::guarded(Edit&& edit) {
 
 void FrmChannel::commitText(int row, int col, const QString& text, const QString& formerText) {
     RowTexts texts = rowTexts(row);
-    state_.edit(cellStepLabel(row), [&] {
+    state_.edit(cellStepLabel(row), [&](RadioImage& image) {
         guarded([&] {
             const Messenger shown = messenger();
-            ChannelEditContext context{state_.image, state_.band, state_.tones, shown};
+            ChannelEditContext context{image, state_.band, state_.tones, shown};
             commitTextEdit(context, texts, row, col, formerText.toStdString(), text.toStdString());
         });
         // After a failure too: what was written before it stays written, and the row shows
@@ -339,10 +338,10 @@ void FrmChannel::chooseEntry(int row, int col, int index, const QString& text) {
     QComboBox* list = editorOfColumn(col) == EditorKind::ToneList ? cboTone_ : cboOption_;
     const unsigned value = list->itemData(index).toUInt();
     RowTexts texts = rowTexts(row);
-    state_.edit(cellStepLabel(row), [&] {
+    state_.edit(cellStepLabel(row), [&](RadioImage& image) {
         guarded([&] {
             const Messenger shown = messenger();
-            ChannelEditContext context{state_.image, state_.band, state_.tones, shown};
+            ChannelEditContext context{image, state_.band, state_.tones, shown};
             chooseListEntry(context, texts, row, col, text.toStdString(), value);
         });
     });
@@ -368,10 +367,10 @@ void FrmChannel::bandChosen(int index) {
         return;
     }
     // The band's channels and the grid refilled with them are one step.
-    state_.edit({"Change Band", "更改频段"}, [&] {
+    state_.edit({"Change Band", "更改频段"}, [&](RadioImage& image) {
         state_.band.setCode(index);
-        writeBandLimits(state_.image, state_.band.limits);
-        writeBandDefaultChannels(state_.image, index);
+        writeBandLimits(image, state_.band.limits);
+        writeBandDefaultChannels(image, index);
         emit dataRefreshRequested();
     });
 }

@@ -204,10 +204,10 @@ void FrmEmbMsg::writeToRadio() {
             state().*rows[i].reported = txtMsg_[i]->text().toStdString();
         }
     }
-    editImage([&] {
+    editImage([&](RadioImage& image) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].address) {
-                writeIdentityText(state().image, *rows[i].address, wide(txtMsg_[i]->text()));
+                writeIdentityText(image, *rows[i].address, wide(txtMsg_[i]->text()));
             }
         }
     });
