@@ -10,9 +10,9 @@
 #include "core/prompt.h"
 #include "gui/application.h"
 #include "gui/channels/frm_channel.h"
-#include "gui/dialogs.h"
-#include "gui/main_form.h"
+#include "gui/editor/dialogs.h"
 #include "gui/message_box_prompter.h"
+#include "gui/shell/main_form.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

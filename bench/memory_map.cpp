@@ -5,11 +5,11 @@
 // - a refresh: every one of the 8192 cells given a new text and the grid repainted.
 // Headless (offscreen) unless a display is set.
 #include "core/prompt.h"
-#include "gui/dialogs.h"
+#include "gui/editor/dialogs.h"
+#include "gui/editor/rule_field.h"
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
-#include "gui/main_form.h"
-#include "gui/rule_field.h"
+#include "gui/shell/main_form.h"
 #include "gui/tools/frm_memory_map.h"
 
 #include <QApplication>

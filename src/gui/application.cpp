@@ -1,8 +1,8 @@
 #include "gui/application.h"
 
-#include "gui/dialogs.h"
-#include "gui/main_form.h"
+#include "gui/editor/dialogs.h"
 #include "gui/message_box_prompter.h"
+#include "gui/shell/main_form.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "gui/message_box_prompter.h"
 
-#include "gui/modal_window.h"
+#include "gui/editor/modal_window.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 
 #include "main_session.h"
 
-#include "gui/frm_tree_view.h"
+#include "gui/shell/frm_tree_view.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/main_form.h"
+#include "gui/shell/main_form.h"
 
 #include <QApplication>
 #include <QTest>

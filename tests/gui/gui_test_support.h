@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/prompt.h"
 #include "gui/application.h"
-#include "gui/dialogs.h"
+#include "gui/editor/dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "gui_test_support.h"
 
 #include "gui/channels/frm_channel.h"
-#include "gui/command_bar.h"
 #include "gui/grid/grid.h"
-#include "gui/main_form.h"
+#include "gui/shell/command_bar.h"
+#include "gui/shell/main_form.h"
 
 #include <QAction>
 #include <QApplication>

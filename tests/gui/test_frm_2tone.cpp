@@ -1,8 +1,8 @@
 #include "drive_dialog.h"
 #include "main_session.h"
 
-#include "gui/frm_tree_view.h"
 #include "gui/grid/grid.h"
+#include "gui/shell/frm_tree_view.h"
 #include "gui/signalling/frm_2tone.h"
 #include "support/image_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "gui/channels/frm_channel.h"
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
-#include "gui/main_form.h"
+#include "gui/shell/main_form.h"
 #include "support/image_fixture.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "dialog_session.h"
 
 #include "channels/channel_record.h"
+#include "gui/editor/rule_field.h"
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
-#include "gui/rule_field.h"
 #include "gui/signalling/frm_dtmf.h"
 #include "signalling/dtmf.h"
 #include "support/image_fixture.h"

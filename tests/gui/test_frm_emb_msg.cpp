@@ -4,10 +4,10 @@
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
-#include "gui/command_bar.h"
-#include "gui/frm_tree_view.h"
 #include "gui/link/frm_emb_msg.h"
-#include "gui/main_form.h"
+#include "gui/shell/command_bar.h"
+#include "gui/shell/frm_tree_view.h"
+#include "gui/shell/main_form.h"
 #include "link/radio_identity.h"
 #include "sim/pty_radio.h"
 #include "support/image_fixture.h"

@@ -1,10 +1,10 @@
 #include "main_session.h"
 
 #include "gui/channels/frm_channel.h"
+#include "gui/editor/rule_field.h"
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
-#include "gui/main_form.h"
-#include "gui/rule_field.h"
+#include "gui/shell/main_form.h"
 #include "gui/tools/frm_memory_map.h"
 #include "support/image_fixture.h"
 

@@ -1,9 +1,9 @@
 #include "dialog_session.h"
 #include "drive_dialog.h"
 
+#include "gui/editor/rule_field.h"
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
-#include "gui/rule_field.h"
 #include "gui/signalling/frm_msk.h"
 #include "signalling/fsk.h"
 #include "support/image_fixture.h"

@@ -1,9 +1,9 @@
 #include "main_session.h"
 
-#include "gui/command_bar.h"
 #include "gui/features/frm_opt_features.h"
-#include "gui/frm_tree_view.h"
-#include "gui/main_form.h"
+#include "gui/shell/command_bar.h"
+#include "gui/shell/frm_tree_view.h"
+#include "gui/shell/main_form.h"
 #include "support/image_fixture.h"
 
 #include <QAction>

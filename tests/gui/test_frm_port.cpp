@@ -3,9 +3,9 @@
 #include "gui_test_support.h"
 
 #include "channels/default_image.h"
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 #include "gui/link/frm_port.h"
-#include "gui/main_form.h"
+#include "gui/shell/main_form.h"
 #include "link/port_device.h"
 #include "qtlink/clone_link.h"
 #include "sim/pty_radio.h"

@@ -3,10 +3,10 @@
 #include "core/frequency.h"
 #include "features/slot_tables.h"
 #include "gui/features/frm_slot_table.h"
-#include "gui/frm_tree_view.h"
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
-#include "gui/main_form.h"
+#include "gui/shell/frm_tree_view.h"
+#include "gui/shell/main_form.h"
 #include "support/image_fixture.h"
 
 #include <QGroupBox>

@@ -6,8 +6,8 @@
 #include "channels/channel_edit.h"
 #include "core/data_file.h"
 #include "gui/channels/frm_channel.h"
-#include "gui/command_bar.h"
 #include "gui/grid/grid.h"
+#include "gui/shell/command_bar.h"
 #include "gui/tools/frm_compare.h"
 
 #include <QAction>

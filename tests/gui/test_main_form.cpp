@@ -5,11 +5,11 @@
 #include "channels/default_image.h"
 #include "core/ini_file.h"
 #include "gui/channels/frm_channel.h"
-#include "gui/command_bar.h"
-#include "gui/frm_tree_view.h"
 #include "gui/grid/grid.h"
 #include "gui/grid/in_place_editor.h"
-#include "gui/main_form.h"
+#include "gui/shell/command_bar.h"
+#include "gui/shell/frm_tree_view.h"
+#include "gui/shell/main_form.h"
 #include "support/image_fixture.h"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 
 #include "channels/default_image.h"
 #include "gui/channels/frm_batch.h"
-#include "gui/frm_about.h"
-#include "gui/frm_clone.h"
 #include "gui/message_box_prompter.h"
+#include "gui/shell/frm_about.h"
+#include "gui/shell/frm_clone.h"
 #include "qtlink/clone_link.h"
 #include "support/image_fixture.h"
 

@@ -6,8 +6,8 @@
 #include "channels/channel_block.h"
 #include "channels/channel_edit.h"
 #include "gui/channels/frm_channel.h"
-#include "gui/command_bar.h"
 #include "gui/grid/grid.h"
+#include "gui/shell/command_bar.h"
 #include "support/image_fixture.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "gui/rule_field.h"
+#include "gui/editor/rule_field.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,9 +6,9 @@
 #include "channels/channel_edit.h"
 #include "gui/channels/frm_batch.h"
 #include "gui/channels/frm_channel.h"
-#include "gui/command_bar.h"
 #include "gui/features/frm_opt_features.h"
 #include "gui/grid/grid.h"
+#include "gui/shell/command_bar.h"
 
 #include <QAction>
 #include <QApplication>

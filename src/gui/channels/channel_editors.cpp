@@ -1,7 +1,7 @@
 #include "gui/channels/channel_editors.h"
 
 #include "gui/channels/frm_batch.h"
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "gui/channels/channel_row_commands.h"
 
 #include "channels/channel_edit.h"
-#include "gui/command_table.h"
 #include "gui/grid/grid.h"
+#include "gui/shell/command_table.h"
 
 #include <QApplication>
 #include <QClipboard>

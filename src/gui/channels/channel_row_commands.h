@@ -3,7 +3,7 @@
 #include "channels/channel_block.h"
 #include "core/app_state.h"
 #include "core/prompt.h"
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 #include "channels/batch_controls.h"
 #include "core/bindings.h"
 #include "core/texts.h"
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
+#include "gui/editor/rule_field.h"
 #include "gui/qt_text.h"
-#include "gui/rule_field.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "channels/batch_fill.h"
 #include "core/app_state.h"
 #include "core/prompt.h"
-#include "gui/editor_dialog.h"
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_dialog.h"
+#include "gui/editor/editor_registry.h"
 #include <QPointer>
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "gui/features/feature_editors.h"
 
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 #include "gui/features/frm_opt_features.h"
 #include "gui/features/frm_slot_table.h"
 

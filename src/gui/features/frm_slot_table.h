@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/slot_tables.h"
-#include "gui/editor_dialog.h"
+#include "gui/editor/editor_dialog.h"
 
 class QGroupBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "gui/grid/grid_edit_controller.h"
 
-#include "gui/rule_typing.h"
+#include "gui/editor/rule_typing.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "gui/link/frm_emb_msg.h"
 
 #include "core/texts.h"
-#include "gui/editor_registry.h"
-#include "gui/modal_window.h"
+#include "gui/editor/editor_registry.h"
+#include "gui/editor/modal_window.h"
 #include "link/radio_identity.h"
 
 #include <QGridLayout>

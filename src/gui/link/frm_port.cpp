@@ -2,8 +2,8 @@
 
 #include "core/settings.h"
 #include "core/texts.h"
-#include "gui/editor_registry.h"
-#include "gui/modal_window.h"
+#include "gui/editor/editor_registry.h"
+#include "gui/editor/modal_window.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>

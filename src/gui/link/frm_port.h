@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/editor_dialog.h"
+#include "gui/editor/editor_dialog.h"
 #include "qtlink/clone_link.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "gui/link/link_editors.h"
 
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 #include "gui/link/frm_emb_msg.h"
 #include "gui/link/frm_port.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/bound_controls.h"
-#include "gui/editor_dialog.h"
+#include "gui/editor/bound_controls.h"
+#include "gui/editor/editor_dialog.h"
 #include "signalling/five_tone.h"
 
 class QComboBox;

@@ -1,11 +1,11 @@
 #include "gui/signalling/frm_msk.h"
 
 #include "core/bindings.h"
+#include "gui/editor/rule_field.h"
 #include "gui/grid/grid.h"
 #include "gui/grid/grid_edit_controller.h"
 #include "gui/grid/in_place_editor.h"
 #include "gui/qt_text.h"
-#include "gui/rule_field.h"
 #include "signalling/fsk.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "gui/signalling/signalling_editors.h"
 
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 #include "gui/signalling/frm_2tone.h"
 #include "gui/signalling/frm_5tone.h"
 #include "gui/signalling/frm_dtmf.h"

@@ -1,7 +1,7 @@
 #include "gui/tools/frm_compare.h"
 
 #include "core/texts.h"
-#include "gui/modal_window.h"
+#include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
 
 #include <QDialogButtonBox>

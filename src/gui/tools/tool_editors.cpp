@@ -1,6 +1,6 @@
 #include "gui/tools/tool_editors.h"
 
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 #include "gui/tools/frm_memory_map.h"
 
 namespace radio::gui {

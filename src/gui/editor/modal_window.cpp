@@ -1,4 +1,4 @@
-#include "gui/modal_window.h"
+#include "gui/editor/modal_window.h"
 
 #include <QApplication>
 #include <QFontMetrics>

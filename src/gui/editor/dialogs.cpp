@@ -1,4 +1,4 @@
-#include "gui/dialogs.h"
+#include "gui/editor/dialogs.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>

@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/field_rule.h"
 #include "core/prompt.h"
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "gui/command_bar.h"
+#include "gui/shell/command_bar.h"
 
-#include "gui/command_table.h"
+#include "gui/shell/command_table.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -1,8 +1,8 @@
-#include "gui/file_commands.h"
+#include "gui/shell/file_commands.h"
 
 #include "channels/default_image.h"
 #include "gui/channels/channel_print.h"
-#include "gui/dialogs.h"
+#include "gui/editor/dialogs.h"
 #include "gui/qt_text.h"
 
 #include <QDate>

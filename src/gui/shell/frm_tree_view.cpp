@@ -1,4 +1,4 @@
-#include "gui/frm_tree_view.h"
+#include "gui/shell/frm_tree_view.h"
 
 #include "core/texts.h"
 

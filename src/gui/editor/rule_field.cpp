@@ -1,6 +1,6 @@
-#include "gui/rule_field.h"
+#include "gui/editor/rule_field.h"
 
-#include "gui/rule_typing.h"
+#include "gui/editor/rule_typing.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "gui/bound_controls.h"
+#include "gui/editor/bound_controls.h"
 #include "gui/qt_text.h"
 
 #include <QCheckBox>

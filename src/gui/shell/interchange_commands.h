@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/prompt.h"
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "gui/editor_dialog.h"
+#include "gui/editor/editor_dialog.h"
 
 #include "core/texts.h"
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
+#include "gui/editor/modal_window.h"
+#include "gui/editor/rule_field.h"
 #include "gui/grid/grid_edit_controller.h"
-#include "gui/modal_window.h"
-#include "gui/rule_field.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "gui/rule_typing.h"
+#include "gui/editor/rule_typing.h"
 
 #include "core/rule_typing.h"
 

@@ -1,4 +1,4 @@
-#include "gui/command_table.h"
+#include "gui/shell/command_table.h"
 
 #include "core/texts.h"
 

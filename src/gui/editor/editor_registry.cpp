@@ -1,4 +1,4 @@
-#include "gui/editor_registry.h"
+#include "gui/editor/editor_registry.h"
 
 #include "gui/channels/channel_editors.h"
 #include "gui/features/feature_editors.h"

@@ -1,12 +1,12 @@
-#include "gui/interchange_commands.h"
+#include "gui/shell/interchange_commands.h"
 
 #include "channels/channel_csv.h"
 #include "config/config_diff.h"
 #include "core/data_file.h"
 #include "core/file_io.h"
-#include "gui/command_table.h"
-#include "gui/dialogs.h"
+#include "gui/editor/dialogs.h"
 #include "gui/qt_text.h"
+#include "gui/shell/command_table.h"
 #include "gui/tools/frm_compare.h"
 
 #include <QDir>

@@ -1,18 +1,18 @@
-#include "gui/main_form.h"
+#include "gui/shell/main_form.h"
 
 #include "channels/default_image.h"
 #include "gui/channels/channel_row_commands.h"
 #include "gui/channels/frm_channel.h"
-#include "gui/command_bar.h"
-#include "gui/command_table.h"
-#include "gui/dialogs.h"
-#include "gui/file_commands.h"
-#include "gui/frm_about.h"
-#include "gui/frm_tree_view.h"
+#include "gui/editor/dialogs.h"
 #include "gui/grid/grid.h"
-#include "gui/interchange_commands.h"
 #include "gui/qt_text.h"
-#include "gui/radio_commands.h"
+#include "gui/shell/command_bar.h"
+#include "gui/shell/command_table.h"
+#include "gui/shell/file_commands.h"
+#include "gui/shell/frm_about.h"
+#include "gui/shell/frm_tree_view.h"
+#include "gui/shell/interchange_commands.h"
+#include "gui/shell/radio_commands.h"
 #include "qtlink/clone_link.h"
 
 #include <QAction>
@@ -395,14 +395,13 @@ void MainForm::openEditor(const QString& key) {
         showChannelEditor();
         return;
     }
-    EditorContext context{state_,
-                          prompter_,
-                          this,
-                          frm1_->engine(),
-                          [this](const StepLabel& label, const ImageChange& change) {
-                              edit(label, change);
-                          },
-                          stepLabelOf(key)};
+    EditorContext context{
+        state_,
+        prompter_,
+        this,
+        frm1_->engine(),
+        [this](const StepLabel& label, const ImageChange& change) { edit(label, change); },
+        stepLabelOf(key)};
     if (editors_.readsGrid(key)) {
         saveData();
     }

@@ -1,8 +1,8 @@
-#include "gui/frm_clone.h"
+#include "gui/shell/frm_clone.h"
 
 #include "core/texts.h"
+#include "gui/editor/modal_window.h"
 #include "gui/grid/grid.h"
-#include "gui/modal_window.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>

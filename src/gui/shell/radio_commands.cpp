@@ -1,8 +1,8 @@
-#include "gui/radio_commands.h"
+#include "gui/shell/radio_commands.h"
 
 #include "core/backup.h"
 #include "core/texts.h"
-#include "gui/frm_clone.h"
+#include "gui/shell/frm_clone.h"
 
 namespace radio::gui {
 

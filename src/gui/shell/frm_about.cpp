@@ -1,7 +1,7 @@
-#include "gui/frm_about.h"
+#include "gui/shell/frm_about.h"
 
 #include "core/texts.h"
-#include "gui/modal_window.h"
+#include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
 
 #include <QFrame>
