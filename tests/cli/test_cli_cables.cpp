@@ -7,6 +7,8 @@
 #include "link/radio_identity.h"
 #include "sim/pty_radio.h"
 
+#include "support/cli_run.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,11 +19,7 @@ using namespace radio;
 
 namespace {
 
-struct Run {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using test::Run;
 
 // The shipped settings file in a folder of the test's own, where the backups go too.
 class Workspace {
@@ -30,15 +28,10 @@ public:
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     Run cli(const QStringList& args) const {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", path("data"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
-                      QStringList{"--config", path("Radio.INI")} + args);
-        process.waitForFinished(120000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        // A whole read or verified write through a slow cable takes well over half a minute.
+        return test::runCli(QStringList{"--config", path("Radio.INI")} + args, environment, 120000);
     }
 
 private:
@@ -119,8 +112,9 @@ private slots:
 
         for (const auto& [radio, esn] : {std::pair{&a, "FLEET-A-0001"}, {&b, "FLEET-B-0002"}}) {
             const Run info = ws.cli({"info", "--port", radio->port()});
-            QVERIFY2(info.exitCode == 0, qPrintable(info.err));
-            QVERIFY2(info.out.startsWith(QString("ESN: ") + esn + "\n"), qPrintable(info.out));
+            QVERIFY2(info.exitCode == 0, info.err.constData());
+            QVERIFY2(info.out.startsWith((QString("ESN: ") + esn + "\n").toUtf8()),
+                     info.out.constData());
         }
 
         // The same read over a perfect cable (no pacing, no latency, no bursts).
@@ -128,10 +122,10 @@ private slots:
         QVERIFY(perfectA.open().ok());
         const Run reference = ws.cli({"read", "--port", QString::fromStdString(perfectA.path()),
                                       "-o", ws.path("reference.dat")});
-        QVERIFY2(reference.exitCode == 0, qPrintable(reference.err));
+        QVERIFY2(reference.exitCode == 0, reference.err.constData());
         const Run read = ws.cli({"read", "--port", a.port(), "-o", ws.path("read.dat")});
-        QVERIFY2(read.exitCode == 0, qPrintable(read.err));
-        QCOMPARE(read.out, QString("Reading Complete!\n"));
+        QVERIFY2(read.exitCode == 0, read.err.constData());
+        QCOMPARE(read.out, QByteArray("Reading Complete!\n"));
         QCOMPARE(fileBytes(ws.path("read.dat")), fileBytes(ws.path("reference.dat")));
         RadioImage got;
         QVERIFY(loadImageFile(ws.path("read.dat").toStdString(), got).ok());
@@ -148,10 +142,10 @@ private slots:
         const Run perfectWrite =
             ws.cli({"write", "--verify", "--port", QString::fromStdString(perfectB.path()),
                     ws.path("read.dat")});
-        QVERIFY2(perfectWrite.exitCode == 0, qPrintable(perfectWrite.err));
+        QVERIFY2(perfectWrite.exitCode == 0, perfectWrite.err.constData());
         const Run write = ws.cli({"write", "--verify", "--port", b.port(), ws.path("read.dat")});
-        QVERIFY2(write.exitCode == 0, qPrintable(write.err));
-        QCOMPARE(write.out, QString("Write Successful!\n"));
+        QVERIFY2(write.exitCode == 0, write.err.constData());
+        QCOMPARE(write.out, QByteArray("Write Successful!\n"));
         QVERIFY(write.err.contains("Verifying..."));
         const RadioImage twin = perfectB.memory();
         QVERIFY(!(twin == memoryB));

@@ -13,10 +13,13 @@ struct Run {
     QByteArray err;
 };
 
-inline Run runCli(const QStringList& args) {
+inline Run runCli(const QStringList& args,
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                  int timeoutMs = 30000) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
-    process.waitForFinished(30000);
+    process.waitForFinished(timeoutMs);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 

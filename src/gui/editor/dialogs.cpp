@@ -6,6 +6,17 @@
 #include <QPrinter>
 
 namespace radio::gui {
+namespace {
+
+// The file the user picked; nothing when the dialog was cancelled.
+std::optional<QString> chosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
+} // namespace
 
 std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& initialPath,
                                                const QString& filter, const FileDialogText& text) {
@@ -15,10 +26,7 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& i
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.selectFile(initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().front();
+    return chosenFile(dialog);
 }
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& initialPath,
@@ -30,10 +38,7 @@ std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& i
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().front();
+    return chosenFile(dialog);
 }
 
 bool QtDialogs::setUpPrinter(QWidget* parent, QPrinter& printer) {
