@@ -1,0 +1,3 @@
+#include "fleet/fleet_report.h"
+
+namespace radio {} // namespace radio

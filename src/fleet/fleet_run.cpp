@@ -1,0 +1,3 @@
+#include "fleet/fleet_run.h"
+
+namespace radio {} // namespace radio

@@ -1,0 +1,3 @@
+#include "fleet/per_radio.h"
+
+namespace radio {} // namespace radio

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/radio_image.h"
+#include "core/status.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace radio {
+
+// The values each radio of a fleet gets of its own (DTMF ANI, PTT ID codes, FSK ID and local
+// name, 5-Tone ID, ...): a CSV whose first column is "esn" (or "port") and whose other headers
+// are paths of show --json ("/dtmf/ani", "/fsk/id_code"). An empty cell leaves that value as
+// the common image has it.
+struct PerRadioRow {
+    int line = 0;                    // the row's line in the file, from 1
+    std::string key;                 // the ESN or the port
+    std::vector<std::string> values; // one per path, in the order of the headers
+};
+
+struct PerRadioTable {
+    bool byPort = false;            // the first column is "port"
+    std::vector<std::string> paths; // the other headers
+    std::vector<PerRadioRow> rows;
+};
+
+// Reads the table (separator, quotes, UTF-8/UTF-16 as CSV import takes them). A first header
+// other than esn/port, a header that is no path, a path given twice, a row with more cells than
+// headers or a key given twice is a failure naming its line.
+Status readPerRadioTable(std::string_view text, PerRadioTable& table);
+
+// The row of a radio: by ESN, or by port (the name as given or another name of the same
+// device); nullptr when it has none.
+const PerRadioRow* findRow(const PerRadioTable& table, std::string_view esn, std::string_view port);
+
+// Sets the row's values in image through the rules of apply (each value read as the kind show
+// prints at its path); on failure image is left as it was and the failure names the row's
+// line, the path and the reason. applied receives the values set, path and text.
+Status applyPerRadioRow(const PerRadioTable& table, const PerRadioRow& row, RadioImage& image,
+                        int lang,
+                        std::vector<std::pair<std::string, std::string>>* applied = nullptr);
+
+// Every row applied to a copy of image, before anything is sent: every refusal listed (line,
+// path, reason), image untouched.
+Status checkPerRadioTable(const PerRadioTable& table, const RadioImage& image, int lang);
+
+} // namespace radio

@@ -1,0 +1,3 @@
+#include "fleet/radio_history.h"
+
+namespace radio {} // namespace radio
