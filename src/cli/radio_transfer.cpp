@@ -25,6 +25,7 @@ public:
     CliPrompter(std::ostream& err, int retries) : err_(err), retriesLeft_(retries) {}
     PromptAnswer ask(const Prompt& prompt) override {
         endProgressLine();
+        lastText = prompt.text;
         err_ << "radioprog-cli: " << prompt.text;
         if (prompt.buttons != PromptButtons::RetryCancel) {
             err_ << "\n";
@@ -39,6 +40,7 @@ public:
         return PromptAnswer::Cancel;
     }
     std::function<void()> endProgressLine = [] {};
+    std::string lastText;
 
 private:
     std::ostream& err_;
@@ -185,7 +187,8 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
 }
 
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
-                const std::function<int(CloneEngine&)>& onComplete) {
+                const std::function<int(CloneEngine&)>& onComplete,
+                const std::function<void(const TransferEnd&)>& onEnd) {
     std::unique_ptr<QCoreApplication> app;
     static int argc = 1;
     static char name[] = "radioprog-cli";
@@ -269,6 +272,9 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
     engine.removeListener(&progress);
+    if (onEnd) {
+        onEnd({engine, progress.completed, interrupted, prompter.lastText, status});
+    }
     return status;
 }
 

@@ -45,7 +45,16 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
 // after any block went out to the radio says so and gives ExitPartlyWritten; a verified write
 // whose blocks read back differently (or could not be read back, or whose reading back was
 // stopped) says so and gives ExitNotVerified.
+// onEnd, where given, hears how the transfer ended, however it ended, before the engine goes.
+struct TransferEnd {
+    const CloneEngine& engine;
+    bool completed = false;   // CloneExit came
+    bool interrupted = false; // Ctrl+C or another stop signal
+    std::string lastMessage;  // the last thing the engine said (a failure's text)
+    int status = 0;           // the exit status the transfer gives
+};
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
-                const std::function<int(CloneEngine&)>& onComplete);
+                const std::function<int(CloneEngine&)>& onComplete,
+                const std::function<void(const TransferEnd&)>& onEnd = {});
 
 } // namespace radio::cli
