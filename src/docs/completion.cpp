@@ -220,9 +220,9 @@ private:
 
 ArgumentKind argumentKind(std::string_view option, std::string_view argument) {
     static const std::map<std::string_view, ArgumentKind> byOption = {
-        {"--config", ArgumentKind::IniFile},
-        {"--port", ArgumentKind::Port},
-        {"--link", ArgumentKind::AnyFile},
+        {"--config", ArgumentKind::IniFile},    {"--port", ArgumentKind::Port},
+        {"--link", ArgumentKind::AnyFile},      {"--report", ArgumentKind::JsonFile},
+        {"--per-radio", ArgumentKind::CsvFile},
     };
     static const std::map<std::string_view, ArgumentKind> byExtension = {
         {".dat", ArgumentKind::DataFile},
@@ -261,7 +261,8 @@ ArgumentKind argumentKind(std::string_view option, std::string_view argument) {
     if (const auto found = byArgument.find(argument); found != byArgument.end()) {
         return found->second;
     }
-    return ArgumentKind::AnyFile;
+    // An ESN, a name, a text: offering files there would only be in the way.
+    return ArgumentKind::None;
 }
 
 CommandLineSpec commandLineSpec(const HelpDocument& help) {

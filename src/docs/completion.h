@@ -49,8 +49,9 @@ struct CommandLineSpec {
 };
 
 // The kind of an option's argument or a positional argument: by the option first (--port,
-// --config), then by the metavariable (FILE is a data file, IN.csv a CSV file). A new option
-// with a new kind of argument is one row in the tables of completion.cpp.
+// --config), then by the metavariable's extension (IN.csv, OUT.json), then by the metavariable
+// (FILE is a data file, P a port); any other is a value to type. A new option with a new kind
+// of argument is one row in the tables of completion.cpp.
 ArgumentKind argumentKind(std::string_view option, std::string_view argument);
 
 // Commands from the "Commands" section (the name, then its usage); the options of a command

@@ -438,7 +438,7 @@ std::string fishCompletion(const CommandLineSpec& spec) {
             set skip 0
         else if string match -q -- '-?*' $word
             if contains -- "$command $word" )" +
-           joined(takesWord) + R"(
+           joined(takesWord, " \\\n                    ") + R"(
                 set skip 1
             end
         else if test -z "$command"

@@ -213,7 +213,8 @@ private slots:
         row("--retry", "N", ArgumentKind::None);
         row("--firmware", "X.Y.Z", ArgumentKind::None);
         row("--save", "DIR", ArgumentKind::Directory);
-        row("--new", "THING", ArgumentKind::AnyFile);
+        row("--link", "PATH", ArgumentKind::AnyFile);
+        row("--esn", "ESN", ArgumentKind::None);
     }
     void argumentKinds() {
         QFETCH(QString, option);
