@@ -144,6 +144,9 @@ std::string manPage(const HelpDocument& document, const ManPageInfo& info) {
     std::string page = ".\\\" Made from the help of " + info.program + " when it is built.\n";
     page += ".TH \"" + escaped(upper(info.program)) + "\" \"" + info.section + "\" \"" + info.date +
             "\" \"" + escaped(info.version) + "\" \"" + info.manual + "\"\n";
+    // Paths and option names are not to be split at a line's end, nor lines spread to the
+    // margin around them.
+    page += ".nh\n.ad l\n";
 
     page += ".SH NAME\n";
     std::string name = escaped(info.program);
