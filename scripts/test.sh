@@ -2,6 +2,9 @@
 # Sets up and builds, then runs the whole test suite headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Beside the build, the tests need the package's tools and checkers, man, and the shells
+# whose completion they try.
+scripts/apt-install.sh dpkg-dev file lintian desktop-file-utils appstream man-db zsh fish
 scripts/bootstrap.sh build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"

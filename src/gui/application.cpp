@@ -48,7 +48,11 @@ void printUsage() {
                  "                  a FILE that does not exist is an error: the program says so\n"
                  "                  (here and in a message box) and ends with status 1\n"
                  "  -h, --help      show this help\n"
-                 "  --version       show the version\n";
+                 "  --version       show the version\n\n"
+                 "Exit status:\n"
+                 "  0   the program was closed\n"
+                 "  1   the settings file --config names does not exist, or the program failed\n"
+                 "  2   usage\n";
 }
 
 } // namespace

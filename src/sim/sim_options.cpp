@@ -33,7 +33,12 @@ const char* const SimUsage =
     "  --fault KIND         silent, nak, stall@K, garble@K, drop@K or hangup@K (K: block);\n"
     "                       corrupt@K acknowledges block K but stores other bytes\n"
     "  -h, --help           show this help\n"
-    "  --version            show the version\n";
+    "  --version            show the version\n\n"
+    "Exit status:\n"
+    "  0   stopped by Ctrl+C, SIGTERM or SIGHUP (the memory saved where --save asks)\n"
+    "  1   the image could not be read, the terminal could not be made, the memory could not\n"
+    "      be saved, or the terminal was closed (hangup@K)\n"
+    "  2   usage\n";
 
 Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options) {
     for (std::size_t i = 0; i < args.size(); ++i) {

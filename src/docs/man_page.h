@@ -1,0 +1,26 @@
+#pragma once
+
+#include "docs/help_text.h"
+
+#include <string>
+
+namespace radio::docs {
+
+struct ManPageInfo {
+    std::string program; // "radioprog-cli"
+    std::string version; // the footer's source: "radioprog 1.0.8"
+    std::string date;    // "2026-12-17"
+    std::string section = "1";
+    std::string manual = "User Commands";
+};
+
+inline constexpr std::string_view NameTitle = "Name";
+
+// The manual page (man(7) macros) of a program from its help merged with the sections its
+// help does not hold: "Name" (the one-line description), a longer description, files,
+// examples. The synopsis is the usage line, and for a program of commands one line per
+// command. Options, commands, file paths and metavariables (FILE, IN.csv) are set in bold or
+// italics; every other character is the help's own.
+std::string manPage(const HelpDocument& document, const ManPageInfo& info);
+
+} // namespace radio::docs
