@@ -33,6 +33,7 @@ public:
     QStringList filters;
     std::vector<FileDialogText> texts; // title and default suffix of each dialog asked for
     int previews = 0;
+    QStringList shownFolders; // what Show Folder would have opened
 
     std::optional<QString> openFileName(QWidget*, const QString& initialPath, const QString& filter,
                                         const FileDialogText& text = {}) override {
@@ -57,6 +58,7 @@ public:
         printer.setFromTo(fromPage, toPage);
         return true;
     }
+    void showFolder(const QString& folder) override { shownFolders << folder; }
     void preview(QWidget*, QPrinter& printer,
                  const std::function<void(QPrinter&)>& paint) override {
         ++previews;

@@ -25,6 +25,7 @@
 #include "gui/signalling/frm_dtmf.h"
 #include "gui/signalling/frm_msk.h"
 #include "gui/tools/frm_compare.h"
+#include "gui/tools/frm_history.h"
 #include "gui/tools/frm_memory_map.h"
 #include "qtlink/qt_serial_port.h"
 #include "signalling/dtmf.h"
@@ -70,6 +71,7 @@ public:
         return true;
     }
     void preview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
+    void showFolder(const QString&) override {}
     QString pdf;
 };
 
@@ -143,6 +145,29 @@ void saveCompare(const AppState& state, QWidget& window, const QString& folder,
     compare.show();
     QApplication::processEvents();
     save(compare, folder, "compare-" + language);
+}
+
+// File > Radio History… with a fleet write, a single write that stopped part way and backups.
+void saveHistory(const AppState& state, QWidget& window, const QString& folder,
+                 const QString& language) {
+    const std::time_t t = 1797476645;
+    const std::string backups = "/home/club/.local/share/radioprog/backups/";
+    const std::string reports = "/home/club/.local/share/radioprog/reports/";
+    std::vector<HistoryEntry> entries = {
+        {t + 600, "RP24A0001", 2, "verified", "/dev/ttyUSB0",
+         reports + "20261217-031405-write.json", backups + "20261217-031340-RP24A0001.dat", ""},
+        {t + 600, "RP24A0002", 0, "verified", "/dev/ttyUSB1",
+         reports + "20261217-031405-write.json", backups + "20261217-031341-RP24A0002.dat", ""},
+        {t + 600, "RP24A0003", 1, "failed", "/dev/ttyUSB2", reports + "20261217-031405-write.json",
+         "", ""},
+        {t + 300, "", 2, "partial", "/dev/ttyUSB0", reports + "20261217-030905-write.json", "", ""},
+        {t, "RP24A0001", 2, "read", "", backups + "20261217-030405-RP24A0001.dat", "", ""},
+        {t - 86400, "", 2, "read", "", backups + "20261216-030405.dat", "", ""},
+    };
+    FrmHistory history(entries, QString::fromStdString(backups), state.lang(), {}, &window);
+    history.show();
+    QApplication::processEvents();
+    save(history, folder, "history-" + language);
 }
 
 // The ESN dialog as it opens (the read under way: "1.0.0" whatever an earlier transfer
@@ -352,6 +377,7 @@ int main(int argc, char** argv) {
                 [&](RadioImage& image) { writeChName(image, 0, "SHOT"); });
     saveEditMenu(window, folder, "en");
     saveCompare(state, window, folder, "en");
+    saveHistory(state, window, folder, "en");
 
     window.toolClick("miPrint");
     std::cout << dialogs.pdf.toStdString() << "\n";
@@ -362,6 +388,7 @@ int main(int argc, char** argv) {
     saveChannelEditors(window, folder, "zh");
     saveEditMenu(window, folder, "zh");
     saveCompare(state, window, folder, "zh");
+    saveHistory(state, window, folder, "zh");
 
     // The transfer window half way through a read from a virtual radio at 9600 baud, in
     // both languages and with the trace.

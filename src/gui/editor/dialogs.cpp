@@ -1,5 +1,6 @@
 #include "gui/editor/dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -56,6 +57,10 @@ void QtDialogs::preview(QWidget* parent, QPrinter& printer,
                      [&paint](QPrinter* target) { paint(*target); });
     dialog.resize(900, 700);
     dialog.exec();
+}
+
+void Dialogs::showFolder(const QString& folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 } // namespace radio::gui

@@ -36,6 +36,8 @@ public:
     // Shows the pages paint draws, with the preview's own print button.
     virtual void preview(QWidget* parent, QPrinter& printer,
                          const std::function<void(QPrinter&)>& paint) = 0;
+    // Opens folder in the desktop's file manager.
+    virtual void showFolder(const QString& folder);
 };
 
 class QtDialogs : public Dialogs {

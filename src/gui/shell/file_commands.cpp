@@ -70,10 +70,17 @@ void FileCommands::open() {
     if (!chosen) {
         return;
     }
-    const std::string path = chosen->toStdString();
+    load(chosen->toStdString());
+}
+
+bool FileCommands::openFile(const std::string& path) {
+    return askToSaveChanges() && load(path);
+}
+
+bool FileCommands::load(const std::string& path) {
     if (const Status loaded = state_.loadImageFile(path); !loaded) {
         say(PromptIcon::Critical, loaded.error());
-        return;
+        return false;
     }
     state_.currentFileName = path;
     state_.readBandLimits();
@@ -83,6 +90,7 @@ void FileCommands::open() {
     state_.startHistory();
     window_.updateCaption();
     state_.radioReadActive = false;
+    return true;
 }
 
 bool FileCommands::save() {

@@ -35,6 +35,9 @@ public:
 
     void newImage();
     void open();
+    // Opens the data file at path as Open does once a file is chosen, after the same question
+    // about unsaved changes; true when it was loaded.
+    bool openFile(const std::string& path);
     // true when the image was saved.
     bool save();
     void print();
@@ -43,6 +46,7 @@ public:
     bool askToSaveChanges();
 
 private:
+    bool load(const std::string& path);
     void setUpPrintJob(QPrinter& printer) const;
     void say(PromptIcon icon, const std::string& text) const;
 

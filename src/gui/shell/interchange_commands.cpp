@@ -93,17 +93,20 @@ void InterchangeCommands::compareWith() {
     const std::optional<QString> chosen =
         dialogs_.openFileName(window_.parent, qs(state_.currentFileName),
                               QStringLiteral("Data File(*.dat)"), {title("miCompare")});
-    if (!chosen) {
-        return;
+    if (chosen) {
+        compareWithFile(*chosen);
     }
+}
+
+void InterchangeCommands::compareWithFile(const QString& path) {
     RadioImage other;
-    if (const Status loaded = loadImageFile(chosen->toStdString(), other); !loaded) {
+    if (const Status loaded = loadImageFile(path.toStdString(), other); !loaded) {
         say(PromptIcon::Critical, loaded.error());
         return;
     }
     const std::vector<DiffEntry> entries =
         diffImages(state_.image(), other, state_.tones, state_.lang());
-    FrmCompare window(QFileInfo(*chosen).fileName(), entries, state_.lang(), window_.parent);
+    FrmCompare window(QFileInfo(path).fileName(), entries, state_.lang(), window_.parent);
     window.exec();
 }
 

@@ -32,6 +32,8 @@ public:
     void importChannels();
     // Lists what differs between the image and a data file the user picks.
     void compareWith();
+    // The Compare With window for the data file at path.
+    void compareWithFile(const QString& path);
 
 private:
     void say(PromptIcon icon, const std::string& text) const;

@@ -13,6 +13,7 @@
 #include "gui/shell/frm_tree_view.h"
 #include "gui/shell/interchange_commands.h"
 #include "gui/shell/radio_commands.h"
+#include "gui/tools/frm_history.h"
 #include "qtlink/clone_link.h"
 
 #include <QAction>
@@ -295,6 +296,7 @@ void MainForm::buildCommands() {
         {"miImportChannels", committed([this] { interchange_->importChannels(); })},
         {"miExportChannels", committed([this] { interchange_->exportChannels(); })},
         {"miCompare", committed([this] { interchange_->compareWith(); })},
+        {"miHistory", committed([this] { showHistory(); })},
         {"miPrintPreview", committed([this] { files_->printPreview(); })},
         {"miExit", [this] { close(); }},
         {"miUndo", [this] { undo(); }},
@@ -454,6 +456,16 @@ void MainForm::closeEvent(QCloseEvent* event) {
                  "\n" + stored.error()});
     }
     event->accept();
+}
+
+void MainForm::showHistory() {
+    FrmHistory window(radioHistory(), qs(defaultBackupFolder()), state_.lang(),
+                      {[this](const std::string& path) { return files_->openFile(path); },
+                       [this](const std::string& path) { interchange_->compareWithFile(qs(path)); },
+                       [this] { toolClick("miWrite"); },
+                       [this](const QString& folder) { dialogs_.showFolder(folder); }},
+                      this);
+    window.exec();
 }
 
 } // namespace radio::gui

@@ -90,6 +90,8 @@ private:
     StepLabel stepLabelOf(const QString& key) const;
     void applyViewFlags();
     void showChannelEditor();
+    // File > Radio History: every backup and report, to open, compare or write again.
+    void showHistory();
     void say(PromptIcon icon, const std::string& text, bool withTitle = true);
     QString caption(const char* english, const char* chinese) const;
     // The window's caption. The multiple-document area retitles the frame when its child is
