@@ -4,7 +4,11 @@
 
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #ifndef _WIN32
+#include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +19,9 @@ namespace radio {
 QtSerialPort::QtSerialPort() {
     QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
         if (bytesArrived) {
+            inNotice_ = true;
             bytesArrived();
+            inNotice_ = false;
         }
     });
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
@@ -74,6 +80,13 @@ Status QtSerialPort::open(const std::string& name) {
         port_.clearError();
     }
     fault_.clear();
+    wakeAfter_ = 0;
+#ifndef _WIN32
+    line_.reset();
+    if (termios tio{}; ::tcgetattr(port_.handle(), &tio) == 0) {
+        line_ = tio;
+    }
+#endif
     return Status::success();
 }
 
@@ -120,6 +133,7 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     if (!port_.isOpen()) {
         return Status::failure(notOpenText());
     }
+#ifdef _WIN32
     // Take what the system holds for us as well, not only what the port's notifier has
     // buffered so far: a poll that runs before the notifier must not mistake bytes that are
     // already here for a stalled reply. The notice is blocked so no callback runs inside.
@@ -129,10 +143,53 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     }
     const QByteArray data = port_.readAll();
     out.insert(out.end(), data.begin(), data.end());
+#else
+    // What the port's notifier buffered came first; then whatever the system holds for us,
+    // read straight from the line: with VMIN raised the notifier does not see a part of a
+    // reply, and a poll must not mistake bytes that are already here for a stalled reply.
+    const QByteArray data = port_.readAll();
+    out.insert(out.end(), data.begin(), data.end());
+    std::uint8_t chunk[256];
+    while (!inNotice_) {
+        const ssize_t got = ::read(port_.handle(), chunk, sizeof chunk);
+        if (got > 0) {
+            out.insert(out.end(), chunk, chunk + got);
+            if (static_cast<std::size_t>(got) == sizeof chunk) {
+                continue;
+            }
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && fault_.empty()) {
+            fault_ = faultText(std::strerror(errno));
+        }
+        break;
+    }
+#endif
     if (!fault_.empty()) {
         return Status::failure(fault_);
     }
     return Status::success();
+}
+
+void QtSerialPort::awaitBytes(std::size_t count) {
+#ifdef _WIN32
+    (void)count;
+#else
+    // In raw mode with VTIME 0 the line discipline reports the port readable only once VMIN
+    // characters wait: the event loop wakes once per reply instead of once per character.
+    const int wake = static_cast<int>(std::clamp<std::size_t>(count, 1, 255));
+    if (!port_.isOpen() || wake == wakeAfter_) {
+        return;
+    }
+    if (!line_) {
+        return;
+    }
+    line_->c_cc[VMIN] = static_cast<cc_t>(wake);
+    line_->c_cc[VTIME] = 0;
+    if (::tcsetattr(port_.handle(), TCSANOW, &*line_) == 0) {
+        wakeAfter_ = wake;
+    }
+#endif
 }
 
 std::string QtSerialPort::notOpenText() const {
