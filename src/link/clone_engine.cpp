@@ -160,6 +160,9 @@ void CloneEngine::sendTick() {
     Frame frame = frameFor(stepNow_, phaseMode(), state_.image());
     recvLength_ = frame.replyLength;
     sent_ = std::move(frame.bytes);
+    // Whatever came before the frame is no part of its reply; dropped before the frame goes,
+    // so that a radio answering at once loses nothing.
+    port_.discardInput();
     if (const Status written = port_.write(sent_); !written) {
         fail(written.error());
         return;
@@ -169,7 +172,6 @@ void CloneEngine::sendTick() {
     if (phaseMode() == CloneWrite && stepNow_ >= 0 && stepNow_ < BlockCount) {
         written_.set(static_cast<std::size_t>(stepNow_));
     }
-    port_.discardInput();
     trace("PC       : ", sent_);
     if (generation != generation_) {
         return;

@@ -116,6 +116,28 @@ Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!fault_.empty()) {
         return Status::failure(fault_);
     }
+#ifndef _WIN32
+    // Straight onto the line when nothing waits before it: the frame leaves now, not on the
+    // event loop's next pass, and no write notice wakes the loop twice more.
+    if (port_.bytesToWrite() == 0) {
+        for (;;) {
+            const ssize_t put = ::write(port_.handle(), bytes.data(), bytes.size());
+            if (put >= 0) {
+                bytes = bytes.subspan(static_cast<std::size_t>(put));
+            } else if (errno == EINTR) {
+                continue;
+            } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                fault_ = faultText(std::strerror(errno));
+                return Status::failure(fault_);
+            }
+            break;
+        }
+        if (bytes.empty()) {
+            return Status::success();
+        }
+    }
+#endif
+    // The rest goes when the line takes it.
     const auto size = static_cast<qint64>(bytes.size());
     if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
         return Status::failure(port_.errorString().toStdString());
