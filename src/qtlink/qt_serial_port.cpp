@@ -15,6 +15,20 @@
 #endif
 
 namespace radio {
+namespace {
+
+// The port's own read came after a poll had already read the line dry in the same pass of the
+// event loop: it found nothing, which is no fault (the next read turns its notice on again).
+bool nothingToRead(const QSerialPort& port) {
+#ifdef _WIN32
+    (void)port;
+    return false;
+#else
+    return port.errorString() == QString::fromLocal8Bit(std::strerror(EAGAIN));
+#endif
+}
+
+} // namespace
 
 QtSerialPort::QtSerialPort() {
     QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
@@ -30,6 +44,10 @@ QtSerialPort::QtSerialPort() {
                          case QSerialPort::ResourceError:
                          case QSerialPort::ReadError:
                          case QSerialPort::WriteError:
+                             if (nothingToRead(port_)) {
+                                 port_.clearError();
+                                 break;
+                             }
                              if (port_.isOpen() && fault_.empty()) {
                                  fault_ = faultText(port_.errorString().toStdString());
                              }
