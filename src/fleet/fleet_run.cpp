@@ -1,3 +1,516 @@
 #include "fleet/fleet_run.h"
 
-namespace radio {} // namespace radio
+#include "core/data_file.h"
+#include "core/file_io.h"
+#include "link/clone_engine.h"
+#include "link/port_device.h"
+#include "link/radio_identity.h"
+#include "qtlink/clone_link.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace radio {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The blocks a transfer of first..last moves in mode, as the engine walks them.
+int blocksOf(int first, int last, int mode) {
+    int count = 0;
+    for (int k = first; k != StepEnd && k <= last; k = nextBlock(k, last, mode)) {
+        ++count;
+    }
+    return count;
+}
+
+// A name that stays one plain file name: letters, digits, '-' and '_' kept, the rest '_'.
+std::string plainName(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                           (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+        name += plain ? c : '_';
+    }
+    return name;
+}
+
+// Saves image as folder/<name>.dat, or <name>-2.dat, -3 ... when taken: a file already there
+// (another radio's, or one of an earlier inventory) is never written over.
+Status saveInventoryFile(const std::string& folder, const std::string& name,
+                         const RadioImage& image, std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto& bytes = image.bytes();
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate =
+            (std::filesystem::path(folder) /
+             (name + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".dat"))
+                .string();
+        bool taken = false;
+        Status saved = saveNewFile(candidate, data, taken);
+        if (taken) {
+            continue;
+        }
+        if (saved) {
+            path = candidate;
+        }
+        return saved;
+    }
+    return Status::failure(folder + ": no free file name for " + name);
+}
+
+std::vector<std::array<std::uint8_t, ModelByteCount>> everyModel() {
+    return {modelBytesOfBand(2), modelBytesOfBand(0), modelBytesOfBand(1)};
+}
+
+} // namespace
+
+std::string stageText(FleetStage stage, int lang) {
+    switch (stage) {
+    case FleetStage::Waiting:
+        return std::string(pick(lang, "waiting", "等待中"));
+    case FleetStage::Identifying:
+        return std::string(pick(lang, "identifying", "正在识别"));
+    case FleetStage::BackingUp:
+        return std::string(pick(lang, "backing up", "正在备份"));
+    case FleetStage::Writing:
+        return std::string(pick(lang, "writing", "正在写入"));
+    case FleetStage::Verifying:
+        return std::string(pick(lang, "verifying", "正在校验"));
+    case FleetStage::Reading:
+        return std::string(pick(lang, "reading", "正在读取"));
+    case FleetStage::Done:
+        return std::string(pick(lang, "done", "完成"));
+    }
+    return {};
+}
+
+// One radio of the run: its own state, engine, port and timers. It answers the engine's
+// questions itself (never waiting for anybody) and moves from stage to stage when a transfer
+// closes.
+struct FleetRun::Radio : CloneListener, Prompter {
+    Radio(FleetRun& run, std::size_t index, std::string port) : run(run), index(index) {
+        info.port = port;
+        info.outcome.port = std::move(port);
+        const AppState& base = run.base_;
+        state.settings = base.settings;
+        state.settingsLocation = base.settingsLocation;
+        state.tones = base.tones;
+        state.setLanguage(base.lang());
+        state.band = base.band;
+        state.appFolder = base.appFolder;
+    }
+    ~Radio() override {
+        if (link) {
+            link->engine().cancel();
+            link->engine().removeListener(this);
+        }
+    }
+
+    FleetRun& run;
+    std::size_t index;
+    FleetRadio info;
+    AppState state;
+    std::unique_ptr<QtCloneLink> link;
+    QObject guard; // deferred steps die with the radio
+    bool active = false;
+    bool completed = false; // the stage's transfer completed (CloneExit)
+    int retriesLeft = 0;
+    std::string lastMessage;
+    RadioImage identity; // the ESN read's blocks
+    bool haveIdentity = false;
+    RadioImage toSend;
+    Clock::time_point startedAt;
+
+    int lang() const { return state.lang(); }
+    CloneEngine& engine() { return link->engine(); }
+
+    PromptAnswer ask(const Prompt& prompt) override {
+        if (prompt.buttons == PromptButtons::RetryCancel) {
+            if (retriesLeft > 0) {
+                --retriesLeft;
+                return PromptAnswer::Retry;
+            }
+            lastMessage = prompt.text;
+            return PromptAnswer::Cancel;
+        }
+        lastMessage = prompt.text;
+        return PromptAnswer::Ok;
+    }
+
+    void cloneProgress(int percent) override {
+        int block = info.stage == FleetStage::Writing ? engine().blocksWritten()
+                                                      : percent * info.blocks / 100;
+        block = std::clamp(block, 0, info.blocks);
+        if (block != info.block) {
+            info.block = block;
+            run.tell(index);
+        }
+    }
+    void cloneCaption(const std::string&) override {
+        // The read-back of a verified write is a session of its own on the same engine.
+        if (info.stage == FleetStage::Writing && engine().verifying()) {
+            info.outcome.blocksWritten = engine().blocksWritten();
+            setStage(FleetStage::Verifying, info.outcome.blocksWritten);
+        }
+    }
+    void cloneExit(int) override { completed = true; }
+    void cloneClosed() override {
+        // The next session opens the port again: not from within the engine's own call.
+        QTimer::singleShot(0, &guard, [this] { stageClosed(); });
+    }
+
+    void setStage(FleetStage stage, int blocks) {
+        info.stage = stage;
+        info.block = 0;
+        info.blocks = blocks;
+        run.tell(index);
+    }
+
+    void begin() {
+        if (!link) {
+            link = std::make_unique<QtCloneLink>(state, *this);
+            engine().addListener(this);
+        }
+        active = true;
+        startedAt = Clock::now();
+        retriesLeft = run.job_.retries;
+        const std::string port = info.port;
+        info = FleetRadio{};
+        info.port = port;
+        info.outcome.port = port;
+        haveIdentity = false;
+        run.tell(index);
+        // The ESN read: blocks 334-335 with the longer reply budget the radio needs for them,
+        // kept apart from the image.
+        CloneEngine& e = engine();
+        e.tickCountMax = 50;
+        e.storeRead = false;
+        e.acceptedModels = everyModel();
+        e.verifyAfterWrite = false;
+        transfer(FleetStage::Identifying, CloneRead, EsnBlock, HardwareTextBlock);
+    }
+
+    void transfer(FleetStage stage, int mode, int first, int last) {
+        CloneEngine& e = engine();
+        e.cloneMode = mode;
+        e.stepData = first;
+        e.stepExit = last;
+        completed = false;
+        lastMessage.clear();
+        setStage(stage, blocksOf(first, last, mode));
+        if (!active) {
+            return; // cancelled from a listener meanwhile
+        }
+        if (Status started = e.start(info.port); !started) {
+            end(RadioResult::Failed, started.error());
+        }
+    }
+
+    void stageClosed() {
+        if (!active) {
+            return;
+        }
+        CloneEngine& e = engine();
+        if (!completed) {
+            failed();
+            return;
+        }
+        switch (info.stage) {
+        case FleetStage::Identifying:
+            identified();
+            break;
+        case FleetStage::BackingUp: {
+            const SavedBackup backup =
+                saveBackup(withIdentity(state.image()), info.outcome.esn, run.job_.backupFolder);
+            if (!backup.status) {
+                end(RadioResult::Failed, backupText(lang(), backup));
+                return;
+            }
+            info.outcome.backup = backup.path;
+            startWrite();
+            break;
+        }
+        case FleetStage::Writing:
+        case FleetStage::Verifying:
+            info.outcome.blocksWritten = e.blocksWritten();
+            info.outcome.verified =
+                run.job_.verify && e.verifyResult() == CloneEngine::Verify::Passed;
+            end(RadioResult::Ok, {});
+            break;
+        case FleetStage::Reading:
+            readDone();
+            break;
+        default:
+            end(RadioResult::Failed, lastMessage);
+        }
+    }
+
+    // The radio's identity blocks put into an image that a whole read leaves without them.
+    RadioImage withIdentity(RadioImage image) const {
+        if (haveIdentity) {
+            image.setRecord(EsnBlock, identity.record(EsnBlock));
+            image.setRecord(HardwareTextBlock, identity.record(HardwareTextBlock));
+        }
+        return image;
+    }
+
+    void identified() {
+        CloneEngine& e = engine();
+        identity = e.readBlocks();
+        haveIdentity = true;
+        info.outcome.esn = identityTextUtf8(esnText(identity));
+        info.outcome.bandCode = e.radioBandCode();
+        run.tell(index);
+        e.tickCountMax = state.settings.tickCountMax;
+        e.storeRead = true;
+        const FleetJob& job = run.job_;
+        if (job.mode != CloneWrite) {
+            state.loadImage(run.base_.image());
+            e.acceptedModels = everyModel();
+            transfer(FleetStage::Reading, CloneRead, 0, 383);
+            return;
+        }
+        toSend = job.image;
+        if (job.perRadio) {
+            const PerRadioRow* row = findRow(*job.perRadio, info.outcome.esn, info.port);
+            if (row) {
+                if (Status applied = applyPerRadioRow(*job.perRadio, *row, toSend, lang(),
+                                                      &info.outcome.applied);
+                    !applied) {
+                    end(RadioResult::Failed, applied.error());
+                    return;
+                }
+            } else if (!job.allowMissing) {
+                end(RadioResult::Skipped,
+                    std::string(pick(lang(), "No per-radio row for this radio: it was not written.",
+                                     "每台对讲机表中没有这台对讲机的行：未写入。")));
+                return;
+            }
+        }
+        // The write's model check (and the backup's) takes the image's own model bytes.
+        state.loadImage(toSend);
+        state.readBandLimits();
+        e.acceptedModels.clear();
+        if (job.backupFirst) {
+            transfer(FleetStage::BackingUp, CloneRead, 0, 383);
+        } else {
+            startWrite();
+        }
+    }
+
+    void startWrite() {
+        state.loadImage(toSend);
+        CloneEngine& e = engine();
+        e.verifyAfterWrite = run.job_.verify;
+        transfer(FleetStage::Writing, CloneWrite, 0, 383);
+    }
+
+    void readDone() {
+        const RadioImage image = withIdentity(state.image());
+        const std::string& esn = info.outcome.esn;
+        std::string name = plainName(esn);
+        if (name.empty()) {
+            name = plainName(std::filesystem::path(info.port).filename().string());
+        }
+        if (name.empty()) {
+            name = "radio";
+        }
+        // The backup comes first, whatever becomes of the file.
+        const SavedBackup backup = saveBackup(image, esn, run.job_.backupFolder);
+        if (backup.status) {
+            info.outcome.backup = backup.path;
+        }
+        std::string path;
+        if (Status saved = saveInventoryFile(run.job_.folder, name, image, path); !saved) {
+            end(RadioResult::Failed, saved.error());
+            return;
+        }
+        info.outcome.file = path;
+        end(RadioResult::Ok, backup.status ? std::string() : backupText(lang(), backup));
+    }
+
+    // A transfer that closed without completing: the reason as the engine said it, or what
+    // a partial write or a failed verify means for the radio.
+    void failed() {
+        CloneEngine& e = engine();
+        info.outcome.blocksWritten = e.blocksWritten();
+        if (e.aborted()) {
+            end(RadioResult::Model, lastMessage);
+        } else if (e.radioPartlyWritten()) {
+            end(RadioResult::Partial, partlyWrittenText(lang(), e.blocksWritten()));
+        } else if (e.verifyFailed()) {
+            end(RadioResult::Failed,
+                verifyFailedText(lang(), e.verifyResult(), e.verifyMismatches()));
+        } else {
+            end(RadioResult::Failed,
+                lastMessage.empty() ? std::string(pick(lang(), "Connection Fail!", "通讯出错!"))
+                                    : lastMessage);
+        }
+    }
+
+    void cancel() {
+        if (!active) {
+            return;
+        }
+        CloneEngine& e = engine();
+        const bool wasRunning = e.isRunning();
+        e.cancel();
+        info.outcome.blocksWritten = e.blocksWritten();
+        if (wasRunning && info.stage == FleetStage::Writing && e.blocksWritten() > 0) {
+            end(RadioResult::Partial, partlyWrittenText(lang(), e.blocksWritten()));
+        } else if (info.stage == FleetStage::Verifying) {
+            // Everything was written; only the check of it was stopped.
+            end(RadioResult::Failed, verifyFailedText(lang(), CloneEngine::Verify::Cancelled, {}));
+        } else {
+            end(RadioResult::Cancelled,
+                run.job_.mode == CloneWrite
+                    ? std::string(pick(lang(),
+                                       "Cancelled before anything was written to the radio.",
+                                       "已在写入对讲机之前取消。"))
+                    : std::string(pick(lang(), "The read was cancelled.", "读取已取消。")));
+        }
+    }
+
+    void end(RadioResult result, std::string message) {
+        active = false;
+        info.outcome.result = result;
+        info.outcome.message = std::move(message);
+        info.outcome.seconds = std::chrono::duration<double>(Clock::now() - startedAt).count();
+        info.stage = FleetStage::Done;
+        info.block = 0;
+        info.blocks = 0;
+        run.tell(index);
+        run.radioEnded();
+    }
+};
+
+FleetRun::FleetRun(const AppState& base, FleetJob job, std::vector<std::string> ports)
+    : base_(base), job_(std::move(job)) {
+    radios_.reserve(ports.size());
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        radios_.push_back(std::make_unique<Radio>(*this, i, std::move(ports[i])));
+    }
+}
+
+FleetRun::~FleetRun() = default;
+
+Status FleetRun::checkPorts(const std::vector<std::string>& ports) {
+    struct Seen {
+        std::string name;
+        std::string path;
+        bool device = false;
+        dev_t rdev = 0;
+    };
+    std::vector<Seen> seen;
+    for (const std::string& name : ports) {
+        if (name.empty()) {
+            return Status::failure("an empty port name");
+        }
+        Seen s{name, resolvePortName(name)};
+        struct stat st {};
+        if (::stat(s.path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
+            s.device = true;
+            s.rdev = st.st_rdev;
+        } else {
+            std::error_code ec;
+            const auto canonical = std::filesystem::weakly_canonical(s.path, ec);
+            if (!ec) {
+                s.path = canonical.string();
+            }
+        }
+        for (const Seen& other : seen) {
+            if (other.name == name) {
+                return Status::failure("the port " + name + " is given twice");
+            }
+            if ((s.device && other.device && s.rdev == other.rdev) ||
+                (!s.device && !other.device && s.path == other.path)) {
+                return Status::failure(other.name + " and " + name + " are the same device");
+            }
+        }
+        seen.push_back(std::move(s));
+    }
+    return Status::success();
+}
+
+void FleetRun::start() {
+    started_ = std::time(nullptr);
+    starting_ = true;
+    finishedTold_ = false;
+    for (auto& radio : radios_) {
+        radio->begin();
+    }
+    starting_ = false;
+    radioEnded();
+}
+
+void FleetRun::cancel() {
+    starting_ = true;
+    for (auto& radio : radios_) {
+        radio->cancel();
+    }
+    starting_ = false;
+    radioEnded();
+}
+
+void FleetRun::retry(std::size_t i) {
+    if (i >= radios_.size() || radios_[i]->active) {
+        return;
+    }
+    if (started_ == 0) {
+        started_ = std::time(nullptr);
+    }
+    starting_ = true;
+    finishedTold_ = false;
+    radios_[i]->begin();
+    starting_ = false;
+    radioEnded();
+}
+
+bool FleetRun::running() const {
+    return std::any_of(radios_.begin(), radios_.end(), [](const auto& r) { return r->active; });
+}
+
+std::size_t FleetRun::size() const {
+    return radios_.size();
+}
+
+const FleetRadio& FleetRun::radio(std::size_t i) const {
+    return radios_.at(i)->info;
+}
+
+FleetReport FleetRun::report() const {
+    FleetReport report;
+    report.operation = job_.mode == CloneWrite ? "write" : "read";
+    report.file = job_.file;
+    report.time = started_;
+    for (const auto& radio : radios_) {
+        report.radios.push_back(radio->info.outcome);
+    }
+    return report;
+}
+
+void FleetRun::tell(std::size_t i) {
+    if (changed) {
+        changed(i);
+    }
+}
+
+void FleetRun::radioEnded() {
+    if (starting_ || finishedTold_ || running()) {
+        return;
+    }
+    finishedTold_ = true;
+    if (finished) {
+        finished();
+    }
+}
+
+} // namespace radio

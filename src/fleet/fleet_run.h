@@ -74,10 +74,15 @@ public:
 
 private:
     struct Radio;
+    void tell(std::size_t i);
+    void radioEnded(); // tells finished() once no radio runs any more
+
     const AppState& base_;
     FleetJob job_;
     std::vector<std::unique_ptr<Radio>> radios_;
     std::time_t started_ = 0;
+    bool starting_ = false; // radios are being started or stopped: finished() waits
+    bool finishedTold_ = false;
 };
 
 } // namespace radio
