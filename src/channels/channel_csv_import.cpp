@@ -389,18 +389,8 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
         return result;
     };
     std::string decoded;
-    if (const auto encoding = decodeDelimitedText(csv, decoded)) {
-        if (!encoding->empty()) {
-            return fail(
-                0, "",
-                say(lang, "The file is in ", "文件编码为 ") + *encoding +
-                    say(lang, ": save it as UTF-8 or UTF-16.", "：请另存为 UTF-8 或 UTF-16。"));
-        }
-        csv = decoded;
-    } else if (csv.find('\0') != std::string_view::npos) {
-        return fail(0, "",
-                    say(lang, "The file holds zero bytes: it is not text in UTF-8 or UTF-16.",
-                        "文件含有零字节：不是 UTF-8 或 UTF-16 文本。"));
+    if (Status text = delimitedFileText(csv, decoded, lang); !text) {
+        return fail(0, "", text.error());
     }
     const char separator = detectSeparator(csv);
     DelimitedReader reader(csv, separator);

@@ -34,6 +34,13 @@ void printUsage(std::ostream& out) {
            "--verify\n"
            "read blocks back differently, could not read them back or was stopped reading back.\n"
            "Ctrl+C, SIGTERM, SIGHUP and SIGPIPE stop a transfer cleanly.\n"
+           "Several radios (read and write with more than one --port, or with --report,\n"
+           "--per-radio or --backup-first): the same port twice, or two names of one device, is\n"
+           "a usage error; a line per radio and stage on standard error, a table (port, ESN,\n"
+           "result, seconds) on standard output; --report writes the result of every radio as\n"
+           "JSON, and the report is kept in $XDG_DATA_HOME/radioprog/reports. Exit status: 0 when\n"
+           "every radio succeeded, else 4 when one was partly written, else 3 when one is of\n"
+           "another model or band, else 1.\n"
            "Every completed read is also kept as a backup in $XDG_DATA_HOME/radioprog/backups\n"
            "(~/.local/share/radioprog/backups; none without a home); standard error says where.\n"
            "A file whose permissions forbid writing (chmod 444) is never written over.\n"
@@ -51,12 +58,24 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         {"show", "FILE [--json] [--lang en|zh]",
          "print the band configuration, the VFOs and every channel in use of a data file", runShow},
-        {"read", "--port P [-o FILE] [--band B] [--retry N] [--trace]",
-         "read the radio into FILE (default radio.dat), written only when the read completes",
+        {"read",
+         "--port P [-o FILE] [--band B] [--retry N] [--trace]\n"
+         "  read --port P1 --port P2 ... -o DIR [--report OUT.json] [--retry N]",
+         "read the radio into FILE (default radio.dat), written only when the read completes;\n"
+         "      several ports: every radio at once into DIR (created when missing) as <ESN>.dat\n"
+         "      (the port's name when the ESN is blank; -2, -3 ... rather than overwrite)",
          runRead},
-        {"write", "--port P FILE [--verify] [--retry N] [--trace]",
+        {"write",
+         "--port P FILE [--verify] [--retry N] [--trace]\n"
+         "  write --port P1 --port P2 ... FILE [--verify] [--backup-first]\n"
+         "        [--per-radio FLEET.csv [--allow-missing]] [--report OUT.json]",
          "write the data file FILE to the radio; --verify reads every block written back and "
-         "compares",
+         "compares;\n"
+         "      several ports: every radio at once, each identified by its ESN first;\n"
+         "      --backup-first reads each radio whole and keeps it as a backup before writing;\n"
+         "      --per-radio gives each radio its own values (first column esn or port, the\n"
+         "      others show --json paths), every row checked before anything is sent; a radio\n"
+         "      without a row is skipped unless --allow-missing",
          runWrite},
         {"info", "--port P [--band B] [--retry N] [--trace]",
          "show the radio's ESN, firmware and hardware versions and band", runInfo},

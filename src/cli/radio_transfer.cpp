@@ -112,7 +112,7 @@ private:
 
 // Ctrl+C, SIGTERM, a closed terminal (SIGHUP) and output into a pipe nobody reads any more
 // (SIGPIPE) reach the event loop through a pipe: each stops the transfer the same way.
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int StopSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 int signalPipe[2] = {-1, -1};
 extern "C" void onSignal(int) {
     const int saved = errno;
@@ -138,6 +138,7 @@ Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
             const std::string& v = args[++i];
             if (a == "--port") {
                 options.port = v;
+                options.ports.push_back(v);
                 continue;
             }
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.retries);
@@ -184,15 +185,59 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
     return {modelBytesOfBand(2), modelBytesOfBand(0), modelBytesOfBand(1)};
 }
 
-int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
-                const std::function<int(CloneEngine&)>& onComplete) {
-    std::unique_ptr<QCoreApplication> app;
+QCoreApplication* ensureApplication(std::unique_ptr<QCoreApplication>& owned) {
     static int argc = 1;
     static char name[] = "radioprog-cli";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        owned = std::make_unique<QCoreApplication>(argc, argv);
     }
+    return QCoreApplication::instance();
+}
+
+StopSignals::StopSignals(std::function<void()> onStop) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(StopSignalNumbers); ++i) {
+        sigaction(StopSignalNumbers[i], &action, &old_[i]);
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this, onStop = std::move(onStop)] {
+                         char drained[16];
+                         while (::read(signalPipe[0], drained, sizeof drained) > 0) {
+                         }
+                         stopped_ = true;
+                         onStop();
+                     });
+}
+
+StopSignals::~StopSignals() {
+    if (!notifier_) {
+        return;
+    }
+    notifier_->setEnabled(false);
+    notifier_.reset();
+    for (std::size_t i = 0; i < std::size(StopSignalNumbers); ++i) {
+        sigaction(StopSignalNumbers[i], &old_[i], nullptr);
+    }
+    // What the transfer left to say (or a pipe closed after it) must not end the program by
+    // a signal: a message that cannot be written is a failed write, and the exit status still
+    // says what became of the radio.
+    std::signal(SIGPIPE, SIG_IGN);
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+}
+
+int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
+                const std::function<int(CloneEngine&)>& onComplete) {
+    std::unique_ptr<QCoreApplication> app;
+    ensureApplication(app);
 
     const bool terminal = &context.err == &std::cerr && ::isatty(STDERR_FILENO);
     CliPrompter prompter(context.err, options.retries);
@@ -211,63 +256,44 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
     engine.verifyAfterWrite = plan.verify;
 
     QEventLoop loop;
-    bool interrupted = false;
     progress.onClosed = [&] { loop.quit(); };
 
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        context.err << "radioprog-cli: cannot watch for Ctrl+C\n";
-        return ExitFailed;
-    }
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    struct sigaction old[std::size(StopSignals)] = {};
-    for (std::size_t i = 0; i < std::size(StopSignals); ++i) {
-        sigaction(StopSignals[i], &action, &old[i]);
-    }
-    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
-        engine.cancel();
-        interrupted = true;
-        loop.quit();
-    });
-
     int status = ExitFailed;
-    if (engine.start(options.port)) {
-        loop.exec();
-        progress.endLine();
-        if (interrupted) {
-            context.err << "radioprog-cli: interrupted; the transfer was stopped\n";
-        } else if (progress.completed) {
-            status = onComplete(engine);
-        } else if (engine.aborted()) {
-            status = ExitMismatch;
+    {
+        StopSignals stopSignals([&] {
+            engine.cancel();
+            loop.quit();
+        });
+        if (!stopSignals.watching()) {
+            context.err << "radioprog-cli: cannot watch for Ctrl+C\n";
+            return ExitFailed;
         }
-        if (engine.radioPartlyWritten()) {
-            context.err << "radioprog-cli: "
-                        << partlyWrittenText(context.state.lang(), engine.blocksWritten()) << "\n";
-            status = ExitPartlyWritten;
-        }
-        // Ctrl+C during the read-back leaves the write unverified too.
-        if (engine.verifyFailed()) {
-            context.err << "radioprog-cli: "
-                        << verifyFailedText(context.state.lang(), engine.verifyResult(),
-                                            engine.verifyMismatches())
-                        << "\n";
-            status = ExitNotVerified;
+        if (engine.start(options.port)) {
+            loop.exec();
+            progress.endLine();
+            if (stopSignals.stopped()) {
+                context.err << "radioprog-cli: interrupted; the transfer was stopped\n";
+            } else if (progress.completed) {
+                status = onComplete(engine);
+            } else if (engine.aborted()) {
+                status = ExitMismatch;
+            }
+            if (engine.radioPartlyWritten()) {
+                context.err << "radioprog-cli: "
+                            << partlyWrittenText(context.state.lang(), engine.blocksWritten())
+                            << "\n";
+                status = ExitPartlyWritten;
+            }
+            // Ctrl+C during the read-back leaves the write unverified too.
+            if (engine.verifyFailed()) {
+                context.err << "radioprog-cli: "
+                            << verifyFailedText(context.state.lang(), engine.verifyResult(),
+                                                engine.verifyMismatches())
+                            << "\n";
+                status = ExitNotVerified;
+            }
         }
     }
-    notifier.setEnabled(false);
-    for (std::size_t i = 0; i < std::size(StopSignals); ++i) {
-        sigaction(StopSignals[i], &old[i], nullptr);
-    }
-    // What the transfer left to say (or a pipe closed after it) must not end the program by
-    // a signal: a message that cannot be written is a failed write, and the exit status still
-    // says what became of the radio.
-    std::signal(SIGPIPE, SIG_IGN);
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
-    signalPipe[0] = signalPipe[1] = -1;
     engine.removeListener(&progress);
     return status;
 }

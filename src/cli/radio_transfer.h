@@ -3,15 +3,21 @@
 #include "cli/cli_context.h"
 #include "link/clone_engine.h"
 
+#include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QCoreApplication;
+class QSocketNotifier;
 
 namespace radio::cli {
 
 // Options every radio command takes: --port P, --retry N, --trace.
 struct LinkOptions {
-    std::string port;
+    std::string port;               // the last --port given (or the settings' PortName)
+    std::vector<std::string> ports; // every --port given, in order (read and write take several)
     int retries = 0; // "Connection Fail!" answered with Retry this many times, then Cancel
     bool trace = false;
 };
@@ -45,6 +51,29 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
 // after any block went out to the radio says so and gives ExitPartlyWritten; a verified write
 // whose blocks read back differently (or could not be read back, or whose reading back was
 // stopped) says so and gives ExitNotVerified.
+// The Qt application radio commands run their transfers in: the one running, or one made
+// now and kept in owned.
+QCoreApplication* ensureApplication(std::unique_ptr<QCoreApplication>& owned);
+
+// While it lives, Ctrl+C, SIGTERM, SIGHUP (the terminal closed) and SIGPIPE (the output went
+// into a closed pipe) reach the Qt event loop as a call of onStop, through a pipe the handler
+// writes to. Afterwards SIGPIPE is ignored: a message that cannot be written must not end the
+// program before it gives its exit status.
+class StopSignals {
+public:
+    explicit StopSignals(std::function<void()> onStop);
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    bool watching() const { return notifier_ != nullptr; }
+    bool stopped() const { return stopped_; } // a signal came
+
+private:
+    std::unique_ptr<QSocketNotifier> notifier_;
+    struct sigaction old_[4] = {};
+    bool stopped_ = false;
+};
+
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
                 const std::function<int(CloneEngine&)>& onComplete);
 

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/fleet_command.h"
 #include "cli/radio_transfer.h"
 #include "core/backup.h"
 #include "core/file_io.h"
@@ -10,8 +11,13 @@ namespace radio::cli {
 
 int runRead(CliContext& context) {
     LinkOptions link;
+    FleetOptions fleet;
     std::vector<std::string> args = context.args;
-    if (Status s = takeLinkOptions(args, context.state.settings, link); !s) {
+    Status s = takeLinkOptions(args, context.state.settings, link);
+    if (s) {
+        s = takeFleetOptions(args, false, fleet);
+    }
+    if (!s) {
         context.err << "radioprog-cli read: " << s.error() << "\n";
         return ExitUsage;
     }
@@ -20,15 +26,32 @@ int runRead(CliContext& context) {
         context.err << "radioprog-cli read: " << s.error() << "\n";
         return ExitUsage;
     }
-    std::string output = "radio.dat";
+    std::optional<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
-            output = args[++i];
+            given = args[++i];
         } else {
             context.err << "radioprog-cli read: unexpected argument \"" << args[i] << "\"\n";
             return ExitUsage;
         }
     }
+    // Several radios (or a report of the read) go into a folder, each as its ESN.
+    if (link.ports.size() > 1 || fleet.any()) {
+        if (!given || given->empty()) {
+            context.err << "radioprog-cli read: several radios need -o DIR, the folder to read "
+                           "them into\n";
+            return ExitUsage;
+        }
+        if (band) {
+            context.err << "radioprog-cli read: --band takes one port\n";
+            return ExitUsage;
+        }
+        if (link.ports.empty()) {
+            link.ports = {link.port};
+        }
+        return runFleetRead(context, link, fleet, *given);
+    }
+    const std::string output = given.value_or("radio.dat");
     if (output.empty()) {
         context.err << "radioprog-cli read: -o needs a file name\n";
         return ExitUsage;

@@ -1,5 +1,5 @@
-#include "channels/channel_rows.h"
 #include "cli/commands.h"
+#include "cli/fleet_command.h"
 #include "cli/radio_transfer.h"
 
 #include <ostream>
@@ -10,8 +10,13 @@ namespace radio::cli {
 
 int runWrite(CliContext& context) {
     LinkOptions link;
+    FleetOptions fleet;
     std::vector<std::string> args = context.args;
-    if (Status s = takeLinkOptions(args, context.state.settings, link); !s) {
+    Status s = takeLinkOptions(args, context.state.settings, link);
+    if (s) {
+        s = takeFleetOptions(args, true, fleet);
+    }
+    if (!s) {
         context.err << "radioprog-cli write: " << s.error() << "\n";
         return ExitUsage;
     }
@@ -20,19 +25,17 @@ int runWrite(CliContext& context) {
         context.err << "radioprog-cli write: give exactly one data file\n";
         return ExitUsage;
     }
+    if (link.ports.size() > 1 || fleet.any()) {
+        if (link.ports.empty()) {
+            link.ports = {link.port};
+        }
+        return runFleetWrite(context, link, fleet, args[0], verify);
+    }
     AppState& state = context.state;
-    if (Status loaded = state.loadImageFile(args[0]); !loaded) {
-        context.err << "radioprog-cli: " << loaded.error() << "\n";
+    RadioImage sent;
+    if (!prepareImageToSend(context, args[0], sent)) {
         return ExitFailed;
     }
-    // As the main window does before a write: band configuration of the file, the repairs
-    // its channel grid makes when it shows the file, and the lowest channel in use as the
-    // radio's current channel; so a file programs the radio alike from both.
-    state.readBandLimits();
-    [[maybe_unused]] const ChannelRows shown = refreshChannelRows(state);
-    RadioImage sent = state.image();
-    setCurrentChannel(sent);
-    state.loadImage(sent);
     // With --verify, "Write Successful!" only once every block read back as it was sent.
     return runTransfer(context, link, {CloneWrite, 0, 383, {}, {}, verify}, [&](CloneEngine&) {
         context.out << pick(state.lang(), "Write Successful!", "写入成功！") << "\n";

@@ -13,6 +13,10 @@ namespace radio {
 namespace fs = std::filesystem;
 
 std::string defaultBackupFolder() {
+    return userDataFolder("backups");
+}
+
+std::string userDataFolder(const std::string& name) {
     // A relative XDG_DATA_HOME is to be ignored, and without a home there is no folder of the
     // user's own: a shared one (/tmp) would show a radio's contents to everyone.
     fs::path data;
@@ -23,7 +27,7 @@ std::string defaultBackupFolder() {
     } else {
         return {};
     }
-    return (data / "radioprog" / "backups").string();
+    return (data / "radioprog" / name).string();
 }
 
 std::string backupFileName(std::time_t time, const std::string& esn) {
@@ -43,13 +47,9 @@ std::string backupFileName(std::time_t time, const std::string& esn) {
     return name + ".dat";
 }
 
-namespace {
-
-// Creates folder and every missing folder above it for the user alone, as data folders are
-// made.
-Status createPrivateFolders(const std::string& folder) {
+Status createPrivateFolders(const std::string& folder, const std::string& kind) {
     const auto cannot = [&](int err) {
-        return Status::failure("The backups folder \"" + folder +
+        return Status::failure("The " + kind + " folder \"" + folder +
                                "\" cannot be created: " + std::strerror(err) + ".");
     };
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
@@ -71,26 +71,24 @@ Status createPrivateFolders(const std::string& folder) {
     return Status::success();
 }
 
-} // namespace
-
-SavedBackup saveBackup(const RadioImage& image, const std::string& esn, const std::string& folder,
-                       std::time_t time) {
+SavedBackup keepNewFile(const std::string& folder, const std::string& kind, const std::string& name,
+                        std::string_view data) {
     if (folder.empty()) {
         return {Status::failure("There is no home folder to keep it in: HOME does not name one."),
                 {}};
     }
-    if (Status created = createPrivateFolders(folder); !created) {
+    if (Status created = createPrivateFolders(folder, kind); !created) {
         return {created, {}};
     }
-    const std::string name = backupFileName(time, esn);
-    const std::string stem = name.substr(0, name.size() - 4);
-    const auto& bytes = image.bytes();
-    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // The name is taken with an exclusive create, so two reads in the same second (even by two
-    // programs) never write into one file.
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    // The name is taken with an exclusive create, so two files in the same second (even by two
+    // programs) never go into one.
     for (int n = 1; n < 1000; ++n) {
         const std::string path =
-            (fs::path(folder) / (n == 1 ? name : stem + "-" + std::to_string(n) + ".dat")).string();
+            (fs::path(folder) / (n == 1 ? name : stem + "-" + std::to_string(n) + extension))
+                .string();
         bool taken = false;
         if (Status saved = saveNewFile(path, data, taken); !saved) {
             if (taken) {
@@ -100,9 +98,16 @@ SavedBackup saveBackup(const RadioImage& image, const std::string& esn, const st
         }
         return {Status::success(), path};
     }
-    return {Status::failure("The backups folder \"" + folder + "\" holds too many backups of " +
-                            stem + "."),
+    return {Status::failure("The " + kind + " folder \"" + folder + "\" holds too many " + kind +
+                            " of " + stem + "."),
             {}};
+}
+
+SavedBackup saveBackup(const RadioImage& image, const std::string& esn, const std::string& folder,
+                       std::time_t time) {
+    const auto& bytes = image.bytes();
+    return keepNewFile(folder, "backups", backupFileName(time, esn),
+                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string backupText(int lang, const SavedBackup& backup) {

@@ -1,6 +1,7 @@
 #include "core/delimited_text.h"
 
 #include "core/plain_text.h"
+#include "core/texts.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -174,6 +175,23 @@ std::optional<std::string> decodeDelimitedText(std::string_view& text, std::stri
         return std::string();
     }
     return std::nullopt;
+}
+
+Status delimitedFileText(std::string_view& text, std::string& decoded, int lang) {
+    if (const auto encoding = decodeDelimitedText(text, decoded)) {
+        if (!encoding->empty()) {
+            return Status::failure(std::string(pick(lang, "The file is in ", "文件编码为 ")) +
+                                   *encoding +
+                                   std::string(pick(lang, ": save it as UTF-8 or UTF-16.",
+                                                    "：请另存为 UTF-8 或 UTF-16。")));
+        }
+        text = decoded;
+    } else if (text.find('\0') != std::string_view::npos) {
+        return Status::failure(
+            std::string(pick(lang, "The file holds zero bytes: it is not text in UTF-8 or UTF-16.",
+                             "文件含有零字节：不是 UTF-8 或 UTF-16 文本。")));
+    }
+    return Status::success();
 }
 
 } // namespace radio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/status.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -76,5 +78,10 @@ void appendRecord(std::string& out, const std::vector<std::string>& fields, char
 // when decoded holds it, the name of an encoding it does not read, or nothing when the text
 // is to be read as it is (UTF-8, its mark dropped from text).
 std::optional<std::string> decodeDelimitedText(std::string_view& text, std::string& decoded);
+
+// The text of a delimited file made ready to read, as decodeDelimitedText takes it (text then
+// views decoded where it had to be decoded); a text in an encoding it does not read, or with
+// zero bytes, is a failure saying so in English or Chinese.
+Status delimitedFileText(std::string_view& text, std::string& decoded, int lang);
 
 } // namespace radio

@@ -28,8 +28,8 @@ struct PerRadioTable {
 
 // Reads the table (separator, quotes, UTF-8/UTF-16 as CSV import takes them). A first header
 // other than esn/port, a header that is no path, a path given twice, a row with more cells than
-// headers or a key given twice is a failure naming its line.
-Status readPerRadioTable(std::string_view text, PerRadioTable& table);
+// headers or a key given twice is a failure naming its line, in English or Chinese.
+Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang = 0);
 
 // The row of a radio: by ESN, or by port (the name as given or another name of the same
 // device); nullptr when it has none.

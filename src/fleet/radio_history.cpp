@@ -1,3 +1,189 @@
 #include "fleet/radio_history.h"
 
-namespace radio {} // namespace radio
+#include "core/data_file.h"
+#include "core/file_io.h"
+#include "core/frequency.h"
+#include "link/clone_frames.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace radio {
+namespace fs = std::filesystem;
+namespace {
+
+// A report is a few kilobytes a radio; anything far larger is no report of ours.
+constexpr std::size_t MaxReportSize = 16 * 1024 * 1024;
+
+std::string stampOf(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+bool digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The local time of a name's YYYYMMDD-HHMMSS.
+std::optional<std::time_t> stampTime(std::string_view name) {
+    if (name.size() < 15 || name[8] != '-' || !digits(name.substr(0, 8)) ||
+        !digits(name.substr(9, 6))) {
+        return std::nullopt;
+    }
+    const auto number = [&](std::size_t at, std::size_t count) {
+        return std::stoi(std::string(name.substr(at, count)));
+    };
+    std::tm local{};
+    local.tm_year = number(0, 4) - 1900;
+    local.tm_mon = number(4, 2) - 1;
+    local.tm_mday = number(6, 2);
+    local.tm_hour = number(9, 2);
+    local.tm_min = number(11, 2);
+    local.tm_sec = number(13, 2);
+    local.tm_isdst = -1;
+    const std::time_t time = std::mktime(&local);
+    if (time == static_cast<std::time_t>(-1)) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+// The band configuration whose model bytes the image holds; -1 for any other bytes.
+int bandOfImage(const RadioImage& image) {
+    for (int code = 0; code < 3; ++code) {
+        const auto bytes = modelBytesOfBand(code);
+        bool same = true;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            same = same && image.at(ModelAddress + i) == bytes[i];
+        }
+        if (same) {
+            return code;
+        }
+    }
+    return -1;
+}
+
+// The names in a folder that end with extension; nothing when it cannot be listed.
+std::vector<std::string> namesIn(const std::string& folder, std::string_view extension) {
+    std::vector<std::string> names;
+    if (folder.empty()) {
+        return names;
+    }
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > extension.size() && name.ends_with(extension)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+void addBackups(const std::string& folder, std::vector<HistoryEntry>& history) {
+    std::vector<std::string> names = namesIn(folder, ".dat");
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const auto time = stampTime(name);
+        const std::string stem = name.substr(0, name.size() - 4);
+        if (!time || (stem.size() > 15 && stem[15] != '-') || stem.size() == 16) {
+            continue;
+        }
+        // YYYYMMDD-HHMMSS[-ESN][-N]: the -N of a second backup within one second only where
+        // the first one is there too, since an ESN may end in "-2" itself.
+        std::string esn = stem.size() > 15 ? stem.substr(16) : std::string();
+        if (const std::size_t dash = stem.rfind('-');
+            dash > 15 && dash != std::string::npos && digits(stem.substr(dash + 1))) {
+            const std::string first = stem.substr(0, dash) + ".dat";
+            if (std::binary_search(names.begin(), names.end(), first)) {
+                esn = dash > 16 ? stem.substr(16, dash - 16) : std::string();
+            }
+        } else if (stem.size() > 15 && digits(esn) && esn.size() <= 3 &&
+                   std::binary_search(names.begin(), names.end(), stem.substr(0, 15) + ".dat")) {
+            esn.clear(); // a second backup of a radio without an ESN
+        }
+        HistoryEntry entry;
+        entry.time = *time;
+        entry.esn = esn;
+        entry.action = "read";
+        entry.file = (fs::path(folder) / name).string();
+        RadioImage image;
+        if (!loadImageFile(entry.file, image)) {
+            continue;
+        }
+        entry.bandCode = bandOfImage(image);
+        history.push_back(std::move(entry));
+    }
+}
+
+void addReports(const std::string& folder, std::vector<HistoryEntry>& history) {
+    for (const std::string& name : namesIn(folder, ".json")) {
+        const std::string path = (fs::path(folder) / name).string();
+        std::string text;
+        bool missing = false;
+        FleetReport report;
+        if (!readRegularFile(path, MaxReportSize, text, missing) || !parseReport(text, report)) {
+            continue;
+        }
+        for (const RadioOutcome& radio : report.radios) {
+            HistoryEntry entry;
+            entry.time = report.time;
+            entry.esn = radio.esn;
+            entry.bandCode = radio.bandCode;
+            if (radio.result != RadioResult::Ok) {
+                entry.action = resultKey(radio.result);
+            } else if (report.operation == "read") {
+                entry.action = "read";
+            } else {
+                entry.action = radio.verified ? "verified" : "written";
+            }
+            entry.port = radio.port;
+            entry.file = path;
+            entry.backup = radio.backup.value_or(std::string());
+            entry.image = radio.file;
+            history.push_back(std::move(entry));
+        }
+    }
+}
+
+} // namespace
+
+std::string defaultReportFolder() {
+    return userDataFolder("reports");
+}
+
+Status saveReportToHistory(const FleetReport& report, std::string* path,
+                           const std::string& folder) {
+    std::string operation;
+    for (const char c : report.operation) {
+        operation += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
+    }
+    const SavedBackup saved = keepNewFile(
+        folder, "reports", stampOf(report.time) + "-" + operation + ".json", reportJson(report));
+    if (saved.status && path) {
+        *path = saved.path;
+    }
+    return saved.status;
+}
+
+std::vector<HistoryEntry> radioHistory(const std::string& backupFolder,
+                                       const std::string& reportFolder) {
+    std::vector<HistoryEntry> history;
+    addBackups(backupFolder, history);
+    addReports(reportFolder, history);
+    std::stable_sort(history.begin(), history.end(),
+                     [](const HistoryEntry& a, const HistoryEntry& b) {
+                         if (a.time != b.time) {
+                             return a.time > b.time;
+                         }
+                         // Within one second, a -2 before the first of its name.
+                         return fs::path(a.file).stem() > fs::path(b.file).stem();
+                     });
+    return history;
+}
+
+} // namespace radio

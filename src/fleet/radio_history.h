@@ -28,6 +28,8 @@ struct HistoryEntry {
     std::string action; // "read", "written", "verified", or the report's result ("failed", ...)
     std::string port;   // from a report; empty for a backup
     std::string file;   // the backup, or the report it comes from
+    std::string backup; // a report's radio: the backup kept of it (before a write, or the read)
+    std::string image;  // a report's read: the file the radio's image was saved as
 };
 
 // Newest first; a file that cannot be read is left out (a report line per radio).

@@ -1,0 +1,137 @@
+#include "fleet/fleet_report.h"
+
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace radio;
+
+Q_DECLARE_METATYPE(std::vector<radio::RadioResult>)
+
+class TestFleetReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resultWords() {
+        for (const RadioResult r :
+             {RadioResult::Ok, RadioResult::Failed, RadioResult::Partial, RadioResult::Model,
+              RadioResult::Skipped, RadioResult::Cancelled}) {
+            QCOMPARE(resultFromKey(resultKey(r)), std::optional<RadioResult>(r));
+        }
+        QCOMPARE(resultKey(RadioResult::Partial), std::string_view("partial"));
+        QVERIFY(!resultFromKey("OK"));
+        QVERIFY(!resultFromKey(""));
+    }
+
+    void roundTrip() {
+        FleetReport report;
+        report.operation = "write";
+        report.file = "/home/club/fleet \"A\".dat";
+        report.time = 1797476645; // a whole second, as the report keeps it
+        RadioOutcome ok;
+        ok.port = "/dev/ttyUSB0";
+        ok.esn = "ESN-4711";
+        ok.bandCode = 2;
+        ok.result = RadioResult::Ok;
+        ok.blocksWritten = 370;
+        ok.verified = true;
+        ok.seconds = 41.3;
+        ok.backup = "/home/club/.local/share/radioprog/backups/20261217-030405-ESN-4711.dat";
+        ok.applied = {{"/fsk/local_name", "ZEBRA"}, {"/dtmf/ani", "123"}};
+        RadioOutcome partial;
+        partial.port = "/dev/ttyUSB1";
+        partial.result = RadioResult::Partial;
+        partial.blocksWritten = 120;
+        partial.seconds = 12.0;
+        partial.message = "第 120 块后连接中断";
+        RadioOutcome read;
+        read.port = "/dev/ttyUSB2";
+        read.esn = "7";
+        read.result = RadioResult::Ok;
+        read.file = "/tmp/inventory/7.dat";
+        report.radios = {ok, partial, read};
+
+        const std::string json = reportJson(report);
+        const auto document = nlohmann::json::parse(json);
+        QCOMPARE(document["radios"][1]["backup"].is_null(), true);
+        QCOMPARE(document["radios"][1]["band"].is_null(), true);
+        QCOMPARE(document["radios"][0]["result"].get<std::string>(), std::string("ok"));
+        QCOMPARE(document["radios"][0]["seconds"].get<double>(), 41.3);
+        QCOMPARE(document["radios"][0]["applied"]["/dtmf/ani"].get<std::string>(),
+                 std::string("123"));
+        QVERIFY(!document["radios"][0].contains("file"));
+        QCOMPARE(document["radios"][2]["file"].get<std::string>(),
+                 std::string("/tmp/inventory/7.dat"));
+
+        FleetReport back;
+        QVERIFY(parseReport(json, back).ok());
+        QCOMPARE(back.operation, report.operation);
+        QCOMPARE(back.file, report.file);
+        QCOMPARE(back.time, report.time);
+        QCOMPARE(back.radios.size(), report.radios.size());
+        for (std::size_t i = 0; i < back.radios.size(); ++i) {
+            const RadioOutcome& a = report.radios[i];
+            const RadioOutcome& b = back.radios[i];
+            QCOMPARE(b.port, a.port);
+            QCOMPARE(b.esn, a.esn);
+            QCOMPARE(b.bandCode, a.bandCode);
+            QCOMPARE(b.result, a.result);
+            QCOMPARE(b.blocksWritten, a.blocksWritten);
+            QCOMPARE(b.verified, a.verified);
+            QCOMPARE(b.seconds, a.seconds);
+            QCOMPARE(b.backup, a.backup);
+            QCOMPARE(b.applied, a.applied); // in the table's order, not sorted
+            QCOMPARE(b.message, a.message);
+            QCOMPARE(b.file, a.file);
+        }
+    }
+
+    void notAReport_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("not json") << QByteArray("{\"operation\": ");
+        QTest::newRow("a list") << QByteArray("[]");
+        QTest::newRow("no radios") << QByteArray(
+            R"({"operation": "write", "time": "2026-12-17T03:04:05", "file": "a.dat"})");
+        QTest::newRow("bad time") << QByteArray(
+            R"({"operation": "write", "time": "yesterday", "file": "", "radios": []})");
+        QTest::newRow("unknown result") << QByteArray(
+            R"({"operation": "write", "time": "2026-12-17T03:04:05", "file": "", "radios": [{"port": "p", "esn": "", "result": "fine"}]})");
+        QTest::newRow("radio without port") << QByteArray(
+            R"({"operation": "read", "time": "2026-12-17T03:04:05", "file": "", "radios": [{"esn": "", "result": "ok"}]})");
+    }
+    void notAReport() {
+        QFETCH(QByteArray, text);
+        FleetReport report;
+        report.file = "kept";
+        const Status status = parseReport(text.toStdString(), report);
+        QVERIFY(!status.ok());
+        QCOMPARE(report.file, std::string("kept"));
+    }
+
+    void exitStatus_data() {
+        QTest::addColumn<std::vector<RadioResult>>("results");
+        QTest::addColumn<int>("status");
+        using R = RadioResult;
+        QTest::newRow("none") << std::vector<R>{} << 0;
+        QTest::newRow("all ok") << std::vector<R>{R::Ok, R::Ok} << 0;
+        QTest::newRow("one failed") << std::vector<R>{R::Ok, R::Failed, R::Ok} << 1;
+        QTest::newRow("skipped") << std::vector<R>{R::Ok, R::Skipped} << 1;
+        QTest::newRow("cancelled") << std::vector<R>{R::Cancelled} << 1;
+        QTest::newRow("model over failed") << std::vector<R>{R::Failed, R::Model} << 3;
+        QTest::newRow("model first") << std::vector<R>{R::Model, R::Failed} << 3;
+        QTest::newRow("partial over model") << std::vector<R>{R::Model, R::Partial, R::Failed} << 4;
+        QTest::newRow("partial first") << std::vector<R>{R::Partial, R::Model} << 4;
+    }
+    void exitStatus() {
+        QFETCH(std::vector<RadioResult>, results);
+        QFETCH(int, status);
+        std::vector<RadioOutcome> radios(results.size());
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            radios[i].result = results[i];
+        }
+        QCOMPARE(fleetExitStatus(radios), status);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFleetReport)
+#include "test_fleet_report.moc"
