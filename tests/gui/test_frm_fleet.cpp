@@ -7,6 +7,7 @@
 #include "core/data_file.h"
 #include "fleet/fleet_report.h"
 #include "fleet/per_radio.h"
+#include "fleet/radio_history.h"
 #include "gui/link/frm_fleet.h"
 #include "gui/shell/main_form.h"
 #include "link/radio_identity.h"
@@ -247,6 +248,10 @@ private slots:
                  -1L);
         FleetReport report;
         QVERIFY(parseReport(readFile(reportPath).toStdString(), report).ok());
+        // The run is kept in the history too.
+        const QStringList kept =
+            QDir(QString::fromStdString(defaultReportFolder())).entryList({"*.json"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
         QCOMPARE(report.radios.size(), std::size_t(2));
         QCOMPARE(report.radios[0].port, s.port(0));
         QCOMPARE(report.radios[1].esn, std::string("ESN-C"));
@@ -276,6 +281,10 @@ private slots:
             QCOMPARE(cell(window, s.port(1), FrmFleet::ColumnResult), QString("OK"));
             QCOMPARE(s.radios[0]->sessionsEnded(), firstSessions);
         });
+        // The history keeps the run, and the retry with the retried radio alone.
+        std::vector<HistoryEntry> history = radioHistory();
+        std::erase_if(history, [](const HistoryEntry& e) { return e.port.empty(); });
+        QCOMPARE(history.size(), std::size_t(3));
         QCOMPARE(firstDifference(s.radios[1]->memory(), s.state.image(), writeMoves), -1L);
     }
 

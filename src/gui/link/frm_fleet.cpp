@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "fleet/radio_history.h"
 #include "gui/editor/dialogs.h"
 #include "gui/link/port_finder.h"
 #include "gui/qt_text.h"
@@ -643,6 +644,21 @@ void FrmFleet::showDetail() {
 
 void FrmFleet::runFinished() {
     const FleetReport report = run_->report();
+    // The history keeps what this start or retry did: a radio retried is kept again, alone.
+    FleetReport kept = report;
+    kept.radios.clear();
+    for (std::size_t i = 0; i < report.radios.size(); ++i) {
+        if (unkept_.count(i)) {
+            kept.radios.push_back(report.radios[i]);
+        }
+    }
+    unkept_.clear();
+    std::string historyNote;
+    if (!kept.radios.empty() && !defaultReportFolder().empty()) {
+        if (Status saved = saveReportToHistory(kept); !saved) {
+            historyNote = "\n" + saved.error();
+        }
+    }
     int ok = 0;
     for (const RadioOutcome& radio : report.radios) {
         ok += radio.result == RadioResult::Ok ? 1 : 0;
@@ -653,6 +669,7 @@ void FrmFleet::runFinished() {
         lang() == 1
             ? QStringLiteral("共 %1 台：成功 %2 台，未成功 %3 台。").arg(all).arg(ok).arg(failed)
             : QStringLiteral("%1 radio(s): %2 OK, %3 not.").arg(all).arg(ok).arg(failed));
+    status_->setText(status_->text() + qs(historyNote));
     updateControls();
 }
 
@@ -712,7 +729,7 @@ Status FrmFleet::perRadioTable(std::optional<PerRadioTable>& table) {
         csv += "\n";
     }
     PerRadioTable read;
-    if (Status s = readPerRadioTable(csv, read); !s) {
+    if (Status s = readPerRadioTable(csv, read, lang()); !s) {
         return s;
     }
     table = std::move(read);
@@ -755,7 +772,7 @@ void FrmFleet::loadPerRadio() {
     Status status = readRegularFile(chosen->toStdString(), MaxPerRadioFileSize, csv, missing);
     PerRadioTable table;
     if (status) {
-        status = readPerRadioTable(csv, table);
+        status = readPerRadioTable(csv, table, lang());
     }
     if (!status) {
         const std::string text = chosen->toStdString() + ": " + status.error();
@@ -861,8 +878,7 @@ void FrmFleet::start() {
             say(PromptIcon::Critical, checked.error());
             return;
         }
-        job.perRadio = table;
-        runTable_ = std::move(table);
+        job.perRadio = std::move(table);
     } else {
         const QString folder = folder_->text().trimmed();
         if (folder.isEmpty()) {
@@ -901,6 +917,10 @@ void FrmFleet::start() {
     for (std::size_t i = 0; i < portRows.size(); ++i) {
         rows_[static_cast<std::size_t>(portRows[i])].runIndex = static_cast<int>(i);
     }
+    unkept_.clear();
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        unkept_.insert(i);
+    }
     run_->changed = [this](std::size_t index) { radioChanged(index); };
     run_->finished = [this] { runFinished(); };
     status_->setText(mode_ == CloneWrite ? tr2("Writing...", "正在写入...")
@@ -930,6 +950,7 @@ void FrmFleet::retry() {
     }
     status_->setText(mode_ == CloneWrite ? tr2("Writing...", "正在写入...")
                                          : tr2("Reading...", "正在读取..."));
+    unkept_.insert(static_cast<std::size_t>(index));
     run_->retry(static_cast<std::size_t>(index));
     showRadio(row);
     updateControls();

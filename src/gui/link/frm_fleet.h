@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,7 @@ private:
     Lister lister_;
     std::vector<PortRow> rows_;
     std::unique_ptr<FleetRun> run_;
-    std::optional<PerRadioTable> runTable_; // the table of the last Start
+    std::set<std::size_t> unkept_; // radios run since the history last kept a report
 
     QLabel* radiosLabel_ = nullptr;
     QTableWidget* radios_ = nullptr;
