@@ -363,6 +363,18 @@ struct FleetRun::Radio : CloneListener, Prompter {
         CloneEngine& e = engine();
         const bool wasRunning = e.isRunning();
         e.cancel();
+        if (!wasRunning && link) {
+            // The stage's transfer had closed and its end was still to be taken: it stands.
+            if (!completed) {
+                failed();
+                return;
+            }
+            if (info.stage == FleetStage::Writing || info.stage == FleetStage::Verifying ||
+                info.stage == FleetStage::Reading) {
+                stageClosed();
+                return;
+            }
+        }
         info.outcome.blocksWritten = e.blocksWritten();
         if (wasRunning && info.stage == FleetStage::Writing && e.blocksWritten() > 0) {
             end(RadioResult::Partial, partlyWrittenText(lang(), e.blocksWritten()));

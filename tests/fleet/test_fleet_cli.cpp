@@ -288,6 +288,11 @@ private slots:
         QCOMPARE(radios[3].toObject().value("esn").toString(), QString());
         QVERIFY(radios[1].toObject().value("file").toString().endsWith("/FLEET-B-0002.dat"));
         QCOMPARE(QDir(ws.data() + "/radioprog/backups").entryList(QDir::Files).size(), 4);
+        // The run is kept in the history as its report.
+        const QDir reports(ws.data() + "/radioprog/reports");
+        const QStringList kept = reports.entryList({"*-read.json"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(reportRadios(reports.filePath(kept[0])), radios);
         // Reading changes no radio.
         QCOMPARE(a.stop(), bytesOf(memoryA));
     }
