@@ -390,6 +390,35 @@ private slots:
         }
     }
 
+    // Find lists the cable plugged in while it looks, ticked, beside the ports already there
+    // (whose ticks stay).
+    void findAddsThePluggedCable() {
+        FleetSession s({"ESN-A", "ESN-B"});
+        bool plugged = false;
+        s.form->listPorts = [&] {
+            std::vector<PortEntry> ports{{s.port(0), {}, {}, {}}};
+            if (plugged) {
+                ports.push_back({s.port(1), "FT232R USB UART", "FTDI", "0403:6001"});
+            }
+            return ports;
+        };
+        s.withWindow("miWriteFleet", [&](FrmFleet& window) {
+            QCOMPARE(window.rowOf(s.port(1)), -1);
+            window.setTicked(0, true);
+            window.findPollMs = 5;
+            window.findButton().click();
+            QVERIFY(!window.findButton().isEnabled());
+            plugged = true;
+            QTRY_VERIFY(window.rowOf(s.port(1)) >= 0);
+            QVERIFY(window.ticked(window.rowOf(s.port(1))));
+            QVERIFY(window.ticked(0));
+            QVERIFY(window.findButton().isEnabled());
+            QVERIFY(child<QLabel>(&window, "lblFindStatus")
+                        ->text()
+                        .contains(QString::fromStdString(s.port(1))));
+        });
+    }
+
     // While radios run the window takes no second Start and no change of its options; closing
     // asks first, and No keeps it running.
     void lockedWhileRunning() {

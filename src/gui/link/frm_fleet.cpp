@@ -48,7 +48,7 @@ std::string resultText(RadioResult result, int lang) {
     case RadioResult::Model:
         return std::string(pick(lang, "Wrong model", "机型不符"));
     case RadioResult::Skipped:
-        return std::string(pick(lang, "Skipped: no row for it", "已跳过：没有对应的行"));
+        return std::string(pick(lang, "Skipped", "已跳过"));
     case RadioResult::Cancelled:
         return std::string(pick(lang, "Cancelled", "已取消"));
     }
