@@ -43,6 +43,8 @@ void printUsage(std::ostream& out) {
            "another model or band, else 1.\n"
            "Every completed read is also kept as a backup in $XDG_DATA_HOME/radioprog/backups\n"
            "(~/.local/share/radioprog/backups; none without a home); standard error says where.\n"
+           "Every write is kept as a report beside them, in $XDG_DATA_HOME/radioprog/reports;\n"
+           "history lists both.\n"
            "A file whose permissions forbid writing (chmod 444) is never written over.\n"
            "diff: exit status 0 equal, 1 different, 2 usage, a file that cannot be read or\n"
            "output that cannot be written.\n"
@@ -93,6 +95,10 @@ const std::vector<Command>& commands() {
         {"apply", "FILE SETTINGS -o OUT [--replace-channels]",
          "set the values of a document like show --json's (SETTINGS -: standard input), write OUT",
          runApply},
+        {"history", "[--esn E] [--json]",
+         "list every radio read (its backups) and written (its reports), newest first: date and\n"
+         "      time, ESN, band, what happened, port, file; --esn lists one radio's",
+         runHistory},
     };
     return all;
 }

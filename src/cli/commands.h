@@ -13,5 +13,6 @@ int runExport(CliContext& context);
 int runImport(CliContext& context);
 int runDiff(CliContext& context);
 int runApply(CliContext& context);
+int runHistory(CliContext& context);
 
 } // namespace radio::cli

@@ -25,6 +25,7 @@ public:
     CliPrompter(std::ostream& err, int retries) : err_(err), retriesLeft_(retries) {}
     PromptAnswer ask(const Prompt& prompt) override {
         endProgressLine();
+        lastText = prompt.text;
         err_ << "radioprog-cli: " << prompt.text;
         if (prompt.buttons != PromptButtons::RetryCancel) {
             err_ << "\n";
@@ -39,6 +40,7 @@ public:
         return PromptAnswer::Cancel;
     }
     std::function<void()> endProgressLine = [] {};
+    std::string lastText;
 
 private:
     std::ostream& err_;
@@ -235,7 +237,8 @@ StopSignals::~StopSignals() {
 }
 
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
-                const std::function<int(CloneEngine&)>& onComplete) {
+                const std::function<int(CloneEngine&)>& onComplete,
+                const std::function<void(const TransferEnd&)>& onEnd) {
     std::unique_ptr<QCoreApplication> app;
     ensureApplication(app);
 
@@ -259,6 +262,7 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
     progress.onClosed = [&] { loop.quit(); };
 
     int status = ExitFailed;
+    bool interrupted = false;
     {
         StopSignals stopSignals([&] {
             engine.cancel();
@@ -271,7 +275,8 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
         if (engine.start(options.port)) {
             loop.exec();
             progress.endLine();
-            if (stopSignals.stopped()) {
+            interrupted = stopSignals.stopped();
+            if (interrupted) {
                 context.err << "radioprog-cli: interrupted; the transfer was stopped\n";
             } else if (progress.completed) {
                 status = onComplete(engine);
@@ -295,6 +300,9 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
         }
     }
     engine.removeListener(&progress);
+    if (onEnd) {
+        onEnd({engine, progress.completed, interrupted, prompter.lastText, status});
+    }
     return status;
 }
 

@@ -43,14 +43,6 @@ Status takeBandOption(std::vector<std::string>& args, std::optional<int>& bandCo
 // The model bytes a radio of that configuration answers with; every configuration's for none.
 std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::optional<int> bandCode);
 
-// Runs one transfer on a Qt event loop with a progress bar on standard error and answers the
-// engine's questions from the options. onComplete runs after CloneExit and decides the exit
-// status of a completed transfer. A failed or cancelled transfer gives ExitFailed, a model or
-// band mismatch ExitMismatch; Ctrl+C, SIGTERM, SIGHUP (the terminal closed) and SIGPIPE (the
-// output went into a closed pipe) stop the transfer and give ExitFailed. A write that stops
-// after any block went out to the radio says so and gives ExitPartlyWritten; a verified write
-// whose blocks read back differently (or could not be read back, or whose reading back was
-// stopped) says so and gives ExitNotVerified.
 // The Qt application radio commands run their transfers in: the one running, or one made
 // now and kept in owned.
 QCoreApplication* ensureApplication(std::unique_ptr<QCoreApplication>& owned);
@@ -74,7 +66,26 @@ private:
     bool stopped_ = false;
 };
 
+// How a transfer ended, however it ended (what runTransfer's onEnd hears).
+struct TransferEnd {
+    const CloneEngine& engine;
+    bool completed = false;   // CloneExit came
+    bool interrupted = false; // Ctrl+C or another stop signal
+    std::string lastMessage;  // the last thing the engine said (a failure's text)
+    int status = 0;           // the exit status the transfer gives
+};
+
+// Runs one transfer on a Qt event loop with a progress bar on standard error and answers the
+// engine's questions from the options. onComplete runs after CloneExit and decides the exit
+// status of a completed transfer. A failed or cancelled transfer gives ExitFailed, a model or
+// band mismatch ExitMismatch; Ctrl+C, SIGTERM, SIGHUP (the terminal closed) and SIGPIPE (the
+// output went into a closed pipe) stop the transfer and give ExitFailed. A write that stops
+// after any block went out to the radio says so and gives ExitPartlyWritten; a verified write
+// whose blocks read back differently (or could not be read back, or whose reading back was
+// stopped) says so and gives ExitNotVerified.
+// onEnd, where given, hears how the transfer ended, before the engine goes.
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
-                const std::function<int(CloneEngine&)>& onComplete);
+                const std::function<int(CloneEngine&)>& onComplete,
+                const std::function<void(const TransferEnd&)>& onEnd = {});
 
 } // namespace radio::cli

@@ -1,12 +1,37 @@
 #include "cli/commands.h"
 #include "cli/fleet_command.h"
 #include "cli/radio_transfer.h"
+#include "fleet/radio_history.h"
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace radio::cli {
+namespace {
+
+std::string absoluteFile(const std::string& file) {
+    std::error_code error;
+    const auto path = std::filesystem::absolute(file, error);
+    return error ? file : path.lexically_normal().string();
+}
+
+// Every write is kept in the radio history; a history that cannot be written is said, and is
+// no failure of the write.
+void keepWrite(CliContext& context, const TransferEnd& end, const SingleWrite& write) {
+    const int lang = context.state.lang();
+    if (Status kept = saveReportToHistory(singleWriteReport(end.engine, write, lang)); !kept) {
+        context.err << "radioprog-cli: "
+                    << pick(lang, "the write is not kept in the radio history: ",
+                            "此次写入未记入对讲机历史：")
+                    << kept.error() << "\n";
+    }
+}
+
+} // namespace
 
 int runWrite(CliContext& context) {
     LinkOptions link;
@@ -36,11 +61,22 @@ int runWrite(CliContext& context) {
     if (!prepareImageToSend(context, args[0], sent)) {
         return ExitFailed;
     }
+    const std::time_t started = std::time(nullptr);
+    const auto clock = std::chrono::steady_clock::now();
     // With --verify, "Write Successful!" only once every block read back as it was sent.
-    return runTransfer(context, link, {CloneWrite, 0, 383, {}, {}, verify}, [&](CloneEngine&) {
-        context.out << pick(state.lang(), "Write Successful!", "写入成功！") << "\n";
-        return int(ExitOk);
-    });
+    return runTransfer(
+        context, link, {CloneWrite, 0, 383, {}, {}, verify},
+        [&](CloneEngine&) {
+            context.out << pick(state.lang(), "Write Successful!", "写入成功！") << "\n";
+            return int(ExitOk);
+        },
+        [&](const TransferEnd& end) {
+            keepWrite(
+                context, end,
+                {link.port, absoluteFile(args[0]), started,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count(),
+                 end.completed, end.interrupted, end.lastMessage});
+        });
 }
 
 } // namespace radio::cli

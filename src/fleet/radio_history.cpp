@@ -3,6 +3,7 @@
 #include "core/data_file.h"
 #include "core/file_io.h"
 #include "core/frequency.h"
+#include "core/texts.h"
 #include "link/clone_frames.h"
 
 #include <algorithm>
@@ -152,6 +153,32 @@ void addReports(const std::string& folder, std::vector<HistoryEntry>& history) {
 
 } // namespace
 
+std::string historyActionText(const std::string& action, int lang) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"read", "读取"},      {"written", "已写入"},   {"verified", "已写入并校验"},
+        {"failed", "失败"},    {"partial", "部分写入"}, {"model", "型号不符"},
+        {"skipped", "已跳过"}, {"cancelled", "已取消"},
+    };
+    for (const auto& [english, chinese] : words) {
+        if (action == english) {
+            return std::string(pick(lang, english, chinese));
+        }
+    }
+    return action;
+}
+
+std::string historyBandText(int bandCode) {
+    return bandCode >= 0 && bandCode <= 2 ? bandListText(bandCode) : std::string();
+}
+
+std::string historyTimeText(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
 std::string defaultReportFolder() {
     return userDataFolder("reports");
 }
@@ -184,6 +211,38 @@ std::vector<HistoryEntry> radioHistory(const std::string& backupFolder,
                          return fs::path(a.file).stem() > fs::path(b.file).stem();
                      });
     return history;
+}
+
+FleetReport singleWriteReport(const CloneEngine& engine, const SingleWrite& write, int lang) {
+    RadioOutcome radio;
+    radio.port = write.port;
+    radio.esn = engine.radioEsn();
+    radio.bandCode = engine.radioBandCode();
+    radio.blocksWritten = engine.blocksWritten();
+    radio.verified = engine.verifyResult() == CloneEngine::Verify::Passed;
+    radio.seconds = write.seconds;
+    if (engine.radioPartlyWritten()) {
+        radio.result = RadioResult::Partial;
+        radio.message = partlyWrittenText(lang, radio.blocksWritten);
+    } else if (engine.verifyFailed()) {
+        radio.result = RadioResult::Failed;
+        radio.message = verifyFailedText(lang, engine.verifyResult(), engine.verifyMismatches());
+    } else if (write.completed) {
+        radio.result = RadioResult::Ok;
+    } else {
+        radio.result = engine.aborted()                              ? RadioResult::Model
+                       : write.cancelled && radio.blocksWritten == 0 ? RadioResult::Cancelled
+                                                                     : RadioResult::Failed;
+        radio.message = write.message.empty()
+                            ? std::string(pick(lang, "The write did not complete.", "写入未完成。"))
+                            : write.message;
+    }
+    FleetReport report;
+    report.operation = "write";
+    report.file = write.file;
+    report.time = write.time;
+    report.radios.push_back(std::move(radio));
+    return report;
 }
 
 } // namespace radio

@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/status.h"
 #include "fleet/fleet_report.h"
+#include "link/clone_engine.h"
 
 #include <ctime>
 #include <string>
@@ -32,8 +33,31 @@ struct HistoryEntry {
     std::string image;  // a report's read: the file the radio's image was saved as
 };
 
+// What happened, as the history shows it in English or Chinese ("read" -> "read", "读取").
+std::string historyActionText(const std::string& action, int lang);
+// The band as the history shows it ("136-174 & 400-470"); empty when unknown.
+std::string historyBandText(int bandCode);
+// The time as the history shows it: local "2026-12-17 03:04:05".
+std::string historyTimeText(std::time_t time);
+
 // Newest first; a file that cannot be read is left out (a report line per radio).
 std::vector<HistoryEntry> radioHistory(const std::string& backupFolder = defaultBackupFolder(),
                                        const std::string& reportFolder = defaultReportFolder());
+
+// A write to one radio (the command line's, the main window's), kept in the history as a
+// report of that radio.
+struct SingleWrite {
+    std::string port;
+    std::string file;       // the data file written, where there is one
+    std::time_t time = 0;   // when the write started
+    double seconds = 0;     // how long it took
+    bool completed = false; // the transfer came to its end (CloneExit)
+    bool cancelled = false; // the user stopped it
+    std::string message;    // what was said of a failure, where the engine's state does not tell
+};
+// The report of the engine's last transfer, a write: its result, blocks written, whether it
+// verified, the radio's band and ESN as far as the write learnt them, and the partial-write or
+// verify text in lang where one applies.
+FleetReport singleWriteReport(const CloneEngine& engine, const SingleWrite& write, int lang);
 
 } // namespace radio

@@ -3,6 +3,8 @@
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
 #include "core/data_file.h"
+#include "core/file_io.h"
+#include "fleet/radio_history.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/grid/grid.h"
 #include "gui/link/frm_emb_msg.h"
@@ -597,6 +599,70 @@ private slots:
         QCOMPARE(s.prompter.asked.back().buttons, PromptButtons::RetryCancel);
         QVERIFY(s.state.image() == before);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Every Write to Radio is kept in the radio history as a report of the one radio, however
+    // it ended, and says nothing more than before.
+    void everyWriteIsKept_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<std::size_t>("prompts");
+        QTest::newRow("verified") << "verify"
+                                  << "verified" << std::size_t(2);
+        QTest::newRow("not verified") << "plain"
+                                      << "written" << std::size_t(2);
+        QTest::newRow("cancelled part way") << "cancel"
+                                            << "partial" << std::size_t(2);
+        QTest::newRow("no port") << "no port"
+                                 << "failed" << std::size_t(2);
+    }
+    void everyWriteIsKept() {
+        QFETCH(QString, how);
+        QFETCH(QString, action);
+        QFETCH(std::size_t, prompts);
+        RadioSession s(0, how == "cancel" ? 9600 : 0);
+        s.state.settings.verifyAfterWrite = how != "plain";
+        if (how == "no port") {
+            s.state.settings.portName = s.folder.path("no-such-tty").toStdString();
+        }
+        QTimer press;
+        press.setInterval(5);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<FrmClone*>(QApplication::activeModalWidget());
+            if (window && window->progressBar().value() >= 10) {
+                press.stop();
+                QTest::mouseClick(&window->cancelButton(), Qt::LeftButton);
+            }
+        });
+        if (how == "cancel") {
+            press.start();
+        }
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+        s.form->toolClick("miWrite");
+        QCOMPARE(s.prompter.asked.size(), prompts);
+
+        const std::vector<HistoryEntry> history = radioHistory();
+        QCOMPARE(history.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(history[0].action), action);
+        QCOMPARE(history[0].port, portToOpen(s.state.settings));
+        QVERIFY(QString::fromStdString(history[0].file)
+                    .startsWith(s.folder.path("data/radioprog/reports/")));
+        std::string text;
+        bool missing = false;
+        QVERIFY(readRegularFile(history[0].file, 1 << 20, text, missing).ok());
+        FleetReport report;
+        QVERIFY(parseReport(text, report).ok());
+        QCOMPARE(report.operation, std::string("write"));
+        const RadioOutcome& radio = report.radios.at(0);
+        QCOMPARE(radio.blocksWritten, s.form->cloneEngine().blocksWritten());
+        QCOMPARE(radio.verified, how == "verify");
+        if (how == "cancel") {
+            QCOMPARE(radio.message, s.prompter.asked.back().text);
+        }
+        if (how == "no port") {
+            QCOMPARE(radio.blocksWritten, 0);
+            QVERIFY(!radio.message.empty());
+        }
     }
 };
 

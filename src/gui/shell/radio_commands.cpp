@@ -2,7 +2,12 @@
 
 #include "core/backup.h"
 #include "core/texts.h"
+#include "fleet/radio_history.h"
 #include "gui/shell/frm_clone.h"
+
+#include <QtGlobal>
+
+#include <chrono>
 
 namespace radio::gui {
 
@@ -53,9 +58,18 @@ void RadioCommands::runTransfer(int cloneMode) {
     engine_.storeRead = true;
     FrmClone window(engine_, state_.lang(), window_.parent);
     running_ = true;
-    window.run(portToOpen(state_.settings));
+    completed_ = failed_ = false;
+    const std::string port = portToOpen(state_.settings);
+    const std::time_t started = std::time(nullptr);
+    const auto clock = std::chrono::steady_clock::now();
+    const bool ran = window.run(port);
     running_ = false;
     engine_.verifyAfterWrite = false;
+    if (cloneMode == CloneWrite) {
+        keepWrite(port, started,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count(),
+                  ran);
+    }
     // However the write ended (a failure, Cancel, the close box), a radio that took some of
     // its blocks is not fit to use until written again.
     if (engine_.radioPartlyWritten()) {
@@ -83,6 +97,7 @@ void RadioCommands::cloneExit(int mode) {
         state_.takeSnapshot();
         say(std::string(pick(state_.lang(), "Reading Complete!", "读取完成!")));
     } else if (mode == CloneWrite) {
+        completed_ = true;
         say(std::string(pick(state_.lang(), "Write Successful!", "写入成功！")));
     }
 }
@@ -95,6 +110,27 @@ void RadioCommands::keepBackup() {
     }
     if (!backup.status) {
         say(text, PromptIcon::Warning);
+    }
+}
+
+void RadioCommands::keepWrite(const std::string& port, std::time_t started, double seconds,
+                              bool ran) {
+    SingleWrite write;
+    write.port = port;
+    if (state_.currentFileName != UntitledFileName) {
+        write.file = state_.currentFileName;
+    }
+    write.time = started;
+    write.seconds = seconds;
+    write.completed = completed_;
+    // Stopped by the window's Cancel or close box rather than by a failed exchange.
+    write.cancelled = ran && !completed_ && !failed_ && !engine_.aborted();
+    if (!ran) {
+        write.message = pick(state_.lang(), "The port could not be opened.", "无法打开端口。");
+    }
+    if (Status kept = saveReportToHistory(singleWriteReport(engine_, write, state_.lang()));
+        !kept) {
+        qWarning("The write is not kept in the radio history: %s", kept.error().c_str());
     }
 }
 

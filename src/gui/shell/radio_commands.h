@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "link/clone_engine.h"
 
+#include <ctime>
 #include <functional>
 
 class QWidget;
@@ -37,6 +38,10 @@ public:
 private:
     void runTransfer(int cloneMode);
     void cloneExit(int mode) override;
+    void cloneError() override { failed_ = true; }
+    // Keeps the write just ended in the radio history (its report); a history that cannot be
+    // written does not make the write fail.
+    void keepWrite(const std::string& port, std::time_t started, double seconds, bool ran);
     // Keeps the image just read as a backup and says where (or why not).
     void keepBackup();
     void say(const std::string& text, PromptIcon icon = PromptIcon::Information);
@@ -45,7 +50,9 @@ private:
     Prompter& prompter_;
     CloneEngine& engine_;
     Window window_;
-    bool running_ = false; // our own Read or Write runs (the ESN dialog uses the same engine)
+    bool running_ = false;   // our own Read or Write runs (the ESN dialog uses the same engine)
+    bool completed_ = false; // our write came to its end
+    bool failed_ = false;    // an exchange of it failed ("Connection Fail!")
 };
 
 } // namespace radio::gui
