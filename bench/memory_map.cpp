@@ -36,6 +36,10 @@ public:
                                         const FileDialogText& = {}) override {
         return std::nullopt;
     }
+    std::optional<QString> folderName(QWidget*, const QString&,
+                                      const FileDialogText& = {}) override {
+        return std::nullopt;
+    }
     bool setUpPrinter(QWidget*, QPrinter&) override { return false; }
     void preview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
 };

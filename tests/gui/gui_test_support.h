@@ -26,6 +26,7 @@ class ScriptedDialogs : public Dialogs {
 public:
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
     std::optional<QString> printToPdf; // nothing: the printer dialog is cancelled
     int fromPage = 0;
     int toPage = 0;
@@ -44,6 +45,11 @@ public:
                                         const FileDialogText& text = {}) override {
         texts.push_back(text);
         return next(saveAnswers, initialPath, filter);
+    }
+    std::optional<QString> folderName(QWidget*, const QString& initialPath,
+                                      const FileDialogText& text = {}) override {
+        texts.push_back(text);
+        return next(folderAnswers, initialPath, {});
     }
     QString proposedDocName; // what the printer dialog was given to propose
     QString proposedOutputFile;

@@ -42,6 +42,15 @@ std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& i
     return chosenFile(dialog);
 }
 
+std::optional<QString> QtDialogs::folderName(QWidget* parent, const QString& initialPath,
+                                             const FileDialogText& text) {
+    QFileDialog dialog(parent, text.title, initialPath);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return chosenFile(dialog);
+}
+
 bool QtDialogs::setUpPrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |

@@ -30,6 +30,9 @@ public:
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& initialPath,
                                                 const QString& filter,
                                                 const FileDialogText& text = {}) = 0;
+    // A folder (an existing one, or one the dialog made), or nothing when cancelled.
+    virtual std::optional<QString> folderName(QWidget* parent, const QString& initialPath,
+                                              const FileDialogText& text = {}) = 0;
     // Lets the user set up the printer (pages, copies, printing to a file); false when
     // cancelled.
     virtual bool setUpPrinter(QWidget* parent, QPrinter& printer) = 0;
@@ -48,6 +51,8 @@ public:
     std::optional<QString> saveFileName(QWidget* parent, const QString& initialPath,
                                         const QString& filter,
                                         const FileDialogText& text = {}) override;
+    std::optional<QString> folderName(QWidget* parent, const QString& initialPath,
+                                      const FileDialogText& text = {}) override;
     bool setUpPrinter(QWidget* parent, QPrinter& printer) override;
     void preview(QWidget* parent, QPrinter& printer,
                  const std::function<void(QPrinter&)>& paint) override;

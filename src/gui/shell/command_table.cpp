@@ -64,6 +64,8 @@ const std::vector<ToolDef>& toolTable() {
 
         {"miRead", "Read from Radio(&R)", "从对讲机读取(&R)", K::Command, nullptr, "read"},
         {"miWrite", "Write to Radio(&W)", "写入对讲机(&W)", K::Command, nullptr, "write"},
+        {"miWriteFleet", "Write to Several Radios...(&S)", "写入多台对讲机...(&S)"},
+        {"miReadFleet", "Read Several Radios...(&E)", "读取多台对讲机...(&E)"},
         {"miVerify", "Verify After Writing", "写入后校验", K::Check},
 
         {"miTreeView", "TreeView", "树形视图", K::Check},
@@ -102,7 +104,9 @@ const std::vector<BandDef>& bandTable() {
           "miModel",    "miChannel", "miVFO",      "miCommonSet",     "miDTMF",
           "miMSK",      "mi2Tone",   "mi5Tone",    "miStun",          "miKeySet",
           "miRadio",    "miAM",      "miMessage",  "miBatch"}},
-        {"miProgram", BandKind::Popup, {"miRead", "miWrite", Separator, "miVerify"}},
+        {"miProgram",
+         BandKind::Popup,
+         {"miRead", "miWrite", "miWriteFleet", "miReadFleet", Separator, "miVerify"}},
         {"miView", BandKind::Popup, {"miTreeView", "miToolBar", "miStatusBar"}},
         {"miWindow",
          BandKind::Popup,

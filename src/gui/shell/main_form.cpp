@@ -5,6 +5,7 @@
 #include "gui/channels/frm_channel.h"
 #include "gui/editor/dialogs.h"
 #include "gui/grid/grid.h"
+#include "gui/link/frm_fleet.h"
 #include "gui/qt_text.h"
 #include "gui/shell/command_bar.h"
 #include "gui/shell/command_table.h"
@@ -314,6 +315,8 @@ void MainForm::buildCommands() {
         {"miChannel", [this] { showChannelEditor(); }},
         {"miRead", [this] { radio_->read(); }},
         {"miWrite", committed([this] { radio_->write(); })},
+        {"miWriteFleet", committed([this] { openFleet(CloneWrite); })},
+        {"miReadFleet", [this] { openFleet(CloneRead); }},
         {"miVerify",
          [this] {
              state_.settings.verifyAfterWrite = !state_.settings.verifyAfterWrite;
@@ -421,6 +424,17 @@ void MainForm::openEditor(const QString& key) {
                                                                  "available yet.")
                                                       .arg(name),
                              10000);
+}
+
+void MainForm::openFleet(int mode) {
+    FrmFleet window(
+        state_, prompter_, dialogs_, mode,
+        [this] {
+            radio_->prepareWrite();
+            return state_.image();
+        },
+        this, listPorts);
+    window.run();
 }
 
 void MainForm::showChannelEditor() {

@@ -33,9 +33,12 @@ void RadioCommands::read() {
     state_.radioReadActive = false;
 }
 
-void RadioCommands::write() {
-    // The radio starts on the lowest channel in use; stored before the question.
+void RadioCommands::prepareWrite() {
     window_.setCurrentChannel();
+}
+
+void RadioCommands::write() {
+    prepareWrite();
     const PromptAnswer answer =
         prompter_.ask({PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok,
                        state_.settings.softName, state_.text(1603) + "\n" + state_.text(1602)});
