@@ -48,6 +48,17 @@ RadioImage radioMemory(std::uint8_t seed, const std::u32string& esn) {
     return image;
 }
 
+// Transfers answer "Connection Fail!" with Retry a few times: a machine busy with other tests
+// can hold a virtual radio back longer than a reply may pause, and what the tests look at is
+// what each radio ends up holding.
+QStringList withRetries(QStringList args) {
+    if (!args.isEmpty() && (args[0] == "write" || args[0] == "read")) {
+        args << "--retry"
+             << "3";
+    }
+    return args;
+}
+
 // A radioprog-cli run started now and waited for later, so that several run at once.
 class CliRun {
 public:
@@ -85,12 +96,13 @@ public:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString data() const { return path("data"); }
     std::unique_ptr<CliRun> start(const QStringList& args) const {
-        return std::make_unique<CliRun>(path("Radio.INI"), data(), args);
+        return std::make_unique<CliRun>(path("Radio.INI"), data(), withRetries(args));
     }
     test::Run run(const QStringList& args) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", data());
-        return test::runCli(QStringList{"--config", path("Radio.INI")} + args, environment, 120000);
+        return test::runCli(QStringList{"--config", path("Radio.INI")} + withRetries(args),
+                            environment, 120000);
     }
     // A data file made of image.
     QString file(const QString& name, const RadioImage& image) const {
