@@ -220,6 +220,19 @@ private slots:
         QCOMPARE(modeOf(dir.path()), mode_t(0755));
     }
 
+    // A kept backup is the radio as it was: the programs refuse to save over it.
+    void backupsAreWriteProtected() {
+        QTemporaryDir dir;
+        const SavedBackup saved =
+            saveBackup(numbered(1), "ESN-1", dir.filePath("backups").toStdString(), sampleTime());
+        QVERIFY2(saved.status.ok(), saved.status.error().c_str());
+        QCOMPARE(modeOf(QString::fromStdString(saved.path)), mode_t(0400));
+        QVERIFY(!saveImageFile(saved.path, numbered(2)).ok());
+        RadioImage kept;
+        QVERIFY(loadImageFile(saved.path, kept).ok());
+        QVERIFY(kept.bytes() == numbered(1).bytes());
+    }
+
     // A new backup that cannot be written whole is removed, and its message does not speak
     // of a previous file: there was none.
     void failedBackupLeavesNothing() {
