@@ -9,6 +9,7 @@
 #include "gui/application.h"
 #include "gui/channels/frm_batch.h"
 #include "gui/channels/frm_channel.h"
+#include "gui/editor/accessible_names.h"
 #include "gui/editor/dialogs.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/editor/rule_field.h"
@@ -448,6 +449,8 @@ void saveFleetWindows(MainForm& window, const QString& folder, const QString& la
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("radioprog");
+    // The program's own palette: greyed texts as readable as it draws them.
+    QApplication::setPalette(withReadableDisabledText(QApplication::palette()));
     const QString folder =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
     QDir().mkpath(folder);

@@ -3,6 +3,7 @@
 #include "channels/default_image.h"
 #include "gui/channels/channel_row_commands.h"
 #include "gui/channels/frm_channel.h"
+#include "gui/editor/accessible_names.h"
 #include "gui/editor/dialogs.h"
 #include "gui/grid/grid.h"
 #include "gui/link/frm_fleet.h"
@@ -54,6 +55,7 @@ protected:
 MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), state_(state), prompter_(prompter), dialogs_(dialogs) {
     setObjectName("MainForm");
+    nameControlsOf(*this);
     setCaption(qs(state_.settings.softName));
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -177,6 +179,7 @@ void MainForm::refreshDisplay() {
     bar_->setChecked("miVerify", state_.settings.verifyAfterWrite);
     bandTree_->setWindowTitle(caption("TreeView", "树形视图"));
     channelWindow_->setWindowTitle(caption("Channel Information", "信道信息"));
+    nameControlsOf(*this);
     applyViewFlags();
     tree_->refreshDisplay(state_.settings.softName, lang);
     if (flagView & 1) {

@@ -1,3 +1,4 @@
+#include "gui/editor/accessible_names.h"
 #include "gui/tools/frm_compare.h"
 
 #include "core/texts.h"
@@ -17,6 +18,7 @@ FrmCompare::FrmCompare(const QString& fileName, const std::vector<DiffEntry>& en
                        QWidget* parent)
     : QDialog(parent) {
     setObjectName("frmCompare");
+    nameControlsOf(*this);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setModal(true);
