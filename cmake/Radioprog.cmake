@@ -31,6 +31,8 @@ endfunction()
 # Programs find their settings file and default image in their own folder, so the installed
 # tree keeps them together in lib/radioprog/ and puts links to the programs into bin/.
 set(RADIOPROG_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/radioprog)
+# The user manual (HTML with its pictures), which Help > User Manual opens.
+set(RADIOPROG_INSTALL_MANUALDIR ${CMAKE_INSTALL_DOCDIR}/manual)
 function(radioprog_install_program target)
     install(TARGETS ${target} RUNTIME DESTINATION ${RADIOPROG_INSTALL_APPDIR})
     install(CODE "

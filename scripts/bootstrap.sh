@@ -14,6 +14,7 @@ packages=(
     fonts-noto-cjk fonts-liberation
     poppler-utils
     ccache
+    python3-markdown
 )
 scripts/apt-install.sh "${packages[@]}"
 

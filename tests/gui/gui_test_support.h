@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include <deque>
@@ -65,6 +66,8 @@ public:
         return true;
     }
     void showFolder(const QString& folder) override { shownFolders << folder; }
+    std::vector<QUrl> openedUrls; // what the browser would have opened
+    void openUrl(const QUrl& url) override { openedUrls.push_back(url); }
     void preview(QWidget*, QPrinter& printer,
                  const std::function<void(QPrinter&)>& paint) override {
         ++previews;

@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QUrl>
 
 namespace radio::gui {
 namespace {
@@ -70,6 +71,10 @@ void QtDialogs::preview(QWidget* parent, QPrinter& printer,
 
 void Dialogs::showFolder(const QString& folder) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void Dialogs::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
 }
 
 } // namespace radio::gui

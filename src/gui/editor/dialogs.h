@@ -6,6 +6,7 @@
 #include <optional>
 
 class QPrinter;
+class QUrl;
 class QWidget;
 
 namespace radio::gui {
@@ -41,6 +42,8 @@ public:
                          const std::function<void(QPrinter&)>& paint) = 0;
     // Opens folder in the desktop's file manager.
     virtual void showFolder(const QString& folder);
+    // Opens a page in the desktop's web browser.
+    virtual void openUrl(const QUrl& url);
 };
 
 class QtDialogs : public Dialogs {

@@ -78,6 +78,8 @@ const std::vector<ToolDef>& toolTable() {
         {"miArrange", "ArrangeIcons(&A)", "排列图标(&A)"},
         {"miCloseAll", "Close All Windows(&W)", "关闭所有窗口(&W)"},
 
+        {"miManual", "User Manual(&M)", "用户手册(&M)", K::Command, nullptr, nullptr,
+         S::HelpContents},
         {"miAbout", "About...(&A)", "关于...(&A)", K::Command, nullptr, "about"},
 
         {"miChinese", "Chinese(&C)", "中文(&C)", K::Check},
@@ -111,7 +113,7 @@ const std::vector<BandDef>& bandTable() {
         {"miWindow",
          BandKind::Popup,
          {"miCascade", "miTileV", "miTileH", "miArrange", Separator, "miCloseAll"}},
-        {"miHelp", BandKind::Popup, {"miAbout"}},
+        {"miHelp", BandKind::Popup, {"miManual", Separator, "miAbout"}},
         {"miLanguage", BandKind::Popup, {"miChinese", "miEnglish"}},
         {"ToolBar",
          BandKind::ToolBar,

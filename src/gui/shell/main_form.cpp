@@ -14,6 +14,7 @@
 #include "gui/shell/frm_about.h"
 #include "gui/shell/frm_tree_view.h"
 #include "gui/shell/interchange_commands.h"
+#include "gui/shell/manual.h"
 #include "gui/shell/radio_commands.h"
 #include "gui/tools/frm_history.h"
 #include "qtlink/clone_link.h"
@@ -332,6 +333,8 @@ void MainForm::buildCommands() {
         {"miTileH", [this] { mdi_->tileSubWindows(); }},
         {"miTileV", [this] { mdi_->tileSubWindows(); }},
         {"miCloseAll", committed([this] { flagView &= static_cast<std::uint8_t>(~1u); })},
+        {"miManual",
+         [this] { dialogs_.openUrl(manualUrl(QCoreApplication::applicationDirPath())); }},
         {"miAbout",
          [this] {
              FrmAbout about(state_, this);
