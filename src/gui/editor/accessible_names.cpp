@@ -130,10 +130,15 @@ QString madeName(QWidget& control, const QWidget& window) {
     return plain(window.windowTitle());
 }
 
+// The one namer of a window is found by its object name: it has no meta-object of its own, so
+// a search by type would take any child object for it.
+constexpr const char* NamerName = "accessibleNamer";
+
 // Names the window's controls again on every showing and retitling.
 class Namer : public QObject {
 public:
     explicit Namer(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(QLatin1String(NamerName));
         window.installEventFilter(this);
     }
 
@@ -197,7 +202,7 @@ QString spokenName(QWidget& widget) {
 }
 
 void nameControlsOf(QWidget& window) {
-    if (!window.findChild<Namer*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!window.findChild<QObject*>(QLatin1String(NamerName), Qt::FindDirectChildrenOnly)) {
         new Namer(window);
     }
     const QList<QWidget*> widgets = window.findChildren<QWidget*>();
