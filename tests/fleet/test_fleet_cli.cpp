@@ -7,6 +7,7 @@
 #include "link/radio_identity.h"
 
 #include "support/cli_run.h"
+#include "support/radio_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,26 +27,11 @@ using namespace radio;
 namespace {
 
 using test::fileBytes;
+using test::radioMemory;
 
 QByteArray bytesOf(const RadioImage& image) {
     return QByteArray(reinterpret_cast<const char*>(image.bytes().data()),
                       static_cast<qsizetype>(image.bytes().size()));
-}
-
-// A radio's memory of its own: every block that moves differs from the default image's, and
-// its ESN is its own (none when esn is empty).
-RadioImage radioMemory(std::uint8_t seed, const std::u32string& esn) {
-    RadioImage image = defaultImage();
-    for (int k = 0; k < 384; ++k) {
-        if (k < 237 || k > 248) { // the model and band-limit blocks stay the radio's
-            for (int i = 0; i < 16; ++i) {
-                image.set(static_cast<std::size_t>(k * 16 + i),
-                          static_cast<std::uint8_t>(seed + k * 7 + i * 3));
-            }
-        }
-    }
-    writeIdentityText(image, EsnAddress, esn);
-    return image;
 }
 
 // Transfers answer "Connection Fail!" with Retry a few times: a machine busy with other tests
