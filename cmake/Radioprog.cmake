@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # radioprog_add_test(NAME source.cpp... LIBS lib...)
 # One QtTest executable per rule family or window, registered with CTest and run headless,
 # labelled with its layer (the folder under tests/), so `ctest -L core` runs one layer.

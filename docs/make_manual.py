@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the user manual's HTML pages from the Markdown pages in SOURCE.
 
 usage: make_manual.py SOURCE SHOTS OUTPUT

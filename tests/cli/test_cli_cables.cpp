@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // radioprog-cli read and write through a cable as USB serial adapters are: each reply late
 // and handed over in bursts (radioprog-sim --latency, --burst), with the shipped settings.
 // What crosses such a cable must be what crosses a perfect one, byte for byte.

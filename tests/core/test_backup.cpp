@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of the images read from a radio: their names, their folder, and that none is ever
 // written over another.
 

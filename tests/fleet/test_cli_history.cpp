@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every write is kept in the radio history beside the backups, and radioprog-cli history lists
 // both: real reads and writes against a virtual radio, and the files they leave.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // radioprog-cli write and read with several --port, against virtual radios (radioprog-sim) at
 // 9600 baud: every radio at once, each left as a write to it alone leaves it, failures of one
 // radio kept to that radio, files named by ESN, per-radio values, refused ports and tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/backup.h"
 #include "core/file_io.h"
 #include "core/frequency.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the main window and the channel grid's editors in both languages, the
 // transfer window, the About box, the batch channel edit, the optional features and the FM and
 // AM tables, the DTMF and FSK dialogs and the windows for several radios into the folder given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window as a screen reader sees it: each control the user operates has a name in the
 // window's language, a label standing before a control is its buddy, grid cells and their
 // in-place editors say where they are, and greyed texts stay readable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program > Write to Several Radios and Read Several Radios against virtual radios on
 // pseudo-terminals, each with its own ESN, opened from the main window as a user opens them.
 #include "gui_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Radio History…: every backup and report listed newest first, and from there Open,
 // Compare With Current, Write to Radio and Show Folder, driven by keys and clicks.
 

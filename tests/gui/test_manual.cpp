@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > User Manual: which copy of the manual it opens, and that the built manual shows the
 // windows' pictures in both languages.
 #include "gui/shell/command_bar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/link/port_finder.h"
 
 #include "core/texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/radio_commands.h"
 
 #include "core/backup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tools/frm_history.h"
 
 #include "core/texts.h"
