@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch fill of all 199 channels followed by the refresh of every channel row: prints the
 // median time of many runs and its ratio to the 20 ms goal.
 #include "channels/batch_fill.h"

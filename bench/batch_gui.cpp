@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch Apply over all 199 channels in the real dialog, followed by RefreshData of the real
 // channel editor: prints the median time and its ratio to the 20 ms goal. Every run changes
 // every filled cell (the start frequency and the name alternate), with random receive tones

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export and import of 200 channels in use as CSV: prints the median time of many runs of
 // each and its ratio to the 10 ms goal.
 #include "channels/channel_csv.h"

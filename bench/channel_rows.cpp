@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channel rows: paste of 200 channels from spreadsheet text (with and without the refresh of
 // every grid row that follows it in the window) and the three sorts of all 200 channels.
 // Prints the median of many runs in ms; the goal for the paste with the refresh is 50 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison of two full images that differ everywhere: every channel in use on both
 // sides with other values, every radio-wide value drawn anew.
 #include "config/config_diff.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's two speed figures, printed with their ratio to the goal:
 // - RefreshData of the channel editor on a full image (200 channels in use), every cell's
 //   text changing from one refresh to the next (goal 5 ms);
@@ -60,6 +61,10 @@ public:
     }
     std::optional<QString> saveFileName(QWidget*, const QString&, const QString&,
                                         const FileDialogText& = {}) override {
+        return std::nullopt;
+    }
+    std::optional<QString> folderName(QWidget*, const QString&,
+                                      const FileDialogText& = {}) override {
         return std::nullopt;
     }
     bool setUpPrinter(QWidget*, QPrinter&) override { return false; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time and peak memory of reading outside input at and beyond its limits: apply's JSON
 // documents (many keys, many values, the 16 MiB limit), apply reading standard input without
 // end, and CSV channel lists of 16 MiB. Each case runs in a child process of its own, so its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory map's speed figures on the full 8192-byte image (512 x 16 cells):
 // - opening: from the command to the dialog shown and painted (grid built and filled);
 // - a jump: an address committed in TxtAddr, the row scrolled to the top, the editor opened
@@ -34,6 +35,10 @@ public:
     }
     std::optional<QString> saveFileName(QWidget*, const QString&, const QString&,
                                         const FileDialogText& = {}) override {
+        return std::nullopt;
+    }
+    std::optional<QString> folderName(QWidget*, const QString&,
+                                      const FileDialogText& = {}) override {
         return std::nullopt;
     }
     bool setUpPrinter(QWidget*, QPrinter&) override { return false; }

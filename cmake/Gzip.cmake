@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DIN=FILE -DOUT=FILE.gz -P Gzip.cmake
 # Compressed as distributions want it: the best compression and no name or time stamp in the
 # header (gzip -9n), so the same text always gives the same bytes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # radioprog_add_test(NAME source.cpp... LIBS lib...)
 # One QtTest executable per rule family or window, registered with CTest and run headless,
 # labelled with its layer (the folder under tests/), so `ctest -L core` runs one layer.
@@ -31,6 +32,8 @@ endfunction()
 # Programs find their settings file and default image in their own folder, so the installed
 # tree keeps them together in lib/radioprog/ and puts links to the programs into bin/.
 set(RADIOPROG_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/radioprog)
+# The user manual (HTML with its pictures), which Help > User Manual opens.
+set(RADIOPROG_INSTALL_MANUALDIR ${CMAKE_INSTALL_DOCDIR}/manual)
 function(radioprog_install_program target)
     install(TARGETS ${target} RUNTIME DESTINATION ${RADIOPROG_INSTALL_APPDIR})
     install(CODE "

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a CSV channel list: imported into an image with every channel empty, then
 // exported; that export must import into a fresh image without a word and export the same.
 #include "channels/channel_csv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as copied channels from the clipboard: refused, or pasted and copied back to the
 // very same bytes.
 #include "channels/channel_block.h"

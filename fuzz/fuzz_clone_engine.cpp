@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary radio replies, cut into chunks at random, against the clone engine in read and
 // write transfers: every reply shape reaches examine(), the echo skipping, the stall and budget
 // rules, retries and mismatches, with the timers and the port's notices in any order.

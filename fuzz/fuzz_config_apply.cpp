@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as the document of radioprog-cli apply: read, applied to the default image, and the
 // result compared with it. A refused document leaves the image as it was; an accepted one
 // leaves an image that shows and compares without a fault.

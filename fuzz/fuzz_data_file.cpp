@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any 8192 bytes a data file or a radio can hold, through every reading of the image.
 #include "channels/channel_edit.h"
 #include "channels/channel_rows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as delimited text in both dialects, and as text typed through a rule: reading ends,
 // each record starts on a line after the one before, and a field written back reads as itself.
 #include "core/delimited_text.h"

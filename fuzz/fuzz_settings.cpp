@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as a settings file: read, written back, and read again to the same values.
 #include "core/ini_file.h"
 #include "core/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes a program sends the virtual radio, under every fault it rehearses: frames of
 // every kind and length, writes beyond the memory, sessions broken off and begun again.
 #include "channels/default_image.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed corpus of every fuzz target into fuzz/corpus/TARGET/.
 
 Usage: fuzz/make_seeds.py build/bin/Default_144420.dat

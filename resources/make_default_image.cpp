@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the built-in default image to a data file, so it ships next to the programs.
 #include "channels/default_image.h"
 #include "core/data_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's SVG icon into the PNG sizes desktops look for:
 //   make-icons ICON.svg FOLDER SIZE...  writes FOLDER/SIZExSIZE/apps/radioprog.png
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the system packages the build needs (when missing), then configures and builds.
 # Usage: [BUILD_TARGET=T] scripts/bootstrap.sh [BUILD_DIR [CMAKE_OPTION...]]
 # (BUILD_TARGET builds only that target instead of everything.)
@@ -14,6 +15,7 @@ packages=(
     fonts-noto-cjk fonts-liberation
     poppler-utils
     ccache
+    python3-markdown
 )
 scripts/apt-install.sh "${packages[@]}"
 

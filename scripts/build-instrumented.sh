@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the one instrumented tree, build-san: clang with AddressSanitizer,
 # UndefinedBehaviorSanitizer and libFuzzer's coverage over every target, so the sanitized test
 # suite and the fuzz targets share one build.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every fuzz target in the instrumented tree build-san (libraries instrumented too; the
 # sanitized suite shares the tree) and runs each for SECONDS (default 30) over its seed corpus
 # in fuzz/corpus/TARGET. New inputs the fuzzer finds go to build-san/corpus/TARGET, never into

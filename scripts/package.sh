@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build/radioprog_VERSION_ARCH.deb (install it with
 # apt install ./build/radioprog_*.deb).
 set -euo pipefail

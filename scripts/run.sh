@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up and builds, then starts the desktop application (or, without a display toolkit
 # build, prints the default image).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full read and full write with the shipped poll settings (ComInterval 10 ms, ComRecvCount 50)
 // against the virtual radio at 9600 baud behind cables as USB serial adapters are: each reply
 // held back (latency) and the bytes handed over in bursts. Prints for every cable the time and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full read, full write and full write with its verify (the read-back of every block written)
 // against the virtual radio on a pseudo-terminal at 9600 baud, with the shipped poll settings
 // (ComInterval 10 ms, ComRecvCount 50). Prints each time and its ratio to the wire time: every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the clone benches share: the bytes a transfer puts on the wire, and one timed transfer

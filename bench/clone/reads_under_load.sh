@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Full reads with radioprog-cli from radioprog-sim at 9600 baud while two busy loops load the
 # CPU, with the shipped settings (an optional stall time overrides ComStallTime[ms]). Prints
 # each read's outcome and the count of failures. Each read is cut off after 60 s.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Write plus verify to several virtual radios at once (radioprog-sim at 9600 baud, each a
 // process of its own) against the same write to one radio alone, in the same run: the ratio
 // of the times (each radio's transfers are paced by its own wire, so the goal is close to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/default_image.h"
 #include "cli/cli_context.h"
 #include "cli/commands.h"

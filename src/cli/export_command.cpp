@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/channel_csv.h"
 #include "cli/commands.h"
 #include "core/file_io.h"

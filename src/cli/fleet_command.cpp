@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/fleet_command.h"
 
 #include "channels/channel_csv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/channel_csv.h"
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"

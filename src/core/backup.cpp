@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/backup.h"
 
 #include "core/file_io.h"
@@ -96,6 +97,10 @@ SavedBackup keepNewFile(const std::string& folder, const std::string& kind, cons
             }
             return {saved, {}};
         }
+        // What was kept stays as it was: opened and saved again by mistake, it is refused as
+        // any write-protected file is. (A mode that cannot be set leaves a kept file all the
+        // same.)
+        [[maybe_unused]] const int protectedNow = ::chmod(path.c_str(), 0400);
         return {Status::success(), path};
     }
     return {Status::failure("The " + kind + " folder \"" + folder + "\" holds too many " + kind +

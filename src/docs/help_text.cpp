@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "docs/help_text.h"
 
 #include <algorithm>
@@ -82,6 +83,11 @@ public:
             return;
         }
         if (block_ && !block_->term.empty() && indent > blockIndent_) {
+            // A usage too long for one line goes on at its next option in brackets.
+            if (block_->text.empty() && content.starts_with('[')) {
+                appendText(block_->term, content);
+                return;
+            }
             appendText(block_->text, content);
             return;
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make-docs man PROGRAM EXTRA VERSION DATE OUT
 //     the manual page of PROGRAM from its --help and the sections of the file EXTRA
 // make-docs completion PROGRAM FOLDER

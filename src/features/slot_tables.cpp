@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/slot_tables.h"
 
 #include "core/frequency.h"

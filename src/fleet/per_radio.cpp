@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fleet/per_radio.h"
 
 #include "config/config_apply.h"

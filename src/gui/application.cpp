@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/application.h"
 
+#include "gui/editor/accessible_names.h"
 #include "gui/editor/dialogs.h"
 #include "gui/message_box_prompter.h"
 #include "gui/shell/main_form.h"
@@ -71,6 +73,8 @@ int runApplication(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // Greyed values that are still saved (VOX gain and delay with VOX off) stay readable.
+    QApplication::setPalette(withReadableDisabledText(QApplication::palette()));
     QApplication::setApplicationName(QStringLiteral("radioprog"));
     QApplication::setApplicationVersion(QString::fromUtf8(VersionText));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/radioprog.svg")));

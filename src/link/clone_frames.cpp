@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/clone_frames.h"
 
 #include "core/frequency.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtlink/clone_link.h"
 
 #include <QSerialPortInfo>

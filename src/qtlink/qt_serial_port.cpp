@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtlink/qt_serial_port.h"
 
 #include "core/settings.h"

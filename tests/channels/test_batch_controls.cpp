@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch dialog's control table: every setting is shown by exactly one control and read
 // back from it unchanged, and the options of a group exclude each other.
 

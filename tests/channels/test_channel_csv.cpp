@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "../support/images.h"
 #include "../support/scrambled_channels.h"
 #include "channels/channel_block.h"

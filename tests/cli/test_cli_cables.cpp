@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // radioprog-cli read and write through a cable as USB serial adapters are: each reply late
 // and handed over in bursts (radioprog-sim --latency, --burst), with the shipped settings.
 // What crosses such a cable must be what crosses a perfect one, byte for byte.
@@ -8,6 +9,7 @@
 #include "sim/pty_radio.h"
 
 #include "support/cli_run.h"
+#include "support/radio_memory.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@ using namespace radio;
 
 namespace {
 
+using test::radioMemory;
 using test::Run;
 
 // The shipped settings file in a folder of the test's own, where the backups go too.
@@ -37,22 +40,6 @@ public:
 private:
     QTemporaryDir dir_;
 };
-
-// A radio's memory of its own: every block that moves differs from the other radios', and
-// its ESN is its own.
-RadioImage radioMemory(std::uint8_t seed, const std::u32string& esn) {
-    RadioImage image = defaultImage();
-    for (int k = 0; k < 384; ++k) {
-        if (k < 237 || k > 248) { // the model and band-limit blocks stay the radio's
-            for (int i = 0; i < 16; ++i) {
-                image.set(static_cast<std::size_t>(k * 16 + i),
-                          static_cast<std::uint8_t>(seed + k * 7 + i * 3));
-            }
-        }
-    }
-    writeIdentityText(image, EsnAddress, esn);
-    return image;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);

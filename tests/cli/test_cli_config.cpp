@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/default_image.h"
 #include "core/data_file.h"
 #include "support/random_config.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the programs write and the files they are told to read: a write-protected file is
 // never written over, an empty output name is a usage error, a settings file named with
 // --config must exist, and output that cannot be written is a failure of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // radioprog-cli read, write, info and ports as a user runs them, against the virtual radio on
 // a pseudo-terminal (in this process, or the radioprog-sim program).
 

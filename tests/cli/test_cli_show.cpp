@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "../support/cli_run.h"
 #include "channels/channel_record.h"
 #include "core/data_file.h"

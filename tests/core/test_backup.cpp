@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of the images read from a radio: their names, their folder, and that none is ever
 // written over another.
 
@@ -218,6 +219,19 @@ private slots:
             QCOMPARE(modeOf(folder), mode_t(0700));
         }
         QCOMPARE(modeOf(dir.path()), mode_t(0755));
+    }
+
+    // A kept backup is the radio as it was: the programs refuse to save over it.
+    void backupsAreWriteProtected() {
+        QTemporaryDir dir;
+        const SavedBackup saved =
+            saveBackup(numbered(1), "ESN-1", dir.filePath("backups").toStdString(), sampleTime());
+        QVERIFY2(saved.status.ok(), saved.status.error().c_str());
+        QCOMPARE(modeOf(QString::fromStdString(saved.path)), mode_t(0400));
+        QVERIFY(!saveImageFile(saved.path, numbered(2)).ok());
+        RadioImage kept;
+        QVERIFY(loadImageFile(saved.path, kept).ok());
+        QVERIFY(kept.bytes() == numbered(1).bytes());
     }
 
     // A new backup that cannot be written whole is removed, and its message does not speak

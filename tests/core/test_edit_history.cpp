@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of image changes: steps as byte differences, Undo and Redo, labels, the branch
 // a new change drops, and the limits of what is kept.
 #include "core/app_state.h"

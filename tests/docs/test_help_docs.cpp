@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "docs/completion.h"
 #include "docs/help_text.h"
 #include "docs/man_page.h"
@@ -147,6 +148,25 @@ private slots:
         // The one-line description is the NAME section's, not a section of its own.
         QCOMPARE(lines.count(".SH NAME"), 1);
         QCOMPARE(page.count("do things with radios"), 1);
+    }
+
+    // A usage too long for one line goes on, deeper, at its next option in brackets; the
+    // lines after it are its text.
+    void wrappedUsage() {
+        const HelpDocument help = parseHelp("Commands:\n"
+                                            "  write FILE [--verify]\n"
+                                            "        [--per-radio T.csv [--allow-missing]]\n"
+                                            "      write FILE;\n"
+                                            "      [--verify] reads it back\n");
+        const HelpBlock& write = help.sections[0].blocks[0];
+        QCOMPARE(write.term,
+                 std::string("write FILE [--verify] [--per-radio T.csv [--allow-missing]]"));
+        QCOMPARE(write.text, std::string("write FILE; [--verify] reads it back"));
+        const CommandLineSpec spec = commandLineSpec(help);
+        const CommandSpec& command = spec.commands[0];
+        QCOMPARE(command.options.size(), std::size_t(3));
+        QCOMPARE(command.options[1].kind, ArgumentKind::CsvFile);
+        QCOMPARE(command.options[2].names, std::vector<std::string>{"--allow-missing"});
     }
 
     void commandLine() {

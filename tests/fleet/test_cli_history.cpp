@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every write is kept in the radio history beside the backups, and radioprog-cli history lists
 // both: real reads and writes against a virtual radio, and the files they leave.
 
@@ -8,6 +9,7 @@
 #include "fleet/radio_history.h"
 #include "link/radio_identity.h"
 #include "sim/pty_radio.h"
+#include "support/local_time.h"
 
 #include "support/cli_run.h"
 
@@ -125,15 +127,7 @@ private slots:
 
     void tableAndEsnFilter() {
         Workspace ws;
-        std::tm local{};
-        local.tm_year = 126;
-        local.tm_mon = 11;
-        local.tm_mday = 17;
-        local.tm_hour = 3;
-        local.tm_min = 4;
-        local.tm_sec = 5;
-        local.tm_isdst = -1;
-        const std::time_t t = std::mktime(&local);
+        const std::time_t t = radio::test::localTime(2026, 12, 17, 3, 4, 5);
         RadioImage vhf;
         writeBandLimits(vhf, bandLimitsOfCode(0));
         QVERIFY(saveBackup(vhf, "4711", ws.data("backups"), t).status.ok());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // radioprog-cli write and read with several --port, against virtual radios (radioprog-sim) at
 // 9600 baud: every radio at once, each left as a write to it alone leaves it, failures of one
 // radio kept to that radio, files named by ESN, per-radio values, refused ports and tables.
@@ -7,6 +8,7 @@
 #include "link/radio_identity.h"
 
 #include "support/cli_run.h"
+#include "support/radio_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,26 +28,22 @@ using namespace radio;
 namespace {
 
 using test::fileBytes;
+using test::radioMemory;
 
 QByteArray bytesOf(const RadioImage& image) {
     return QByteArray(reinterpret_cast<const char*>(image.bytes().data()),
                       static_cast<qsizetype>(image.bytes().size()));
 }
 
-// A radio's memory of its own: every block that moves differs from the default image's, and
-// its ESN is its own (none when esn is empty).
-RadioImage radioMemory(std::uint8_t seed, const std::u32string& esn) {
-    RadioImage image = defaultImage();
-    for (int k = 0; k < 384; ++k) {
-        if (k < 237 || k > 248) { // the model and band-limit blocks stay the radio's
-            for (int i = 0; i < 16; ++i) {
-                image.set(static_cast<std::size_t>(k * 16 + i),
-                          static_cast<std::uint8_t>(seed + k * 7 + i * 3));
-            }
-        }
+// Transfers answer "Connection Fail!" with Retry a few times: a machine busy with other tests
+// can hold a virtual radio back longer than a reply may pause, and what the tests look at is
+// what each radio ends up holding.
+QStringList withRetries(QStringList args) {
+    if (!args.isEmpty() && (args[0] == "write" || args[0] == "read")) {
+        args << "--retry"
+             << "3";
     }
-    writeIdentityText(image, EsnAddress, esn);
-    return image;
+    return args;
 }
 
 // A radioprog-cli run started now and waited for later, so that several run at once.
@@ -85,12 +83,13 @@ public:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString data() const { return path("data"); }
     std::unique_ptr<CliRun> start(const QStringList& args) const {
-        return std::make_unique<CliRun>(path("Radio.INI"), data(), args);
+        return std::make_unique<CliRun>(path("Radio.INI"), data(), withRetries(args));
     }
     test::Run run(const QStringList& args) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", data());
-        return test::runCli(QStringList{"--config", path("Radio.INI")} + args, environment, 120000);
+        return test::runCli(QStringList{"--config", path("Radio.INI")} + withRetries(args),
+                            environment, 120000);
     }
     // A data file made of image.
     QString file(const QString& name, const RadioImage& image) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/default_image.h"
 #include "config/config_document.h"
 #include "core/tones.h"

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/backup.h"
 #include "core/file_io.h"
 #include "core/frequency.h"
 #include "fleet/radio_history.h"
+#include "support/local_time.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,15 +16,7 @@ namespace {
 
 // 2026-12-17 03:04:05 local time.
 std::time_t baseTime() {
-    std::tm local{};
-    local.tm_year = 126;
-    local.tm_mon = 11;
-    local.tm_mday = 17;
-    local.tm_hour = 3;
-    local.tm_min = 4;
-    local.tm_sec = 5;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return radio::test::localTime(2026, 12, 17, 3, 4, 5);
 }
 
 RadioImage imageOfBand(int code) {

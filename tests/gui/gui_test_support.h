@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/app_state.h"
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include <deque>
@@ -26,6 +28,7 @@ class ScriptedDialogs : public Dialogs {
 public:
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
     std::optional<QString> printToPdf; // nothing: the printer dialog is cancelled
     int fromPage = 0;
     int toPage = 0;
@@ -45,6 +48,11 @@ public:
         texts.push_back(text);
         return next(saveAnswers, initialPath, filter);
     }
+    std::optional<QString> folderName(QWidget*, const QString& initialPath,
+                                      const FileDialogText& text = {}) override {
+        texts.push_back(text);
+        return next(folderAnswers, initialPath, {});
+    }
     QString proposedDocName; // what the printer dialog was given to propose
     QString proposedOutputFile;
     bool setUpPrinter(QWidget*, QPrinter& printer) override {
@@ -59,6 +67,8 @@ public:
         return true;
     }
     void showFolder(const QString& folder) override { shownFolders << folder; }
+    std::vector<QUrl> openedUrls; // what the browser would have opened
+    void openUrl(const QUrl& url) override { openedUrls.push_back(url); }
     void preview(QWidget*, QPrinter& printer,
                  const std::function<void(QPrinter&)>& paint) override {
         ++previews;

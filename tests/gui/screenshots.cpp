@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes screenshots of the main window and the channel grid's editors in both languages, the
 // transfer window, the About box, the batch channel edit, the optional features and the FM and
-// AM tables, the DTMF and FSK dialogs into the folder given as the first argument, for looking at
-// the look without a display.
+// AM tables, the DTMF and FSK dialogs and the windows for several radios into the folder given
+// as the first argument, for looking at the look without a display.
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
+#include "channels/default_image.h"
 #include "core/prompt.h"
 #include "gui/application.h"
 #include "gui/channels/frm_batch.h"
 #include "gui/channels/frm_channel.h"
+#include "gui/editor/accessible_names.h"
 #include "gui/editor/dialogs.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/editor/rule_field.h"
@@ -15,6 +18,7 @@
 #include "gui/features/frm_slot_table.h"
 #include "gui/grid/grid.h"
 #include "gui/link/frm_emb_msg.h"
+#include "gui/link/frm_fleet.h"
 #include "gui/link/frm_port.h"
 #include "gui/shell/command_bar.h"
 #include "gui/shell/frm_about.h"
@@ -27,6 +31,7 @@
 #include "gui/tools/frm_compare.h"
 #include "gui/tools/frm_history.h"
 #include "gui/tools/frm_memory_map.h"
+#include "link/radio_identity.h"
 #include "qtlink/qt_serial_port.h"
 #include "signalling/dtmf.h"
 #include "sim/pty_radio.h"
@@ -43,6 +48,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolTip>
 
@@ -63,6 +69,10 @@ public:
     }
     std::optional<QString> saveFileName(QWidget*, const QString&, const QString&,
                                         const FileDialogText& = {}) override {
+        return std::nullopt;
+    }
+    std::optional<QString> folderName(QWidget*, const QString&,
+                                      const FileDialogText& = {}) override {
         return std::nullopt;
     }
     bool setUpPrinter(QWidget*, QPrinter& printer) override {
@@ -348,11 +358,100 @@ void saveToneDialogs(MainForm& window, const QString& folder, const QString& lan
     window.toolClick("mi5Tone");
 }
 
+// The windows for several radios: the write half way, with one radio slow (9600 baud), one
+// done, one failed and a port held by another program; the read with its folder, before Start.
+void saveFleetWindows(MainForm& window, const QString& folder, const QString& language,
+                      const std::string& heldPort) {
+    const auto radioWith = [](const char* esn) {
+        RadioImage image = defaultImage();
+        image.fill(EsnAddress, 32, 0xFF);
+        for (std::size_t i = 0; esn[i]; ++i) {
+            image.set(EsnAddress + i, static_cast<std::uint8_t>(esn[i]));
+        }
+        return image;
+    };
+    sim::PtyRadio slow(radioWith("RP24A0001"), {}, 9600);
+    sim::PtyRadio quick(radioWith("RP24A0002"), {}, 0);
+    sim::RadioConfig dropping;
+    dropping.fault = {sim::Fault::Kind::Drop, 10};
+    sim::PtyRadio failing(radioWith("RP24A0003"), dropping, 0);
+    for (sim::PtyRadio* radio : {&slow, &quick, &failing}) {
+        if (!radio->open()) {
+            std::cerr << "no pseudo-terminal for a virtual radio\n";
+            return;
+        }
+    }
+    QtSerialPort holder;
+    if (!holder.open(heldPort)) {
+        std::cerr << "could not hold " << heldPort << "\n";
+    }
+    window.listPorts = [&] {
+        return std::vector<PortEntry>{
+            {slow.path(), "USB-Serial Controller", "Prolific", "067b:2303"},
+            {quick.path(), "FT232R USB UART", "FTDI", "0403:6001"},
+            {failing.path(), "USB Serial", "QinHeng", "1a86:7523"},
+            {heldPort, "USB-Serial Controller", "Prolific", "067b:2303"}};
+    };
+    QTimer::singleShot(0, [&] {
+        auto* fleet = qobject_cast<FrmFleet*>(QApplication::activeModalWidget());
+        if (!fleet) {
+            return;
+        }
+        QTableWidget& table = fleet->perRadioGrid();
+        fleet->pathBox().setCurrentText("/dtmf/ani");
+        fleet->findChild<QPushButton*>("cmdAddColumn")->click();
+        fleet->pathBox().setCurrentText("/fsk/local_name");
+        fleet->findChild<QPushButton*>("cmdAddColumn")->click();
+        const char* const rows[][3] = {{"RP24A0001", "101", "BASE"},
+                                       {"RP24A0002", "102", "CAR 2"},
+                                       {"RP24A0003", "103", "CAR 3"}};
+        table.setRowCount(3);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                table.setItem(r, c, new QTableWidgetItem(QString::fromLatin1(rows[r][c])));
+            }
+        }
+        for (int row = 0; row < 3; ++row) {
+            fleet->setTicked(row, true);
+        }
+        QApplication::processEvents();
+        save(*fleet, folder, "fleet-write-ready-" + language);
+        fleet->startButton().click();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 2500) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        fleet->radioList().setCurrentCell(2, FrmFleet::ColumnPort);
+        save(*fleet, folder, "fleet-write-" + language);
+        fleet->cancelButton().click();
+        QApplication::processEvents();
+        fleet->done(QDialog::Rejected);
+    });
+    window.toolClick("miWriteFleet");
+    QTimer::singleShot(0, [&] {
+        auto* fleet = qobject_cast<FrmFleet*>(QApplication::activeModalWidget());
+        if (!fleet) {
+            return;
+        }
+        fleet->folderField().setText("/home/club/radios/2026-12-17");
+        fleet->setTicked(0, true);
+        fleet->setTicked(1, true);
+        QApplication::processEvents();
+        save(*fleet, folder, "fleet-read-" + language);
+        fleet->done(QDialog::Rejected);
+    });
+    window.toolClick("miReadFleet");
+    window.listPorts = availablePorts;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("radioprog");
+    // The program's own palette: greyed texts as readable as it draws them.
+    QApplication::setPalette(withReadableDisabledText(QApplication::palette()));
     const QString folder =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
     QDir().mkpath(folder);
@@ -445,6 +544,7 @@ int main(int argc, char** argv) {
                         lang == 0 ? "en" : "zh");
         saveMemoryMap(window, folder, lang == 0 ? "en" : "zh");
         saveToneDialogs(window, folder, lang == 0 ? "en" : "zh");
+        saveFleetWindows(window, folder, lang == 0 ? "en" : "zh", busyRadio.path());
     }
     return 0;
 }

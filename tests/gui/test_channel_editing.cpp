@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the channel grid as a user does: keys and mouse on the real window, checked in the
 // cells and in the bytes of the image.
 #include "channel_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drive_dialog.h"
 #include "main_session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "channel_window.h"
 #include "channels/channel_record.h"
 #include "core/app_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ESN and version dialog against the virtual radio on a pseudo-terminal, opened from the
 // Edit menu of the main window as a user opens it.
 #include "gui_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Radio History…: every backup and report listed newest first, and from there Open,
 // Compare With Current, Write to Radio and Show Folder, driven by keys and clicks.
 
@@ -13,6 +14,7 @@
 #include "gui/tools/frm_history.h"
 #include "sim/pty_radio.h"
 #include "support/image_fixture.h"
+#include "support/local_time.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -28,15 +30,7 @@ using namespace radio::gui::test;
 namespace {
 
 std::time_t baseTime() {
-    std::tm local{};
-    local.tm_year = 126;
-    local.tm_mon = 11;
-    local.tm_mday = 17;
-    local.tm_hour = 3;
-    local.tm_min = 4;
-    local.tm_sec = 5;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return radio::test::localTime(2026, 12, 17, 3, 4, 5);
 }
 
 // The backups and reports of a small club: radio 4711 read, then written with a backup first;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_session.h"
 
 #include "gui/features/frm_opt_features.h"

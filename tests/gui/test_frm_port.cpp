@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port choice with real pseudo-terminals: a free one, one another program holds, one
 // that is gone; OK and Cancel; Find while a port appears.
 #include "gui_test_support.h"

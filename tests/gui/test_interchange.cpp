@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu's interchange in the main window: channel lists out to and in from CSV files,
 // the import one undoable step with its report, and the comparison with a data file.
 #include "main_session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every modal window's frame: a title and a close box only, a fixed size, and a message box
 // wide enough for its whole title.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole channel rows in the main window: selecting by the row labels, copy and paste (our own
 // form and spreadsheet text), cut, delete, insert, move and sort, each one undoable step.
 #include "drive_dialog.h"

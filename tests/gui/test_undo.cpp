@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and Redo in the main window: every way a user changes the image is one step, taken
 // back byte for byte, named in the Edit menu in both languages.
 #include "drive_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clone engine against a scripted port and hand-turned timers: exact tick rules, the
 // failure path, mismatches, and whole transfers answered by the virtual radio's protocol.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identity texts as the service mode stores them: one byte per character, 0xFF padding,
 // sixteen characters at most, and the characters no byte can hold found before anything is
 // stored.

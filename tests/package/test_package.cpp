@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -121,6 +122,9 @@ private slots:
                  "usr/share/fish/vendor_completions.d/radioprog-cli.fish",
                  "usr/share/doc/radioprog/copyright",
                  "usr/share/doc/radioprog/changelog.gz",
+                 "usr/share/doc/radioprog/manual/index.html",
+                 "usr/share/doc/radioprog/manual/pictures/main-en.png",
+                 "usr/share/doc/radioprog/manual/pictures/main-zh.png",
                  "usr/share/applications/org.radioprog.radioprog.desktop",
                  "usr/share/metainfo/org.radioprog.radioprog.metainfo.xml",
                  "usr/share/icons/hicolor/scalable/apps/radioprog.svg",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole transfers through a real pseudo-terminal: the Qt serial port and timers drive the
 // clone engine against the virtual radio on its own thread.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio side of the protocol, its rehearsed faults, its options, and its pacing on a real
 // pseudo-terminal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/channels/channel_editors.h"
 
 #include "gui/channels/frm_batch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/channels/frm_channel.h"
 
 #include "channels/channel_columns.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/dialogs.h"
 
 #include <QDesktopServices>
@@ -5,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QUrl>
 
 namespace radio::gui {
 namespace {
@@ -42,6 +44,15 @@ std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& i
     return chosenFile(dialog);
 }
 
+std::optional<QString> QtDialogs::folderName(QWidget* parent, const QString& initialPath,
+                                             const FileDialogText& text) {
+    QFileDialog dialog(parent, text.title, initialPath);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return chosenFile(dialog);
+}
+
 bool QtDialogs::setUpPrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
@@ -61,6 +72,10 @@ void QtDialogs::preview(QWidget* parent, QPrinter& printer,
 
 void Dialogs::showFolder(const QString& folder) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void Dialogs::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
 }
 
 } // namespace radio::gui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -6,6 +7,7 @@
 #include <optional>
 
 class QPrinter;
+class QUrl;
 class QWidget;
 
 namespace radio::gui {
@@ -30,6 +32,9 @@ public:
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& initialPath,
                                                 const QString& filter,
                                                 const FileDialogText& text = {}) = 0;
+    // A folder (an existing one, or one the dialog made), or nothing when cancelled.
+    virtual std::optional<QString> folderName(QWidget* parent, const QString& initialPath,
+                                              const FileDialogText& text = {}) = 0;
     // Lets the user set up the printer (pages, copies, printing to a file); false when
     // cancelled.
     virtual bool setUpPrinter(QWidget* parent, QPrinter& printer) = 0;
@@ -38,6 +43,8 @@ public:
                          const std::function<void(QPrinter&)>& paint) = 0;
     // Opens folder in the desktop's file manager.
     virtual void showFolder(const QString& folder);
+    // Opens a page in the desktop's web browser.
+    virtual void openUrl(const QUrl& url);
 };
 
 class QtDialogs : public Dialogs {
@@ -48,6 +55,8 @@ public:
     std::optional<QString> saveFileName(QWidget* parent, const QString& initialPath,
                                         const QString& filter,
                                         const FileDialogText& text = {}) override;
+    std::optional<QString> folderName(QWidget* parent, const QString& initialPath,
+                                      const FileDialogText& text = {}) override;
     bool setUpPrinter(QWidget* parent, QPrinter& printer) override;
     void preview(QWidget* parent, QPrinter& printer,
                  const std::function<void(QPrinter&)>& paint) override;

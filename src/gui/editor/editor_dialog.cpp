@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/editor_dialog.h"
 
 #include "core/texts.h"
+#include "gui/editor/accessible_names.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/editor/modal_window.h"
 #include "gui/editor/rule_field.h"
@@ -22,6 +24,7 @@ ModalEditor::ModalEditor(AppState& state, Prompter& prompter, QWidget* owner, co
     setObjectName(name);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
+    nameControlsOf(*this);
 }
 
 void ModalEditor::fitAndCentre() {

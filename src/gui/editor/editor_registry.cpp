@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/editor_registry.h"
 
 #include "gui/channels/channel_editors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/features/frm_slot_table.h"
 
 #include "core/texts.h"

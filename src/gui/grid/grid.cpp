@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/grid/grid.h"
 
 #include "gui/grid/in_place_editor.h"

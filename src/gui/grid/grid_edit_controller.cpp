@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/grid/grid_edit_controller.h"
 
 #include "gui/editor/rule_typing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/grid/in_place_editor.h"
 
 #include "gui/grid/grid.h"
@@ -8,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringList>
 #include <QStyle>
 
 namespace radio::gui {
@@ -49,6 +51,17 @@ void InPlaceEditor::attach(QComboBox* list) {
     });
 }
 
+QString InPlaceEditor::cellName(int row, int col) const {
+    QStringList parts;
+    if (grid_.fixedCols() > 0 && !grid_.textMatrix(row, 0).isEmpty()) {
+        parts << grid_.textMatrix(row, 0);
+    }
+    if (grid_.fixedRows() > 0 && !grid_.textMatrix(0, col).isEmpty()) {
+        parts << grid_.textMatrix(0, col);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 void InPlaceEditor::begin(QWidget* editor, KeyFilter filter, Placement placement) {
     if (open_ && open_ != editor) {
         finish();
@@ -62,6 +75,8 @@ void InPlaceEditor::begin(QWidget* editor, KeyFilter filter, Placement placement
         rect.setHeight(editor->sizeHint().height());
     }
     editor->setGeometry(rect.marginsAdded(placement));
+    // A screen reader announces the cell being edited by its row and column headers.
+    editor->setAccessibleName(cellName(row_, col_));
     open_ = editor;
 }
 

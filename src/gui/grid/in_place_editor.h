@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QMargins>
@@ -104,6 +105,8 @@ protected:
 
 private:
     void begin(QWidget* editor, KeyFilter filter, Placement placement);
+    // "row label, column header" of a cell: what its in-place editor is announced as.
+    QString cellName(int row, int col) const;
     // False when the edit did not end (none open, already ending, or kept open).
     bool end(EditEnd how, bool commit);
     bool filterKey(QKeyEvent* key);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/link/frm_emb_msg.h"
 
 #include "core/texts.h"

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/link/frm_port.h"
 
 #include "core/settings.h"
 #include "core/texts.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/editor/modal_window.h"
+#include "gui/link/port_finder.h"
 
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,28 +15,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace radio::gui {
 namespace {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A USB serial adapter that vanishes right after it appears has been taken by the braille
-// display service, which claims some adapters' ids; where that service is installed it is
-// the likely cause.
-bool brailleServiceInstalled() {
-    for (const char* path : {"/usr/bin/brltty", "/bin/brltty", "/usr/sbin/brltty"}) {
-        if (QFileInfo::exists(path)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -73,9 +59,10 @@ FrmPort::FrmPort(EditorContext& context, Lister lister)
     findRow->addWidget(findHint_, 1);
     findRow->addWidget(find_);
 
-    findTimer_ = new QTimer(this);
-    findTimer_->setSingleShot(true);
-    connect(findTimer_, &QTimer::timeout, this, &FrmPort::findTick);
+    finder_ = new PortFinder(lister_, this);
+    finder_->ended = [this](const std::string& found, const std::string& message) {
+        endFind(found, message);
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1_);
@@ -160,66 +147,17 @@ void FrmPort::saveToImage(RadioImage&) {
 }
 
 void FrmPort::startFind() {
-    beforeFind_ = lister_();
-    candidate_.clear();
-    vanished_.clear();
-    findElapsedMs_ = 0;
     find_->setEnabled(false);
-    findStatus_->setText(qs(pick(lang(), "Plug the cable in now...", "请现在插上写频线...")));
-    findTimer_->start(findPollMs);
+    findStatus_->setText(qs(PortFinder::plugInText(lang())));
+    finder_->start(findWaitMs, findPollMs, lang());
 }
 
-void FrmPort::findTick() {
-    findElapsedMs_ += findPollMs;
-    const std::vector<PortEntry> now = lister_();
-    const bool listed = std::any_of(now.begin(), now.end(),
-                                    [&](const PortEntry& p) { return p.name == candidate_; });
-    // A new port counts once it is still there at the next look: an adapter taken by
-    // another service comes and goes at once.
-    if (!candidate_.empty() && listed) {
-        const std::string found = candidate_;
+void FrmPort::endFind(const std::string& found, const std::string& message) {
+    if (!found.empty()) {
         probe(found);
-        endFind(qs(std::string(pick(lang(), "Found the cable on ", "写频线在 ")) + found +
-                   std::string(pick(lang(), ".", "。"))));
-        return;
     }
-    if (!candidate_.empty()) {
-        vanished_.insert(candidate_);
-        candidate_.clear();
-    }
-    if (const std::optional<std::string> appeared = appearedPort(beforeFind_, now)) {
-        candidate_ = *appeared;
-    }
-    if (findElapsedMs_ < findWaitMs || !candidate_.empty()) {
-        findTimer_->start(findPollMs);
-        return;
-    }
-    if (!vanished_.empty()) {
-        const std::string name = *vanished_.begin();
-        std::string message =
-            std::string(
-                pick(lang(), "A port appeared and went away again: ", "端口出现后又消失了：")) +
-            name + std::string(pick(lang(), ".", "。"));
-        if (brailleServiceInstalled()) {
-            message += std::string(
-                pick(lang(),
-                     " The braille display service (brltty) takes some USB serial "
-                     "adapters; if you use no braille display, remove it (sudo apt remove "
-                     "brltty) and plug the cable in again.",
-                     "盲文显示服务（brltty）会占用部分 USB 串口适配器；如不使用盲文显示器，"
-                     "请将其卸载（sudo apt remove brltty）后重新插上写频线。"));
-        }
-        endFind(qs(message));
-        return;
-    }
-    endFind(
-        qs(pick(lang(), "No port appeared. Check the cable and its driver, then try Find again.",
-                "没有出现新端口。请检查写频线及其驱动后再次查找。")));
-}
-
-void FrmPort::endFind(const QString& message) {
     find_->setEnabled(true);
-    findStatus_->setText(message);
+    findStatus_->setText(qs(message));
 }
 
 } // namespace radio::gui

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "gui/editor/editor_dialog.h"
 #include "qtlink/clone_link.h"
 
 #include <functional>
-#include <set>
 #include <vector>
 
 class QButtonGroup;
@@ -12,10 +12,11 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class QVBoxLayout;
 
 namespace radio::gui {
+
+class PortFinder;
 
 // The choice of the cable's port among the ports this computer has (and a virtual radio's
 // pseudo-terminal named in the settings). Every opening opens and closes each port once; a
@@ -49,8 +50,7 @@ private:
     // Probes every port and rebuilds the options; selected: the port to select.
     void probe(const std::string& selected);
     void startFind();
-    void findTick();
-    void endFind(const QString& message);
+    void endFind(const std::string& found, const std::string& message);
 
     Lister lister_;
     std::vector<ProbedPort> ports_;
@@ -62,11 +62,7 @@ private:
     QLabel* findHint_ = nullptr;
     QLabel* findStatus_ = nullptr;
     QPushButton* find_ = nullptr;
-    QTimer* findTimer_ = nullptr;
-    std::vector<PortEntry> beforeFind_;
-    std::string candidate_;          // appeared at the last look
-    std::set<std::string> vanished_; // appeared during Find and went away again
-    int findElapsedMs_ = 0;
+    PortFinder* finder_ = nullptr;
 };
 
 } // namespace radio::gui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/command_bar.h"
 
 #include "gui/shell/command_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/command_table.h"
 
 #include "core/texts.h"
@@ -64,6 +65,8 @@ const std::vector<ToolDef>& toolTable() {
 
         {"miRead", "Read from Radio(&R)", "从对讲机读取(&R)", K::Command, nullptr, "read"},
         {"miWrite", "Write to Radio(&W)", "写入对讲机(&W)", K::Command, nullptr, "write"},
+        {"miWriteFleet", "Write to Several Radios...(&S)", "写入多台对讲机...(&S)"},
+        {"miReadFleet", "Read Several Radios...(&E)", "读取多台对讲机...(&E)"},
         {"miVerify", "Verify After Writing", "写入后校验", K::Check},
 
         {"miTreeView", "TreeView", "树形视图", K::Check},
@@ -76,6 +79,8 @@ const std::vector<ToolDef>& toolTable() {
         {"miArrange", "ArrangeIcons(&A)", "排列图标(&A)"},
         {"miCloseAll", "Close All Windows(&W)", "关闭所有窗口(&W)"},
 
+        {"miManual", "User Manual(&M)", "用户手册(&M)", K::Command, nullptr, nullptr,
+         S::HelpContents},
         {"miAbout", "About...(&A)", "关于...(&A)", K::Command, nullptr, "about"},
 
         {"miChinese", "Chinese(&C)", "中文(&C)", K::Check},
@@ -102,12 +107,14 @@ const std::vector<BandDef>& bandTable() {
           "miModel",    "miChannel", "miVFO",      "miCommonSet",     "miDTMF",
           "miMSK",      "mi2Tone",   "mi5Tone",    "miStun",          "miKeySet",
           "miRadio",    "miAM",      "miMessage",  "miBatch"}},
-        {"miProgram", BandKind::Popup, {"miRead", "miWrite", Separator, "miVerify"}},
+        {"miProgram",
+         BandKind::Popup,
+         {"miRead", "miWrite", "miWriteFleet", "miReadFleet", Separator, "miVerify"}},
         {"miView", BandKind::Popup, {"miTreeView", "miToolBar", "miStatusBar"}},
         {"miWindow",
          BandKind::Popup,
          {"miCascade", "miTileV", "miTileH", "miArrange", Separator, "miCloseAll"}},
-        {"miHelp", BandKind::Popup, {"miAbout"}},
+        {"miHelp", BandKind::Popup, {"miManual", Separator, "miAbout"}},
         {"miLanguage", BandKind::Popup, {"miChinese", "miEnglish"}},
         {"ToolBar",
          BandKind::ToolBar,

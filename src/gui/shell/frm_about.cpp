@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/editor/accessible_names.h"
 #include "gui/shell/frm_about.h"
 
 #include "core/texts.h"
@@ -37,6 +39,7 @@ QString FrmAbout::aboutText(const AppState& state) {
 
 FrmAbout::FrmAbout(const AppState& state, QWidget* parent) : QDialog(parent) {
     setObjectName("frmAbout");
+    nameControlsOf(*this);
     setModalTitleBar(*this);
     setWindowTitle(qs(state.text(1334) + " " + state.settings.softName));
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/editor/accessible_names.h"
 #include "gui/shell/frm_clone.h"
 
 #include "core/texts.h"
@@ -23,6 +25,7 @@ constexpr int CaptionHeight = 390;
 FrmClone::FrmClone(CloneEngine& engine, int lang, QWidget* parent)
     : QDialog(parent), engine_(engine) {
     setObjectName("frmClone");
+    nameControlsOf(*this);
     setModalTitleBar(*this, Qt::Tool);
     setModal(true);
 

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/main_form.h"
 
 #include "channels/default_image.h"
 #include "gui/channels/channel_row_commands.h"
 #include "gui/channels/frm_channel.h"
+#include "gui/editor/accessible_names.h"
 #include "gui/editor/dialogs.h"
 #include "gui/grid/grid.h"
+#include "gui/link/frm_fleet.h"
 #include "gui/qt_text.h"
 #include "gui/shell/command_bar.h"
 #include "gui/shell/command_table.h"
@@ -12,6 +15,7 @@
 #include "gui/shell/frm_about.h"
 #include "gui/shell/frm_tree_view.h"
 #include "gui/shell/interchange_commands.h"
+#include "gui/shell/manual.h"
 #include "gui/shell/radio_commands.h"
 #include "gui/tools/frm_history.h"
 #include "qtlink/clone_link.h"
@@ -53,6 +57,7 @@ protected:
 MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), state_(state), prompter_(prompter), dialogs_(dialogs) {
     setObjectName("MainForm");
+    nameControlsOf(*this);
     setCaption(qs(state_.settings.softName));
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -176,6 +181,7 @@ void MainForm::refreshDisplay() {
     bar_->setChecked("miVerify", state_.settings.verifyAfterWrite);
     bandTree_->setWindowTitle(caption("TreeView", "树形视图"));
     channelWindow_->setWindowTitle(caption("Channel Information", "信道信息"));
+    nameControlsOf(*this);
     applyViewFlags();
     tree_->refreshDisplay(state_.settings.softName, lang);
     if (flagView & 1) {
@@ -314,6 +320,8 @@ void MainForm::buildCommands() {
         {"miChannel", [this] { showChannelEditor(); }},
         {"miRead", [this] { radio_->read(); }},
         {"miWrite", committed([this] { radio_->write(); })},
+        {"miWriteFleet", committed([this] { openFleet(CloneWrite); })},
+        {"miReadFleet", [this] { openFleet(CloneRead); }},
         {"miVerify",
          [this] {
              state_.settings.verifyAfterWrite = !state_.settings.verifyAfterWrite;
@@ -326,6 +334,8 @@ void MainForm::buildCommands() {
         {"miTileH", [this] { mdi_->tileSubWindows(); }},
         {"miTileV", [this] { mdi_->tileSubWindows(); }},
         {"miCloseAll", committed([this] { flagView &= static_cast<std::uint8_t>(~1u); })},
+        {"miManual",
+         [this] { dialogs_.openUrl(manualUrl(QCoreApplication::applicationDirPath())); }},
         {"miAbout",
          [this] {
              FrmAbout about(state_, this);
@@ -421,6 +431,17 @@ void MainForm::openEditor(const QString& key) {
                                                                  "available yet.")
                                                       .arg(name),
                              10000);
+}
+
+void MainForm::openFleet(int mode) {
+    FrmFleet window(
+        state_, prompter_, dialogs_, mode,
+        [this] {
+            radio_->prepareWrite();
+            return state_.image();
+        },
+        this, listPorts);
+    window.run();
 }
 
 void MainForm::showChannelEditor() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/app_state.h"
@@ -5,6 +6,7 @@
 #include "gui/editor/editor_registry.h"
 #include "gui/qt_translations.h"
 #include "link/clone_engine.h"
+#include "qtlink/clone_link.h"
 
 #include <QMainWindow>
 
@@ -13,14 +15,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
-
-namespace radio {
-class QtCloneLink;
-}
 
 namespace radio::gui {
 
@@ -42,6 +41,9 @@ class MainForm : public QMainWindow {
 public:
     MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent = nullptr);
     ~MainForm() override;
+
+    // The serial ports the windows for several radios list (tests list their own).
+    std::function<std::vector<PortEntry>()> listPorts = availablePorts;
 
     // Bit 0: saveData() and refreshDisplay() include the channel editor.
     std::uint8_t flagView = 1;
@@ -92,6 +94,8 @@ private:
     void showChannelEditor();
     // File > Radio History: every backup and report, to open, compare or write again.
     void showHistory();
+    // Write to Several Radios (CloneWrite) or Read Several Radios (CloneRead).
+    void openFleet(int mode);
     void say(PromptIcon icon, const std::string& text, bool withTitle = true);
     QString caption(const char* english, const char* chinese) const;
     // The window's caption. The multiple-document area retitles the frame when its child is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/radio_commands.h"
 
 #include "core/backup.h"
@@ -33,9 +34,12 @@ void RadioCommands::read() {
     state_.radioReadActive = false;
 }
 
-void RadioCommands::write() {
-    // The radio starts on the lowest channel in use; stored before the question.
+void RadioCommands::prepareWrite() {
     window_.setCurrentChannel();
+}
+
+void RadioCommands::write() {
+    prepareWrite();
     const PromptAnswer answer =
         prompter_.ask({PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok,
                        state_.settings.softName, state_.text(1603) + "\n" + state_.text(1602)});

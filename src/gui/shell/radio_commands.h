@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/app_state.h"
@@ -30,6 +31,10 @@ public:
 
     void read();
     void write();
+    // Makes the image ready as every write from this window sends it (to one radio or to
+    // several): the radio starts on the lowest channel in use, stored as a step of the history
+    // before anything is asked or sent.
+    void prepareWrite();
 
 private:
     void runTransfer(int cloneMode);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/signalling/entry_grid.h"
 
 #include "gui/grid/grid.h"

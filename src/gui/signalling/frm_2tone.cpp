@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/signalling/frm_2tone.h"
 
 #include "gui/grid/grid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/signalling/frm_msk.h"
 
 #include "core/bindings.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/editor/accessible_names.h"
 #include "gui/tools/frm_compare.h"
 
 #include "core/texts.h"
@@ -17,6 +19,7 @@ FrmCompare::FrmCompare(const QString& fileName, const std::vector<DiffEntry>& en
                        QWidget* parent)
     : QDialog(parent) {
     setObjectName("frmCompare");
+    nameControlsOf(*this);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setModal(true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tools/frm_memory_map.h"
 
 #include "core/memory_map.h"

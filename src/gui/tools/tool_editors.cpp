@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tools/tool_editors.h"
 
 #include "gui/editor/editor_registry.h"

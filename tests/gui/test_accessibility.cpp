@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window as a screen reader sees it: each control the user operates has a name in the
+// window's language, a label standing before a control is its buddy, grid cells and their
+// in-place editors say where they are, and greyed texts stay readable.
+
+#include "dialog_session.h"
+
+#include "channels/default_image.h"
+#include "gui/editor/accessible_names.h"
+#include "gui/grid/in_place_editor.h"
+#include "gui/shell/frm_about.h"
+#include "gui/shell/frm_clone.h"
+#include "gui/tools/frm_compare.h"
+#include "gui/tools/frm_history.h"
+#include "qtlink/clone_link.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTimer>
+
+using namespace radio;
+using namespace radio::gui;
+using namespace radio::gui::test;
+
+namespace {
+
+// The controls of a shown window that a screen reader could not name, by objectName.
+QStringList nameless(QWidget& window) {
+    QStringList offenders;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->window() == &window && widget->isVisible() && isInteractiveControl(*widget) &&
+            spokenName(*widget).trimmed().isEmpty()) {
+            offenders << QStringLiteral("%1 (%2)").arg(widget->objectName(),
+                                                       widget->metaObject()->className());
+        }
+    }
+    return offenders;
+}
+
+// Labels that stand just before a control in a grid row without naming it as their buddy.
+QStringList labelsWithoutBuddy(QWidget& window) {
+    QStringList offenders;
+    for (auto* grid : window.findChildren<QGridLayout*>()) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int col = 0; col + 1 < grid->columnCount(); ++col) {
+                QLayoutItem* left = grid->itemAtPosition(row, col);
+                QLayoutItem* right = grid->itemAtPosition(row, col + 1);
+                auto* label = left ? qobject_cast<QLabel*>(left->widget()) : nullptr;
+                QWidget* control = right ? right->widget() : nullptr;
+                if (!label || !control || label->text().isEmpty() || label->text().contains('&') ||
+                    !isInteractiveControl(*control)) {
+                    continue;
+                }
+                if (label->buddy() != control) {
+                    offenders << label->objectName() + " -> " + control->objectName();
+                }
+            }
+        }
+    }
+    return offenders;
+}
+
+void checkWindow(QWidget& window) {
+    QApplication::processEvents();
+    const QStringList missing = nameless(window);
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(window.objectName() + ": no name: " + missing.join(", ")));
+    const QStringList buddies = labelsWithoutBuddy(window);
+    QVERIFY2(buddies.isEmpty(),
+             qPrintable(window.objectName() + ": label without buddy: " + buddies.join(", ")));
+}
+
+// Opens a window by its command key and checks it as it stands when it has opened.
+QString checkOpened(MainSession& session, const char* key) {
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            return;
+        }
+        QApplication::processEvents();
+        seen = dialog->objectName();
+        checkWindow(*dialog);
+        if (dialog->isVisible()) {
+            dialog->close();
+        }
+    });
+    session.form->toolClick(key);
+    if (seen.isEmpty()) {
+        // A window that opens without holding the program (the batch edit).
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != session.form.get() && top->isVisible() && !top->objectName().isEmpty() &&
+                top->isWindow() && !top->inherits("QMenu")) {
+                seen = top->objectName();
+                checkWindow(*top);
+                top->close();
+            }
+        }
+    }
+    return seen;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWindowNamesItsControls_data() {
+        QTest::addColumn<int>("lang");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+    }
+    void everyWindowNamesItsControls() {
+        QFETCH(int, lang);
+        MainSession session(lang);
+        session.start().show();
+        QVERIFY(QTest::qWaitForWindowExposed(session.form.get()));
+        checkWindow(*session.form);
+        // No radio answers: the windows that talk to one give up at once.
+        session.state.settings.portName = "/nonexistent/port";
+        for (const char* key :
+             {"miCommonSet", "miRadio", "miAM", "miDTMF", "miMSK", "mi2Tone", "mi5Tone",
+              "miComPort", "miBatch", "miWriteFleet", "miReadFleet", "miAbout"}) {
+            const QString opened = checkOpened(session, key);
+            QVERIFY2(!opened.isEmpty(), key);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                opened = dialog->objectName();
+                checkWindow(*dialog);
+                dialog->close();
+            }
+        });
+        session.form->openEditor("frmMemoryMap");
+        QCOMPARE(opened, QString("frmMemoryMap"));
+
+        const RadioImage& image = session.state.image();
+        RadioImage other = image;
+        other.set(0x1F90, 0x00);
+        FrmCompare compare("other.dat", diffImages(image, other, session.state.tones, lang), lang,
+                           session.form.get());
+        compare.show();
+        checkWindow(compare);
+        FrmHistory history(
+            {{1797476645, "RP24A0001", 2, "verified", "/dev/ttyUSB0", "r.json", "b.dat", ""}},
+            "/tmp", lang, {}, session.form.get());
+        history.show();
+        checkWindow(history);
+        QtCloneLink link(session.state, session.prompter);
+        FrmClone clone(link.engine(), lang);
+        clone.show();
+        checkWindow(clone);
+    }
+
+    // The language switch renames what was named from captions.
+    void namesFollowTheLanguage() {
+        MainSession session(0);
+        session.start().show();
+        QVERIFY(QTest::qWaitForWindowExposed(session.form.get()));
+        Grid& grid = session.form->channelEditor().grid();
+        const QString english = spokenName(grid);
+        QVERIFY(!english.isEmpty());
+        session.form->toolClick("miChinese");
+        QApplication::processEvents();
+        const QString chinese = spokenName(grid);
+        QVERIFY(!chinese.isEmpty());
+        QVERIFY2(english != chinese, qPrintable(english));
+    }
+
+    void gridCellsSayTheirHeaders() {
+        ActiveSession session;
+        QVERIFY(session.active);
+        Grid& grid = session.grid();
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&grid);
+        QVERIFY(access);
+        QAccessibleTableInterface* table = access->tableInterface();
+        QVERIFY(table);
+        const int row = 2;
+        const int col = 1;
+        QAccessibleInterface* cell = table->cellAt(row - 1, col - 1);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), grid.textMatrix(row, col));
+        QAccessibleTableCellInterface* cellInfo = cell->tableCellInterface();
+        QVERIFY(cellInfo);
+        const QList<QAccessibleInterface*> columnHeaders = cellInfo->columnHeaderCells();
+        QCOMPARE(columnHeaders.size(), 1);
+        QCOMPARE(columnHeaders.first()->text(QAccessible::Name), grid.textMatrix(0, col));
+        const QList<QAccessibleInterface*> rowHeaders = cellInfo->rowHeaderCells();
+        QCOMPARE(rowHeaders.size(), 1);
+        QCOMPARE(rowHeaders.first()->text(QAccessible::Name), grid.textMatrix(row, 0));
+
+        // The in-place editor says which cell it edits.
+        grid.setCurrent(row, col);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &enter);
+        QApplication::processEvents();
+        QWidget* editor = grid.editor().openEditor();
+        QVERIFY(editor);
+        QCOMPARE(spokenName(*editor), grid.textMatrix(row, 0) + ", " + grid.textMatrix(0, col));
+    }
+
+    void disabledTextIsReadable_data() {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("default") << QString();
+        QTest::newRow("Fusion") << QString("Fusion");
+        QTest::newRow("Windows") << QString("Windows");
+    }
+    void disabledTextIsReadable() {
+        QFETCH(QString, style);
+        QPalette palette = QApplication::palette();
+        if (!style.isEmpty()) {
+            QStyle* s = QStyleFactory::create(style);
+            if (!s) {
+                QSKIP("style not available");
+            }
+            palette = s->standardPalette();
+            delete s;
+        }
+        // A light grey on grey, as some palettes have it, must be mended too.
+        QPalette faint = palette;
+        faint.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xC0, 0xC0, 0xC0));
+        faint.setColor(QPalette::Disabled, QPalette::Button, QColor(0xEF, 0xEF, 0xEF));
+        for (const QPalette& given : {palette, faint}) {
+            const QPalette mended = withReadableDisabledText(given);
+            for (const auto& [text, back] : {std::pair{QPalette::WindowText, QPalette::Window},
+                                             std::pair{QPalette::Text, QPalette::Base},
+                                             std::pair{QPalette::ButtonText, QPalette::Button}}) {
+                const double ratio = contrastRatio(mended.color(QPalette::Disabled, text),
+                                                   mended.color(QPalette::Disabled, back));
+                QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+            }
+            // The enabled colours are left alone.
+            QCOMPARE(mended.color(QPalette::Active, QPalette::Text),
+                     given.color(QPalette::Active, QPalette::Text));
+        }
+    }
+
+    void contrastRatioIsWcags() {
+        QCOMPARE(contrastRatio(Qt::black, Qt::white), 21.0);
+        QCOMPARE(contrastRatio(Qt::white, Qt::white), 1.0);
+        // #767676 on white is the lightest grey that passes 4.5:1.
+        QVERIFY(qAbs(contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white) - 4.54) < 0.01);
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "test_accessibility.moc"

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Help > User Manual: which copy of the manual it opens, and that the built manual shows the
+// windows' pictures in both languages.
+#include "gui/shell/command_bar.h"
+#include "gui/shell/main_form.h"
+#include "gui/shell/manual.h"
+#include "main_session.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace radio;
+using namespace radio::gui;
+using namespace radio::gui::test;
+
+namespace {
+
+void touch(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html></html>");
+}
+
+} // namespace
+
+class TestManual : public QObject {
+    Q_OBJECT
+private slots:
+    // Run from the build tree the program opens build/manual; installed, it finds the manual
+    // under the prefix it is installed in, wherever that prefix is.
+    void chosenCopy_data() {
+        QTest::addColumn<bool>("builtCopy");
+        QTest::newRow("build tree") << true;
+        QTest::newRow("installed") << false;
+    }
+    void chosenCopy() {
+        QFETCH(bool, builtCopy);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        if (builtCopy) {
+            QDir().mkpath(root.filePath("bin"));
+            touch(root.filePath("manual/index.html"));
+            QCOMPARE(manualUrl(root.filePath("bin")),
+                     QUrl::fromLocalFile(root.filePath("manual/index.html")));
+        } else {
+            const QString programs = root.filePath(RADIOPROG_INSTALL_APPDIR);
+            QDir().mkpath(programs);
+            const QString page = root.filePath(RADIOPROG_INSTALL_MANUALDIR "/index.html");
+            touch(page);
+            const QUrl url = manualUrl(programs);
+            QCOMPARE(url, QUrl::fromLocalFile(page));
+            QVERIFY(url.toLocalFile().endsWith("share/doc/radioprog/manual/index.html"));
+        }
+    }
+
+    // F1 and the Help menu hand the build tree's manual to the browser; About stays.
+    void helpMenuOpensTheManual() {
+        MainSession s;
+        MainForm& form = s.start();
+        QAction* manual = form.commandBar().tool("miManual");
+        QVERIFY(manual);
+        QCOMPARE(manual->text(), QStringLiteral("User Manual(&M)"));
+        QCOMPARE(manual->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(form.commandBar().tool("miAbout"));
+        manual->trigger();
+        QCOMPARE(s.dialogs.openedUrls.size(), std::size_t{1});
+        const QUrl url = s.dialogs.openedUrls.front();
+        QCOMPARE(url,
+                 QUrl::fromLocalFile(QStringLiteral(RADIOPROG_BUILD_DIR "/manual/index.html")));
+        QVERIFY(QFileInfo::exists(url.toLocalFile()));
+    }
+
+    // Every page's pictures are there and are real screenshots; both languages are shown.
+    void builtManualHasItsPictures() {
+        const QDir manual(QStringLiteral(RADIOPROG_BUILD_DIR "/manual"));
+        const QStringList pages = manual.entryList({"*.html"}, QDir::Files);
+        QVERIFY(pages.contains("index.html"));
+        QVERIFY(pages.contains("troubleshooting.html"));
+        const QRegularExpression img(QStringLiteral("<img [^>]*src=\"([^\"]+)\""));
+        QStringList shown;
+        for (const QString& page : pages) {
+            QFile file(manual.filePath(page));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(file.readAll());
+            for (auto it = img.globalMatch(html); it.hasNext();) {
+                const QString src = it.next().captured(1);
+                const QImage picture(manual.filePath(src));
+                QVERIFY2(!picture.isNull(), qPrintable(page + ": " + src));
+                QVERIFY2(picture.width() >= 100 && picture.height() >= 50,
+                         qPrintable(page + ": " + src));
+                shown << src;
+            }
+        }
+        QVERIFY(shown.contains("pictures/main-en.png"));
+        QVERIFY(shown.contains("pictures/main-zh.png"));
+        QVERIFY(shown.filter("-zh.png").size() >= 4);
+        // Links between pages lead to pages that exist.
+        for (const QString& page : pages) {
+            QFile file(manual.filePath(page));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QRegularExpression link(QStringLiteral("href=\"([\\w-]+\\.html)"));
+            for (auto it = link.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                QVERIFY2(pages.contains(target), qPrintable(page + " -> " + target));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestManual)
+#include "test_manual.moc"
