@@ -80,6 +80,10 @@ Timing writeAll(const AppState& state, const std::vector<std::string>& ports) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The event loop the command line runs its transfers on.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     QCoreApplication app(argc, argv);
     int radios = 4;
     int runs = 1;

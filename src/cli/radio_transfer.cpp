@@ -193,6 +193,11 @@ QCoreApplication* ensureApplication(std::unique_ptr<QCoreApplication>& owned) {
     static char name[] = "radioprog-cli";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
+        // Qt's own event loop rather than GLib's: a transfer wakes it every few milliseconds,
+        // and GLib's adds a wake-up pipe's write and read and more polls to each of those.
+        if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+            qputenv("QT_NO_GLIB", "1");
+        }
         owned = std::make_unique<QCoreApplication>(argc, argv);
     }
     return QCoreApplication::instance();

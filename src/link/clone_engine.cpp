@@ -161,6 +161,9 @@ void CloneEngine::sendTick() {
     Frame frame = frameFor(stepNow_, phaseMode(), state_.image());
     recvLength_ = frame.replyLength;
     sent_ = std::move(frame.bytes);
+    // Whatever came before the frame is no part of its reply; dropped before the frame goes,
+    // so that a radio answering at once loses nothing.
+    port_.discardInput();
     if (const Status written = port_.write(sent_); !written) {
         fail(written.error());
         return;
@@ -170,7 +173,6 @@ void CloneEngine::sendTick() {
     if (phaseMode() == CloneWrite && stepNow_ >= 0 && stepNow_ < BlockCount) {
         written_.set(static_cast<std::size_t>(stepNow_));
     }
-    port_.discardInput();
     trace("PC       : ", sent_);
     if (generation != generation_) {
         return;
@@ -192,6 +194,7 @@ void CloneEngine::sendTick() {
     silentTime_ = 0;
     arrivedSincePoll_ = false;
     awaitingReply_ = stepNow_ != StepEnd;
+    port_.awaitBytes(awaitingReply_ ? recvLength_ : 0);
     recvTimer_.arm(recvInterval);
 }
 
@@ -200,9 +203,21 @@ Status CloneEngine::drainPort() {
     Status status = port_.readAll(recvBuffer_);
     if (recvBuffer_.size() > before) {
         arrivedSincePoll_ = true;
+        if (awaitingReply_) {
+            port_.awaitBytes(bytesToCompleteReply());
+        }
         trace("RADIO: ", std::span(recvBuffer_).subspan(before));
     }
     return status;
+}
+
+// The bytes received so far that repeat the request, as an echoing cable hands it back.
+std::size_t CloneEngine::echoLength() const {
+    std::size_t echo = 0;
+    while (echo < recvBuffer_.size() && echo < sent_.size() && recvBuffer_[echo] == sent_[echo]) {
+        ++echo;
+    }
+    return echo;
 }
 
 // Between polls a reply is taken as soon as it is whole. A cable that echoes the request puts
@@ -210,11 +225,14 @@ Status CloneEngine::drainPort() {
 // that the tail of an echo is never mistaken for the reply. The poll itself examines the last
 // recvLength bytes whatever came before them.
 bool CloneEngine::earlyReplyComplete() const {
-    std::size_t echo = 0;
-    while (echo < recvBuffer_.size() && echo < sent_.size() && recvBuffer_[echo] == sent_[echo]) {
-        ++echo;
-    }
-    return recvBuffer_.size() - echo >= recvLength_;
+    return recvBuffer_.size() - echoLength() >= recvLength_;
+}
+
+// The fewest further bytes after which a reply can be taken between polls: what the reply
+// after the echo still lacks, or one once a whole one is in but was not the right reply.
+std::size_t CloneEngine::bytesToCompleteReply() const {
+    const std::size_t reply = recvBuffer_.size() - echoLength();
+    return reply >= recvLength_ ? 1 : recvLength_ - reply;
 }
 
 void CloneEngine::bytesArrived() {

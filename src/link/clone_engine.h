@@ -132,7 +132,9 @@ private:
     void receivePoll();
     void bytesArrived();
     Status drainPort();
+    std::size_t echoLength() const;
     bool earlyReplyComplete() const;
+    std::size_t bytesToCompleteReply() const;
     Check examine();
     bool modelAccepted(std::span<const std::uint8_t, ModelByteCount> model) const;
     void accept();

@@ -3,6 +3,7 @@
 
 #include "core/status.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -30,6 +31,10 @@ public:
     // Appends every waiting byte to out. A port that has failed (the device went away)
     // reports it here.
     virtual Status readAll(std::vector<std::uint8_t>& out) = 0;
+    // The reply being awaited can be whole once count more bytes have come (it may take
+    // more); 0 when no reply is awaited. A port that can, calls bytesArrived only once that
+    // many are waiting instead of for every character; readAll still takes fewer.
+    virtual void awaitBytes(std::size_t /*count*/) {}
 
     std::function<void()> bytesArrived;
     // The language of the failure texts (0 English, 1 Chinese), set before open().

@@ -5,18 +5,38 @@
 
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #ifndef _WIN32
+#include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace radio {
+namespace {
+
+// The port's own read came after a poll had already read the line dry in the same pass of the
+// event loop: it found nothing, which is no fault (the next read turns its notice on again).
+bool nothingToRead(const QSerialPort& port) {
+#ifdef _WIN32
+    (void)port;
+    return false;
+#else
+    return port.errorString() == QString::fromLocal8Bit(std::strerror(EAGAIN));
+#endif
+}
+
+} // namespace
 
 QtSerialPort::QtSerialPort() {
     QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
         if (bytesArrived) {
+            inNotice_ = true;
             bytesArrived();
+            inNotice_ = false;
         }
     });
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
@@ -25,6 +45,10 @@ QtSerialPort::QtSerialPort() {
                          case QSerialPort::ResourceError:
                          case QSerialPort::ReadError:
                          case QSerialPort::WriteError:
+                             if (nothingToRead(port_)) {
+                                 port_.clearError();
+                                 break;
+                             }
                              if (port_.isOpen() && fault_.empty()) {
                                  fault_ = faultText(port_.errorString().toStdString());
                              }
@@ -75,6 +99,13 @@ Status QtSerialPort::open(const std::string& name) {
         port_.clearError();
     }
     fault_.clear();
+    wakeAfter_ = 0;
+#ifndef _WIN32
+    line_.reset();
+    if (termios tio{}; ::tcgetattr(port_.handle(), &tio) == 0) {
+        line_ = tio;
+    }
+#endif
     return Status::success();
 }
 
@@ -104,6 +135,28 @@ Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!fault_.empty()) {
         return Status::failure(fault_);
     }
+#ifndef _WIN32
+    // Straight onto the line when nothing waits before it: the frame leaves now, not on the
+    // event loop's next pass, and no write notice wakes the loop twice more.
+    if (port_.bytesToWrite() == 0) {
+        for (;;) {
+            const ssize_t put = ::write(port_.handle(), bytes.data(), bytes.size());
+            if (put >= 0) {
+                bytes = bytes.subspan(static_cast<std::size_t>(put));
+            } else if (errno == EINTR) {
+                continue;
+            } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                fault_ = faultText(std::strerror(errno));
+                return Status::failure(fault_);
+            }
+            break;
+        }
+        if (bytes.empty()) {
+            return Status::success();
+        }
+    }
+#endif
+    // The rest goes when the line takes it.
     const auto size = static_cast<qint64>(bytes.size());
     if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
         return Status::failure(port_.errorString().toStdString());
@@ -121,6 +174,7 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     if (!port_.isOpen()) {
         return Status::failure(notOpenText());
     }
+#ifdef _WIN32
     // Take what the system holds for us as well, not only what the port's notifier has
     // buffered so far: a poll that runs before the notifier must not mistake bytes that are
     // already here for a stalled reply. The notice is blocked so no callback runs inside.
@@ -130,10 +184,53 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     }
     const QByteArray data = port_.readAll();
     out.insert(out.end(), data.begin(), data.end());
+#else
+    // What the port's notifier buffered came first; then whatever the system holds for us,
+    // read straight from the line: with VMIN raised the notifier does not see a part of a
+    // reply, and a poll must not mistake bytes that are already here for a stalled reply.
+    const QByteArray data = port_.readAll();
+    out.insert(out.end(), data.begin(), data.end());
+    std::uint8_t chunk[256];
+    while (!inNotice_) {
+        const ssize_t got = ::read(port_.handle(), chunk, sizeof chunk);
+        if (got > 0) {
+            out.insert(out.end(), chunk, chunk + got);
+            if (static_cast<std::size_t>(got) == sizeof chunk) {
+                continue;
+            }
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && fault_.empty()) {
+            fault_ = faultText(std::strerror(errno));
+        }
+        break;
+    }
+#endif
     if (!fault_.empty()) {
         return Status::failure(fault_);
     }
     return Status::success();
+}
+
+void QtSerialPort::awaitBytes(std::size_t count) {
+#ifdef _WIN32
+    (void)count;
+#else
+    // In raw mode with VTIME 0 the line discipline reports the port readable only once VMIN
+    // characters wait: the event loop wakes once per reply instead of once per character.
+    const int wake = static_cast<int>(std::clamp<std::size_t>(count, 1, 255));
+    if (!port_.isOpen() || wake == wakeAfter_) {
+        return;
+    }
+    if (!line_) {
+        return;
+    }
+    line_->c_cc[VMIN] = static_cast<cc_t>(wake);
+    line_->c_cc[VTIME] = 0;
+    if (::tcsetattr(port_.handle(), TCSANOW, &*line_) == 0) {
+        wakeAfter_ = wake;
+    }
+#endif
 }
 
 std::string QtSerialPort::notOpenText() const {

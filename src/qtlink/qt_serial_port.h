@@ -6,7 +6,12 @@
 
 #include <QSerialPort>
 
+#include <optional>
 #include <string>
+
+#ifndef _WIN32
+#include <termios.h>
+#endif
 
 namespace radio {
 
@@ -20,16 +25,22 @@ public:
     Status write(std::span<const std::uint8_t> bytes) override;
     void discardInput() override;
     Status readAll(std::vector<std::uint8_t>& out) override;
+    void awaitBytes(std::size_t count) override;
 
 private:
     QSerialPort port_;
     std::string faultText(const std::string& reason) const;
     std::string notOpenText() const;
 
-    std::string fault_;  // set when the open port fails (the device went away)
-    std::string name_;   // as the user gave it
-    std::string device_; // what was opened
-    int openLang_ = 0;   // the language at open(): its faults are said in it
+    std::string fault_;     // set when the open port fails (the device went away)
+    std::string name_;      // as the user gave it
+    std::string device_;    // what was opened
+    int openLang_ = 0;      // the language at open(): its faults are said in it
+    int wakeAfter_ = 0;     // the characters the line now waits for before it wakes us (VMIN)
+    bool inNotice_ = false; // within the port's arrival notice: it has just read the line dry
+#ifndef _WIN32
+    std::optional<termios> line_; // the line's settings since open()
+#endif
     DeviceLock lock_;
 };
 

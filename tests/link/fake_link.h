@@ -34,6 +34,7 @@ public:
         incoming.clear();
         return fault.empty() ? Status::success() : Status::failure(fault);
     }
+    void awaitBytes(std::size_t count) override { awaiting = count; }
     // Bytes from the radio; with notify the port tells the engine at once, as a real one does.
     void receive(const std::vector<std::uint8_t>& bytes, bool notify = false) {
         incoming.insert(incoming.end(), bytes.begin(), bytes.end());
@@ -48,6 +49,7 @@ public:
     std::string fault;
     std::vector<std::uint8_t> incoming;
     std::vector<std::vector<std::uint8_t>> written;
+    std::size_t awaiting = 0; // the engine's last awaitBytes()
 
 private:
     bool open_ = false;

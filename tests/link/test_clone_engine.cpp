@@ -290,6 +290,43 @@ private slots:
         QVERIFY(!writer.recvTimer.armed);
     }
 
+    // The port is told how many more bytes can complete the reply, so that it wakes the
+    // engine once per reply: never more than the reply still lacks (that would hold back a
+    // reply that is whole), the echo of the request not counted, and one byte once a whole
+    // but wrong reply is in.
+    void arrivalThresholds() {
+        Rig rig;
+        QVERIFY(rig.begin(CloneRead, 5, 5));
+        rig.exchangeUntil(3);
+        QVERIFY(rig.sendTimer.fire());
+        const Bytes echo = rig.port.lastFrame();
+        const Bytes reply = rig.reply();
+        QCOMPARE(rig.port.awaiting, reply.size());
+        Bytes part = echo;
+        part.insert(part.end(), reply.begin(), reply.begin() + 7);
+        rig.port.receive(Bytes(part.begin(), part.begin() + 2)); // half the echo
+        QVERIFY(rig.recvTimer.fire());
+        QCOMPARE(rig.port.awaiting, reply.size());
+        rig.port.receive(Bytes(part.begin() + 2, part.end())); // the echo's rest, 7 of the reply
+        QVERIFY(rig.recvTimer.fire());
+        QCOMPARE(rig.port.awaiting, reply.size() - 7);
+        rig.port.receive(Bytes(reply.begin() + 7, reply.end()), true);
+        QVERIFY(rig.sendTimer.armed); // taken between polls
+        rig.runToEnd();
+        QCOMPARE(rig.port.awaiting, std::size_t(0)); // the end frame awaits no reply
+
+        // A whole reply that is not the right one: any further byte may complete one.
+        Rig wrong;
+        QVERIFY(wrong.begin(CloneRead, 5, 5));
+        wrong.exchangeUntil(3);
+        QVERIFY(wrong.sendTimer.fire());
+        Bytes garbled = wrong.reply();
+        garbled[0] = 0x00;
+        wrong.port.receive(garbled, true);
+        QVERIFY(!wrong.sendTimer.armed);
+        QCOMPARE(wrong.port.awaiting, std::size_t(1));
+    }
+
     void handshakeRetriesThenQuestion() {
         Rig rig;
         rig.engine.tickCountMax = 1;
