@@ -284,6 +284,37 @@ private slots:
         QVERIFY(second->grab().toImage() != secondUnfocused);
         QCOMPARE(focusFault(fixture.window), QString());
     }
+
+    // The grid's current cell is selected with or without the focus; with it, the cell is
+    // framed in the text colour, and the grid keeps its ring while a cell is edited in place.
+    void gridShowsWhereTheKeysGo() {
+        ActiveSession session;
+        QVERIFY(session.active);
+        Grid& grid = session.grid();
+        grid.setCurrent(3, 2);
+        settle();
+        const QPoint edge = grid.viewport()->mapTo(
+            &grid, grid.visualRect(grid.currentIndex()).topLeft() + QPoint(4, 0));
+        const QColor text = grid.palette().color(QPalette::Text);
+        const auto shown = [&] {
+            return grid.grab().toImage().pixelColor(edge * grid.devicePixelRatio());
+        };
+        QCOMPARE(shown(), text);
+        const QImage focused = grid.grab().toImage();
+        grid.clearFocus();
+        settle();
+        QVERIFY(shown() != text);
+        QVERIFY(grid.grab().toImage() != focused);
+
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Return);
+        settle();
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != &grid && grid.isAncestorOf(editor));
+        const QImage editing = grid.grab().toImage();
+        QCOMPARE(editing.pixelColor(QPoint(1, grid.height() / 2) * grid.devicePixelRatio()),
+                 grid.palette().color(QPalette::Active, QPalette::Highlight));
+    }
 };
 
 QTEST_MAIN(KeyboardFocusTest)
