@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/message_box_prompter.h"
 
+#include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ PromptAnswer MessageBoxPrompter::ask(const Prompt& prompt) {
     box.setDefaultButton(buttonOf(prompt.defaultButton));
     box.setTextFormat(Qt::PlainText);
     fitTitle(box);
+    showFocusFromOpening(box);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return PromptAnswer::Ok;

@@ -4,15 +4,10 @@
 // in-place editors say where they are, and greyed texts stay readable.
 
 #include "dialog_session.h"
+#include "every_window.h"
 
-#include "channels/default_image.h"
 #include "gui/editor/accessible_names.h"
 #include "gui/grid/in_place_editor.h"
-#include "gui/shell/frm_about.h"
-#include "gui/shell/frm_clone.h"
-#include "gui/tools/frm_compare.h"
-#include "gui/tools/frm_history.h"
-#include "qtlink/clone_link.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -23,7 +18,6 @@
 #include <QLineEdit>
 #include <QStyleFactory>
 #include <QTest>
-#include <QTimer>
 
 using namespace radio;
 using namespace radio::gui;
@@ -77,36 +71,6 @@ void checkWindow(QWidget& window) {
              qPrintable(window.objectName() + ": label without buddy: " + buddies.join(", ")));
 }
 
-// Opens a window by its command key and checks it as it stands when it has opened.
-QString checkOpened(MainSession& session, const char* key) {
-    QString seen;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog) {
-            return;
-        }
-        QApplication::processEvents();
-        seen = dialog->objectName();
-        checkWindow(*dialog);
-        if (dialog->isVisible()) {
-            dialog->close();
-        }
-    });
-    session.form->toolClick(key);
-    if (seen.isEmpty()) {
-        // A window that opens without holding the program (the batch edit).
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top != session.form.get() && top->isVisible() && !top->objectName().isEmpty() &&
-                top->isWindow() && !top->inherits("QMenu")) {
-                seen = top->objectName();
-                checkWindow(*top);
-                top->close();
-            }
-        }
-    }
-    return seen;
-}
-
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -120,47 +84,15 @@ private slots:
     void everyWindowNamesItsControls() {
         QFETCH(int, lang);
         MainSession session(lang);
-        session.start().show();
-        QVERIFY(QTest::qWaitForWindowExposed(session.form.get()));
-        checkWindow(*session.form);
-        // No radio answers: the windows that talk to one give up at once.
-        session.state.settings.portName = "/nonexistent/port";
-        for (const char* key :
-             {"miCommonSet", "miRadio", "miAM", "miDTMF", "miMSK", "mi2Tone", "mi5Tone",
-              "miComPort", "miBatch", "miWriteFleet", "miReadFleet", "miAbout"}) {
-            const QString opened = checkOpened(session, key);
-            QVERIFY2(!opened.isEmpty(), key);
-            if (QTest::currentTestFailed()) {
-                return;
-            }
-        }
-        QString opened;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                opened = dialog->objectName();
-                checkWindow(*dialog);
-                dialog->close();
+        const QStringList seen = forEveryWindow(session, [](QWidget& window) {
+            if (!QTest::currentTestFailed()) {
+                checkWindow(window);
             }
         });
-        session.form->openEditor("frmMemoryMap");
-        QCOMPARE(opened, QString("frmMemoryMap"));
-
-        const RadioImage& image = session.state.image();
-        RadioImage other = image;
-        other.set(0x1F90, 0x00);
-        FrmCompare compare("other.dat", diffImages(image, other, session.state.tones, lang), lang,
-                           session.form.get());
-        compare.show();
-        checkWindow(compare);
-        FrmHistory history(
-            {{1797476645, "RP24A0001", 2, "verified", "/dev/ttyUSB0", "r.json", "b.dat", ""}},
-            "/tmp", lang, {}, session.form.get());
-        history.show();
-        checkWindow(history);
-        QtCloneLink link(session.state, session.prompter);
-        FrmClone clone(link.engine(), lang);
-        clone.show();
-        checkWindow(clone);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(seen, EveryWindowName);
     }
 
     // The language switch renames what was named from captions.

@@ -4,6 +4,7 @@
 #include "core/texts.h"
 #include "gui/editor/accessible_names.h"
 #include "gui/editor/editor_registry.h"
+#include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/editor/rule_field.h"
 #include "gui/grid/grid_edit_controller.h"
@@ -25,6 +26,7 @@ ModalEditor::ModalEditor(AppState& state, Prompter& prompter, QWidget* owner, co
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     nameControlsOf(*this);
+    showFocusFromOpening(*this);
 }
 
 void ModalEditor::fitAndCentre() {

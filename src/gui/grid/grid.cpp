@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -554,6 +555,25 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void Grid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    // The current cell is shown selected whether the grid has the focus or not, and the style's
+    // focus rectangle hardly shows on the selection colour: a frame of the text colour inside
+    // the cell says where the keys go.
+    if (!hasFocus() || !currentIndex().isValid()) {
+        return;
+    }
+    const QRect cell = visualRect(currentIndex());
+    if (!cell.intersects(event->rect())) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.drawRect(cell.adjusted(1, 1, -2, -2));
 }
 
 bool Grid::viewportEvent(QEvent* event) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/editor/accessible_names.h"
 #include "gui/shell/frm_about.h"
+#include "gui/editor/accessible_names.h"
 
 #include "core/texts.h"
+#include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
 
@@ -40,6 +41,7 @@ QString FrmAbout::aboutText(const AppState& state) {
 FrmAbout::FrmAbout(const AppState& state, QWidget* parent) : QDialog(parent) {
     setObjectName("frmAbout");
     nameControlsOf(*this);
+    showFocusFromOpening(*this);
     setModalTitleBar(*this);
     setWindowTitle(qs(state.text(1334) + " " + state.settings.softName));
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/editor/accessible_names.h"
 #include "gui/shell/frm_clone.h"
+#include "gui/editor/accessible_names.h"
 
 #include "core/texts.h"
+#include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/grid/grid.h"
 
@@ -26,6 +27,7 @@ FrmClone::FrmClone(CloneEngine& engine, int lang, QWidget* parent)
     : QDialog(parent), engine_(engine) {
     setObjectName("frmClone");
     nameControlsOf(*this);
+    showFocusFromOpening(*this);
     setModalTitleBar(*this, Qt::Tool);
     setModal(true);
 

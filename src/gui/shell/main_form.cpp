@@ -6,6 +6,7 @@
 #include "gui/channels/frm_channel.h"
 #include "gui/editor/accessible_names.h"
 #include "gui/editor/dialogs.h"
+#include "gui/editor/keyboard_focus.h"
 #include "gui/grid/grid.h"
 #include "gui/link/frm_fleet.h"
 #include "gui/qt_text.h"
@@ -58,6 +59,7 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
     : QMainWindow(parent), state_(state), prompter_(prompter), dialogs_(dialogs) {
     setObjectName("MainForm");
     nameControlsOf(*this);
+    showFocusFromOpening(*this);
     setCaption(qs(state_.settings.softName));
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -144,6 +146,8 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
     refreshAll();
     state_.startHistory();
     resize(1024, 720);
+    // The channels are what the window is for: the keys go to the grid from the start.
+    channel_->grid().setFocus();
 }
 
 MainForm::~MainForm() {

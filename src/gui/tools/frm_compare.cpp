@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/editor/accessible_names.h"
 #include "gui/tools/frm_compare.h"
+#include "gui/editor/accessible_names.h"
 
 #include "core/texts.h"
+#include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
 
@@ -20,6 +21,7 @@ FrmCompare::FrmCompare(const QString& fileName, const std::vector<DiffEntry>& en
     : QDialog(parent) {
     setObjectName("frmCompare");
     nameControlsOf(*this);
+    showFocusFromOpening(*this);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setModal(true);

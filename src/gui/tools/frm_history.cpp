@@ -3,6 +3,7 @@
 
 #include "core/texts.h"
 #include "gui/editor/accessible_names.h"
+#include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
 
@@ -47,6 +48,7 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
       actions_(std::move(actions)) {
     setObjectName("frmHistory");
     nameControlsOf(*this);
+    showFocusFromOpening(*this);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setModal(true);
