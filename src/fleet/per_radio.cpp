@@ -32,6 +32,17 @@ Status lineFailure(int line, int lang, std::string_view english, std::string_vie
     return Status::failure(lineText(line, lang) + std::string(pick(lang, english, chinese)));
 }
 
+// The character device a port name (resolved as the port dialog resolves it) is, when there is
+// one now: two names of it (a link under /dev/serial/by-id, "ttyUSB0" for "/dev/ttyUSB0") are
+// one port.
+std::optional<dev_t> deviceOf(const std::string& resolved) {
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
+        return st.st_rdev;
+    }
+    return std::nullopt;
+}
+
 // The keys of a path: "/channels/12/name" is channels, 12, name.
 std::optional<std::vector<std::string>> pathKeys(std::string_view path) {
     if (path.size() < 2 || path[0] != '/') {
@@ -298,6 +309,7 @@ Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang) 
         read.paths.push_back(path);
     }
     std::map<std::string, int> keys; // the line of each key
+    std::map<dev_t, int> devices;    // the line of each port's device, by port
     DelimitedRecord record;
     while (reader.next(record)) {
         if (record.unclosedQuote) {
@@ -327,6 +339,17 @@ Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang) 
                 std::string(pick(lang, "\" has a row already (line ", "\" 已有一行（第 ")) +
                 std::to_string(at->second) + std::string(pick(lang, ").", " 行）。")));
         }
+        if (read.byPort) {
+            if (const auto device = deviceOf(resolvePortName(row.key))) {
+                if (const auto [at, added] = devices.emplace(*device, row.line); !added) {
+                    return Status::failure(
+                        lineText(record.line, lang) + "\"" + excerpt(row.key) +
+                        std::string(pick(lang, "\" is the port of line ", "\" 与第 ")) +
+                        std::to_string(at->second) +
+                        std::string(pick(lang, " under another name.", " 行是同一个端口。")));
+                }
+            }
+        }
         row.values.assign(read.paths.size(), std::string());
         for (std::size_t c = 1; c < record.fields.size() && c <= read.paths.size(); ++c) {
             row.values[c - 1] = record.fields[c];
@@ -348,8 +371,7 @@ const PerRadioRow* findRow(const PerRadioTable& table, std::string_view esn,
         return nullptr;
     }
     const std::string resolved = resolvePortName(std::string(port));
-    struct stat device {};
-    const bool isDevice = ::stat(resolved.c_str(), &device) == 0 && S_ISCHR(device.st_mode);
+    const std::optional<dev_t> device = deviceOf(resolved);
     for (const PerRadioRow& row : table.rows) {
         if (row.key == port) {
             return &row;
@@ -359,9 +381,7 @@ const PerRadioRow* findRow(const PerRadioTable& table, std::string_view esn,
     // "/dev/ttyUSB0".
     for (const PerRadioRow& row : table.rows) {
         const std::string other = resolvePortName(row.key);
-        struct stat st {};
-        if (other == resolved || (isDevice && ::stat(other.c_str(), &st) == 0 &&
-                                  S_ISCHR(st.st_mode) && st.st_rdev == device.st_rdev)) {
+        if (other == resolved || (device && deviceOf(other) == device)) {
             return &row;
         }
     }

@@ -115,6 +115,9 @@ private slots:
                                     << "Line 1: /dtmf/ani is given twice.";
         QTest::newRow("key twice") << QByteArray("esn,/dtmf/ani\n4711,1\n4712,2\n4711,3\n")
                                    << "Line 4: \"4711\" has a row already (line 2).";
+        QTest::newRow("one device under two names")
+            << QByteArray("port,/dtmf/ani\n/dev/null,1\n/dev/zero,2\nnull,3\n")
+            << "Line 4: \"null\" is the port of line 2 under another name.";
         QTest::newRow("extra cells") << QByteArray("esn,/dtmf/ani\n4711,1,2\n")
                                      << "Line 2: the row has 3 cells, the header only 2.";
         QTest::newRow("no key") << QByteArray("port,/dtmf/ani\n,1\n")
