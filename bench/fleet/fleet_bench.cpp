@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -22,7 +21,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,6 +41,38 @@ double cpuSeconds() {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A virtual radio as a process of its own, started outside the event loop: a radio has a
+// processor of its own, and watching the process (its pipes, its exit) would be this
+// program's cost, not the fleet's. True once its link is there.
+bool startRadio(const std::string& link, std::vector<pid_t>& pids) {
+    const std::string program = RADIOPROG_BIN_DIR "/radioprog-sim";
+    std::vector<std::string> args = {program, "--baud", "9600", "--link", link};
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        return false;
+    }
+    pids.push_back(pid);
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec;
+        if (std::filesystem::is_symlink(link, ec)) {
+            return true;
+        }
+        usleep(10'000);
+    }
+    return false;
 }
 
 struct Timing {
@@ -107,19 +140,22 @@ int main(int argc, char** argv) {
     state.settings.tickCountMax = 50; // the shipped ComRecvCount
 
     QTemporaryDir dir;
-    std::vector<std::unique_ptr<QProcess>> sims;
+    std::vector<pid_t> sims;
     std::vector<std::string> ports;
+    const auto stopRadios = [&] {
+        for (const pid_t pid : sims) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    };
     for (int i = 0; i <= radios; ++i) {
-        const QString link = dir.filePath("radio" + QString::number(i));
-        auto sim = std::make_unique<QProcess>();
-        sim->start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
-                   {"--baud", "9600", "--link", link});
-        if (!sim->waitForReadyRead(5000)) {
+        const std::string link = dir.filePath("radio" + QString::number(i)).toStdString();
+        if (!startRadio(link, sims)) {
             std::fprintf(stderr, "bench-fleet: radioprog-sim did not start\n");
+            stopRadios();
             return 1;
         }
-        ports.push_back(link.toStdString());
-        sims.push_back(std::move(sim));
+        ports.push_back(link);
     }
     const std::string alone = ports.back();
     ports.pop_back();
@@ -171,9 +207,6 @@ int main(int argc, char** argv) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    for (auto& sim : sims) {
-        sim->terminate();
-        sim->waitForFinished(5000);
-    }
+    stopRadios();
     return status;
 }
