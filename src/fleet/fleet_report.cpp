@@ -12,13 +12,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::pair<RadioResult, std::string_view>, 6> ResultKeys{{
-    {RadioResult::Ok, "ok"},
-    {RadioResult::Failed, "failed"},
-    {RadioResult::Partial, "partial"},
-    {RadioResult::Model, "model"},
-    {RadioResult::Skipped, "skipped"},
-    {RadioResult::Cancelled, "cancelled"},
+// Each outcome's word in a report and its text in a window, English and Chinese.
+struct ResultWords {
+    RadioResult result;
+    std::string_view key;
+    std::string_view english;
+    std::string_view chinese;
+};
+
+constexpr std::array<ResultWords, 6> ResultKeys{{
+    {RadioResult::Ok, "ok", "OK", "成功"},
+    {RadioResult::Failed, "failed", "Failed", "失败"},
+    {RadioResult::Partial, "partial", "Partly written", "部分写入"},
+    {RadioResult::Model, "model", "Wrong model", "机型不符"},
+    {RadioResult::Skipped, "skipped", "Skipped", "已跳过"},
+    {RadioResult::Cancelled, "cancelled", "Cancelled", "已取消"},
 }};
 
 std::string localStamp(std::time_t time) {
@@ -49,21 +57,30 @@ std::optional<std::time_t> fromLocalStamp(const std::string& text) {
 } // namespace
 
 std::string_view resultKey(RadioResult result) {
-    for (const auto& [value, key] : ResultKeys) {
-        if (value == result) {
-            return key;
+    for (const ResultWords& words : ResultKeys) {
+        if (words.result == result) {
+            return words.key;
         }
     }
     return "failed";
 }
 
 std::optional<RadioResult> resultFromKey(std::string_view key) {
-    for (const auto& [value, word] : ResultKeys) {
-        if (word == key) {
-            return value;
+    for (const ResultWords& words : ResultKeys) {
+        if (words.key == key) {
+            return words.result;
         }
     }
     return std::nullopt;
+}
+
+std::string resultText(RadioResult result, int lang) {
+    for (const ResultWords& words : ResultKeys) {
+        if (words.result == result) {
+            return std::string(lang == 1 ? words.chinese : words.english);
+        }
+    }
+    return {};
 }
 
 std::string reportJson(const FleetReport& report) {

@@ -25,6 +25,8 @@ enum class RadioResult {
 // The report's words: "ok", "failed", "partial", "model", "skipped", "cancelled".
 std::string_view resultKey(RadioResult result);
 std::optional<RadioResult> resultFromKey(std::string_view key);
+// The outcome as a window shows it: "Partly written" / "部分写入".
+std::string resultText(RadioResult result, int lang);
 
 struct RadioOutcome {
     std::string port;

@@ -156,14 +156,16 @@ void addReports(const std::string& folder, std::vector<HistoryEntry>& history) {
 
 std::string historyActionText(const std::string& action, int lang) {
     static const std::pair<const char*, const char*> words[] = {
-        {"read", "读取"},      {"written", "已写入"},   {"verified", "已写入并校验"},
-        {"failed", "失败"},    {"partial", "部分写入"}, {"model", "型号不符"},
-        {"skipped", "已跳过"}, {"cancelled", "已取消"},
-    };
+        {"read", "读取"}, {"written", "已写入"}, {"verified", "已写入并校验"}};
     for (const auto& [english, chinese] : words) {
         if (action == english) {
             return std::string(pick(lang, english, chinese));
         }
+    }
+    // Any other action is an outcome's report word: said as the fleet window says it in
+    // Chinese, kept as the report's word in English.
+    if (const std::optional<RadioResult> result = resultFromKey(action); result && lang == 1) {
+        return resultText(*result, lang);
     }
     return action;
 }

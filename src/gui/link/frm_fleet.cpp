@@ -38,24 +38,6 @@ constexpr std::size_t MaxPerRadioFileSize = 1 << 20;
 const char* const CommonPaths[] = {"/dtmf/ani", "/dtmf/bot", "/dtmf/eot", "/fsk/id_code",
                                    "/fsk/local_name"};
 
-std::string resultText(RadioResult result, int lang) {
-    switch (result) {
-    case RadioResult::Ok:
-        return std::string(pick(lang, "OK", "成功"));
-    case RadioResult::Failed:
-        return std::string(pick(lang, "Failed", "失败"));
-    case RadioResult::Partial:
-        return std::string(pick(lang, "Partly written", "部分写入"));
-    case RadioResult::Model:
-        return std::string(pick(lang, "Wrong model", "机型不符"));
-    case RadioResult::Skipped:
-        return std::string(pick(lang, "Skipped", "已跳过"));
-    case RadioResult::Cancelled:
-        return std::string(pick(lang, "Cancelled", "已取消"));
-    }
-    return {};
-}
-
 // A CSV field, quoted where it holds the separator, a quote or a line break.
 std::string csvField(const QString& text) {
     std::string field = text.toStdString();
