@@ -2,7 +2,6 @@
 #include "gui/editor/editor_dialog.h"
 
 #include "core/texts.h"
-#include "gui/editor/accessible_names.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
@@ -25,8 +24,7 @@ ModalEditor::ModalEditor(AppState& state, Prompter& prompter, QWidget* owner, co
     setObjectName(name);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
-    nameControlsOf(*this);
-    showFocusFromOpening(*this);
+    makeAccessible(*this);
 }
 
 void ModalEditor::fitAndCentre() {

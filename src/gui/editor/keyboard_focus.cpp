@@ -189,6 +189,11 @@ void showFocusFromOpening(QWidget& window) {
     }
 }
 
+void makeAccessible(QWidget& window) {
+    nameControlsOf(window);
+    showFocusFromOpening(window);
+}
+
 QWidget* focusedControl(QWidget& window) {
     QWidget* control = controlOf(window.focusWidget(), window);
     return control && usable(*control) ? control : nullptr;

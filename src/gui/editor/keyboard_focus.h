@@ -16,6 +16,10 @@ namespace radio::gui {
 // Done on every showing of the window.
 void showFocusFromOpening(QWidget& window);
 
+// What every window of the program does once when it is made: names its controls for a screen
+// reader (nameControlsOf) and shows its keyboard focus from opening (showFocusFromOpening).
+void makeAccessible(QWidget& window);
+
 // The control a user operates that holds the window's focus (a combo box rather than its
 // field), or nullptr when the focus is on nothing, a label or a part of the window that is not
 // a control.

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/frm_about.h"
-#include "gui/editor/accessible_names.h"
 
 #include "core/texts.h"
 #include "gui/editor/keyboard_focus.h"
@@ -40,8 +39,7 @@ QString FrmAbout::aboutText(const AppState& state) {
 
 FrmAbout::FrmAbout(const AppState& state, QWidget* parent) : QDialog(parent) {
     setObjectName("frmAbout");
-    nameControlsOf(*this);
-    showFocusFromOpening(*this);
+    makeAccessible(*this);
     setModalTitleBar(*this);
     setWindowTitle(qs(state.text(1334) + " " + state.settings.softName));
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/frm_clone.h"
-#include "gui/editor/accessible_names.h"
 
 #include "core/texts.h"
 #include "gui/editor/keyboard_focus.h"
@@ -26,8 +25,7 @@ constexpr int CaptionHeight = 390;
 FrmClone::FrmClone(CloneEngine& engine, int lang, QWidget* parent)
     : QDialog(parent), engine_(engine) {
     setObjectName("frmClone");
-    nameControlsOf(*this);
-    showFocusFromOpening(*this);
+    makeAccessible(*this);
     setModalTitleBar(*this, Qt::Tool);
     setModal(true);
 

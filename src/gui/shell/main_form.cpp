@@ -58,8 +58,7 @@ protected:
 MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), state_(state), prompter_(prompter), dialogs_(dialogs) {
     setObjectName("MainForm");
-    nameControlsOf(*this);
-    showFocusFromOpening(*this);
+    makeAccessible(*this);
     setCaption(qs(state_.settings.softName));
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setContextMenuPolicy(Qt::NoContextMenu);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tools/frm_compare.h"
-#include "gui/editor/accessible_names.h"
 
 #include "core/texts.h"
 #include "gui/editor/keyboard_focus.h"
@@ -20,8 +19,7 @@ FrmCompare::FrmCompare(const QString& fileName, const std::vector<DiffEntry>& en
                        QWidget* parent)
     : QDialog(parent) {
     setObjectName("frmCompare");
-    nameControlsOf(*this);
-    showFocusFromOpening(*this);
+    makeAccessible(*this);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setModal(true);

@@ -2,7 +2,6 @@
 #include "gui/tools/frm_history.h"
 
 #include "core/texts.h"
-#include "gui/editor/accessible_names.h"
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
@@ -47,8 +46,7 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
     : QDialog(parent), entries_(std::move(entries)), folderPath_(std::move(folder)),
       actions_(std::move(actions)) {
     setObjectName("frmHistory");
-    nameControlsOf(*this);
-    showFocusFromOpening(*this);
+    makeAccessible(*this);
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setModal(true);
