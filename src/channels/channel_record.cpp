@@ -211,9 +211,14 @@ void clearTransmit(RadioImage& image, int r) {
 }
 
 void writeTransmit(RadioImage& image, int r, std::string_view text) {
-    const std::size_t a = recordAddress(r) + OptionD;
-    image.set(a, image.at(a) & 0xFD);
+    TransmitWrittenBit.at(recordAddress(r)).write(image, 0);
     writeFrequency(image, r, Side::Tx, text);
+}
+
+std::vector<BitField> transmitWriteBits(int r) {
+    std::vector<BitField> bits = frequencyBits(r, Side::Tx);
+    bits.push_back(TransmitWrittenBit.at(recordAddress(r)));
+    return bits;
 }
 
 void updateVfoShift(RadioImage& image, int v, std::string_view rxText, std::string_view txText) {

@@ -46,6 +46,8 @@ inline constexpr std::size_t UhfShiftOffset = 0;
 inline constexpr std::size_t VhfShiftOffset = 4;
 // Byte 13 bit 4, which the batch fill's hidden W/N list writes and no grid column shows.
 inline constexpr BitField HiddenWideNarrowBit = singleBit(OptionOffset + 1, 4);
+// Byte 15 bit 1, cleared whenever a transmit frequency is written.
+inline constexpr BitField TransmitWrittenBit = singleBit(OptionOffset + 3, 1);
 
 constexpr std::size_t frequencyOffset(Side side) {
     return side == Side::Rx ? RxFrequencyOffset : TxFrequencyOffset;
@@ -123,6 +125,8 @@ void eraseChannel(RadioImage& image, int n);
 void createChannel(RadioImage& image, int n);
 void clearTransmit(RadioImage& image, int r);
 void writeTransmit(RadioImage& image, int r, std::string_view text);
+// The bits writeTransmit sets: the transmit frequency and byte 15 bit 1.
+std::vector<BitField> transmitWriteBits(int r);
 
 // A VFO keeps its transmit side as a direction (byte 12 bit 7 plus, bit 6 minus) and one
 // offset per band in the following record (bytes 0-3 UHF, 4-7 VHF).

@@ -719,6 +719,11 @@ private:
                     updateVfoShift(work, r, wanted, other);
                 }
             } else if (offset <= LargestStoredFrequency) {
+                // As the transmit edit does: the transmit bytes as well as the direction and
+                // offset the cell is shown from.
+                if (stored) {
+                    writeTransmit(work, r, wanted);
+                }
                 updateVfoShift(work, r, other, wanted);
             } else {
                 return false;

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "channels/channel_edit.h"
+#include "channels/default_image.h"
 #include "config/config_apply.h"
 #include "config/config_diff.h"
 #include "support/random_config.h"
@@ -66,6 +68,24 @@ ImageBits channelArea() {
     all(ChannelScanMapBase, ChannelScanMapBase + ChannelCount / 8);
     all(ChannelNameBase, channelNameAddress(ChannelCount));
     return bits;
+}
+
+// The bytes of the VFO records that a value's edit writes beside the bits it is read from: a
+// transmit edit writes the transmit bytes the cell is not shown from.
+ImageBits vfoArea() {
+    ImageBits bits{};
+    for (const int r : {Vfo0Record, Vfo1Record}) {
+        for (const BitField& f : transmitWriteBits(r)) {
+            bits[f.offset] |= static_cast<std::uint8_t>(f.largest() << f.lo);
+        }
+    }
+    return bits;
+}
+
+RadioImage erasedImage() {
+    RadioImage image;
+    image.fill(0, RadioImage::Size, 0xFF);
+    return image;
 }
 
 // The channels of before with those of from in their places: what a list of channels alone
@@ -153,13 +173,86 @@ private slots:
         expected[key] = key == "channels" ? channelsOver(expected[key], from[key]) : from[key];
         const ConfigJson shown = configDocument(image, tones, 0);
         QVERIFY2(shown == expected, qPrintable(differences(expected, shown)));
-        const ImageBits own = key == "channels" ? channelArea() : bitsUnder("/" + key + "/");
+        ImageBits own = key == "channels" ? channelArea() : bitsUnder("/" + key + "/");
+        if (key == "vfos") {
+            const ImageBits written = vfoArea();
+            for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+                own[a] |= written[a];
+            }
+        }
         for (std::size_t a = 0; a < RadioImage::Size; ++a) {
             const auto outside = static_cast<std::uint8_t>((before.at(a) ^ image.at(a)) & ~own[a]);
             QVERIFY2(outside == 0, qPrintable(QString("0x%1: %2 -> %3")
                                                   .arg(a, 4, 16, QChar('0'))
                                                   .arg(before.at(a), 2, 16, QChar('0'))
                                                   .arg(image.at(a), 2, 16, QChar('0'))));
+        }
+    }
+
+    // A VFO frequency given with all its decimals sets the very bytes that typing it into the
+    // grid sets: the transmit edit writes the transmit bytes as well as the direction and
+    // offset the cell is shown from.
+    void vfoFrequencyAsTyped_data() {
+        QTest::addColumn<bool>("erased");
+        QTest::addColumn<int>("vfo");
+        QTest::addColumn<QStringList>("values"); // key=text, in the grid's column order
+        QTest::addRow("default VFO0 rx and tx")
+            << false << 0 << QStringList{"rx=145.50000", "tx=146.10000"};
+        QTest::addRow("default VFO0 tx below rx") << false << 0 << QStringList{"tx=430.00000"};
+        QTest::addRow("default VFO1 tx") << false << 1 << QStringList{"tx=155.60000"};
+        QTest::addRow("default VFO1 rx") << false << 1 << QStringList{"rx=440.12500"};
+        QTest::addRow("erased VFO1 tx") << true << 1 << QStringList{"tx=155.60000"};
+        QTest::addRow("erased VFO0 rx and tx")
+            << true << 0 << QStringList{"rx=145.50000", "tx=144.90000"};
+    }
+    void vfoFrequencyAsTyped() {
+        QFETCH(bool, erased);
+        QFETCH(int, vfo);
+        QFETCH(QStringList, values);
+        const RadioImage before = erased ? erasedImage() : defaultImage();
+
+        ConfigJson row = ConfigJson::object();
+        for (const QString& value : values) {
+            row[value.section('=', 0, 0).toStdString()] = value.section('=', 1).toStdString();
+        }
+        ConfigJson vfos = ConfigJson::array({nullptr, nullptr});
+        vfos[static_cast<std::size_t>(vfo)] = row;
+        RadioImage applied = before;
+        const auto errors = applyConfig({{"vfos", vfos}}, applied, 0);
+        QVERIFY2(errors.empty(), qPrintable(errorText(errors)));
+
+        RadioImage typed = before;
+        const BandState band = readBandLimits(typed);
+        const ToneTable tones;
+        ScriptedPrompter prompter;
+        const Messenger messenger{prompter, {}, 0};
+        ChannelEditContext context{typed, band, tones, messenger};
+        const int gridRow = vfo + 1;
+        RowTexts cells = vfoRow(typed, recordOfRow(gridRow), tones, 0);
+        for (const QString& value : values) {
+            const int column = value.startsWith("rx") ? ColumnRx : ColumnTx;
+            // The grid's field holds the value as typed: its shortest form.
+            QString text = value.section('=', 1);
+            while (text.endsWith('0')) {
+                text.chop(1);
+            }
+            commitTextEdit(context, cells, gridRow, column, cells[column], text.toStdString());
+        }
+        QVERIFY(prompter.asked.empty());
+        for (std::size_t a = 0; a < RadioImage::Size; ++a) {
+            QVERIFY2(applied.at(a) == typed.at(a),
+                     qPrintable(QString("0x%1: typed %2, applied %3")
+                                    .arg(a, 4, 16, QChar('0'))
+                                    .arg(typed.at(a), 2, 16, QChar('0'))
+                                    .arg(applied.at(a), 2, 16, QChar('0'))));
+        }
+        if (QTest::currentDataTag() == QByteArray("erased VFO1 tx")) {
+            const std::size_t tx = recordAddress(Vfo1Record) + TxFrequencyOffset;
+            const std::uint8_t expected[] = {0x00, 0x00, 0x56, 0x15};
+            for (std::size_t i = 0; i < 4; ++i) {
+                QCOMPARE(applied.at(tx + i), expected[i]);
+            }
+            QCOMPARE(applied.at(recordAddress(Vfo1Record) + 15), std::uint8_t{0xFD});
         }
     }
 };
