@@ -32,11 +32,13 @@ std::string csvOwnHeader();
 std::string exportChannelsCsv(const RadioImage& image, const BandState& band);
 
 struct CsvIssue {
-    int line = 0;           // of the file, from 1; 0 for the file as a whole
-    std::string column;     // header name, or "" for the row as a whole
-    std::string reason;     // in the language of the import
-    bool refused = true;    // false: the row was taken with this value left out or cut
-    bool wholeFile = false; // the file cannot be imported at all
+    int line = 0;              // of the file, from 1; 0 for the file as a whole
+    std::string column;        // header name, or "" for the row as a whole
+    std::string reason;        // in the language of the import
+    bool refused = true;       // false: the row was taken with this value left out or cut
+    bool wholeFile = false;    // the file cannot be imported at all
+    int channel = -1;          // a refused row: the channel it was for, when it named one
+    bool channelInUse = false; // and whether that channel keeps contents of its own
 };
 
 // The issues an import lists; more are only counted.
@@ -63,9 +65,13 @@ inline constexpr std::size_t MaxCsvFileSize = 16u << 20;
 // column fills channels from unlocatedStart on. Every value goes through the grid's commit
 // rules; a row that breaks one is refused and its channel left as it was, and so is a row with
 // values past the header's columns, a second row for one Location and a row whose quote never
-// closes (the lines after it are read as rows again).
+// closes (the lines after it are read as rows again). With replaceChannels every channel is
+// emptied first, so that the channels in use afterwards are exactly the rows taken. A power
+// given in watts ("0.5W") becomes the lowest level that gives at least as much, Low at or
+// below Low's rating, said once for the whole file.
 CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
-                                  int lang, int startChannel = -1, int unlocatedStart = 0);
+                                  int lang, int startChannel = -1, int unlocatedStart = 0,
+                                  bool replaceChannels = false);
 
 // "line 12, Frequency: Frequency is out of range." in the language lang.
 std::string describeCsvIssue(const CsvIssue& issue, int lang);

@@ -42,6 +42,76 @@ std::string notOffered(int lang, const std::string& value) {
            say(lang, "\" is not a value this column takes.", "”不是此列可取的值。");
 }
 
+// The family's nominal output of each power level (Low, Mid, High), for lists that give the
+// power in watts.
+struct PowerRating {
+    unsigned level;
+    std::int64_t milliwatts;
+    const char* watts;
+};
+constexpr PowerRating PowerRatings[] = {{0, 1000, "1"}, {1, 2500, "2.5"}, {2, 5000, "5"}};
+
+// The level a power in watts ("0.5W", "5 W", "2,5w") is taken as: the lowest that gives at
+// least as much (the highest beyond it); nothing for a text that is no power in watts.
+std::optional<unsigned> levelOfWatts(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    if (text.empty() || (text.back() != 'W' && text.back() != 'w')) {
+        return std::nullopt;
+    }
+    text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.front() == ' ')) {
+        text.back() == ' ' ? text.remove_suffix(1) : text.remove_prefix(1);
+    }
+    const auto milliwatts = decimalValue(text, 3);
+    if (!milliwatts) {
+        return std::nullopt;
+    }
+    for (const PowerRating& rating : PowerRatings) {
+        if (*milliwatts <= rating.milliwatts) {
+            return rating.level;
+        }
+    }
+    return std::end(PowerRatings)[-1].level;
+}
+
+// The one note of a file whose powers are in watts: how each value given was taken.
+struct WattsTaken {
+    unsigned level = 0;
+    int rows = 0;
+};
+CsvIssue wattsNote(const std::map<std::string, WattsTaken>& taken, int lang) {
+    std::string ratings;
+    for (const PowerRating& rating : PowerRatings) {
+        ratings += (ratings.empty() ? "" : say(lang, ", ", "、")) +
+                   optionText(ChannelField::TxPower, rating.level, lang, TextUse::Display) + " " +
+                   rating.watts + " W";
+    }
+    std::string reason =
+        say(lang, "Powers in watts are taken as the radio's levels (",
+            "以瓦为单位的功率按电台的档位取用（") +
+        ratings +
+        say(lang, "; each the lowest level that gives at least as much, Low at or below ",
+            "；各取不低于该值的最低档位，") +
+        PowerRatings[0].watts + say(lang, " W):", " W 及以下为低）：");
+    constexpr std::size_t Listed = 8;
+    std::size_t listed = 0;
+    for (const auto& [value, how] : taken) {
+        if (listed++ == Listed) {
+            reason += say(lang, " …", "……");
+            break;
+        }
+        reason += (listed > 1 ? say(lang, ",", "；") : std::string()) + say(lang, " ", "") + value +
+                  say(lang, " as ", " 取为") +
+                  optionText(ChannelField::TxPower, how.level, lang, TextUse::Display) +
+                  say(lang, " on ", "，") + std::to_string(how.rows) +
+                  say(lang, how.rows == 1 ? " row" : " rows", " 行");
+    }
+    reason += say(lang, ".", "。");
+    return {0, "Power", reason, false};
+}
+
 // The columns the import reads besides the options', in lower case: a header that names one
 // of them twice is refused.
 constexpr const char* ReadColumns[] = {
@@ -331,16 +401,29 @@ private:
         static const std::map<std::string, unsigned> none;
         for (const ColumnInfo* info : csvOptionColumns()) {
             const auto it = aliases.find(info->column);
-            // Other programs' power levels are watts: the channel keeps its own.
-            const bool keepDefault = info->column == ColumnTxPower;
-            if (auto r = choose(info->csvName, info->column, field(info->csvName),
-                                it == aliases.end() ? none : it->second, keepDefault)) {
+            std::string value = field(info->csvName);
+            // Other programs give the power in watts; another text the list lacks leaves the
+            // channel its own level.
+            const bool power = info->column == ColumnTxPower;
+            if (const auto level = power ? levelOfWatts(value) : std::nullopt) {
+                watts_ = excerpt(value);
+                wattsLevel_ = *level;
+                value = optionText(ChannelField::TxPower, *level, 0, TextUse::Editing);
+            }
+            if (auto r = choose(info->csvName, info->column, value,
+                                it == aliases.end() ? none : it->second, power)) {
                 return r;
             }
         }
         return std::nullopt;
     }
 
+public:
+    // The power in watts the row gave, and the level it was taken as.
+    const std::string& watts() const { return watts_; }
+    unsigned wattsLevel() const { return wattsLevel_; }
+
+private:
     std::optional<Refusal> name() {
         const std::string text = field("Name");
         // What typing the text gives: the field takes codes 32-122, six of them.
@@ -377,12 +460,15 @@ private:
     std::vector<CsvIssue>& issues_;
     RowTexts row_;
     int gridRow_ = FirstChannelRow;
+    std::string watts_;
+    unsigned wattsLevel_ = 0;
 };
 
 } // namespace
 
 CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std::string_view csv,
-                                  int lang, int startChannel, int unlocatedStart) {
+                                  int lang, int startChannel, int unlocatedStart,
+                                  bool replaceChannels) {
     CsvImportResult result;
     const auto fail = [&](int line, const std::string& column, std::string reason) {
         result.failed = true;
@@ -429,7 +515,15 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
     const ToneTable tones(lang);
     const bool byLocation = startChannel < 0 && columns.contains("location");
     int next = startChannel >= 0 ? startChannel : std::clamp(unlocatedStart, 0, ChannelCount - 1);
-    std::array<bool, ChannelCount> changed{};
+    const RadioImage original = image;
+    if (replaceChannels) {
+        for (int n = 0; n < ChannelCount; ++n) {
+            if (isChannelInUse(image, n)) {
+                clearChannel(image, n);
+            }
+        }
+    }
+    std::map<std::string, WattsTaken> wattsTaken;
     std::array<int, ChannelCount> namedOn{}; // the line of the row that gave each Location
     DelimitedRecord record;
     while (reader.next(record)) {
@@ -485,17 +579,19 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
                 result.issues.resize(notes);
             }
             if (!refusal) {
-                if (const ChannelBytes taken = readChannelBytes(scratch, n);
-                    taken != readChannelBytes(image, n)) {
-                    writeChannelBytes(image, n, taken);
-                    changed[static_cast<std::size_t>(n)] = true;
-                }
+                writeChannelBytes(image, n, readChannelBytes(scratch, n));
                 ++result.rowsTaken;
+                if (!row.watts().empty()) {
+                    WattsTaken& taken = wattsTaken[row.watts()];
+                    taken.level = row.wattsLevel();
+                    ++taken.rows;
+                }
             }
         }
         if (refusal) {
             ++result.rowsRefused;
-            result.issues.push_back({record.line, refusal->column, refusal->reason, true});
+            result.issues.push_back({record.line, refusal->column, refusal->reason, true, false, n,
+                                     n >= 0 && isChannelInUse(image, n)});
         }
         // A file of a million refused rows is told about in its first issues and a count.
         if (result.issues.size() > MaxCsvIssues) {
@@ -503,8 +599,15 @@ CsvImportResult importChannelsCsv(RadioImage& image, const BandState& band, std:
             result.issues.resize(MaxCsvIssues);
         }
     }
+    if (!wattsTaken.empty()) {
+        result.issues.insert(result.issues.begin(), wattsNote(wattsTaken, lang));
+        if (result.issues.size() > MaxCsvIssues) {
+            ++result.unlistedIssues;
+            result.issues.pop_back();
+        }
+    }
     for (int n = 0; n < ChannelCount; ++n) {
-        if (changed[static_cast<std::size_t>(n)]) {
+        if (readChannelBytes(image, n) != readChannelBytes(original, n)) {
             result.changedChannels.push_back(n);
         }
     }
@@ -524,7 +627,14 @@ std::string describeCsvIssue(const CsvIssue& issue, int lang) {
     if (issue.wholeFile) {
         out += say(lang, " Nothing is imported.", "未导入任何内容。");
     } else if (issue.refused && issue.line > 0) {
-        out += say(lang, " The row is not imported.", "该行未导入。");
+        out += say(lang, " The row is not imported", "该行未导入");
+        if (issue.channel >= 0) {
+            // Whatever the list meant for the channel, it is not there.
+            out += say(lang, ": channel ", "：信道 ") + std::to_string(issue.channel) +
+                   (issue.channelInUse ? say(lang, " keeps its old contents", " 保留原有内容")
+                                       : say(lang, " stays empty", " 仍为空"));
+        }
+        out += say(lang, ".", "。");
     }
     return out;
 }

@@ -16,6 +16,7 @@ int runImport(CliContext& context) {
     std::optional<std::string> output;
     int start = -1;
     bool strict = false;
+    bool replace = false;
     const std::vector<std::string>& args = context.args;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -35,6 +36,8 @@ int runImport(CliContext& context) {
             }
         } else if (a == "--strict") {
             strict = true;
+        } else if (a == "--replace-channels") {
+            replace = true;
         } else if (a.starts_with("-")) {
             context.err << "radioprog-cli import: unknown option \"" << a << "\"\n";
             return ExitUsage;
@@ -44,10 +47,24 @@ int runImport(CliContext& context) {
     }
     if (files.size() != 2 || !output) {
         context.err << "Usage: radioprog-cli import FILE.dat IN.csv -o OUT.dat [--at N] "
-                       "[--strict]\n";
+                       "[--strict] [--replace-channels]\n";
         return ExitUsage;
     }
     if (!loadDataFile(context, files[0])) {
+        const auto endsWith = [](std::string name, std::string_view ending) {
+            for (char& c : name) {
+                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            }
+            return name.ends_with(ending);
+        };
+        if (endsWith(files[0], ".csv") || endsWith(files[0], ".txt") ||
+            endsWith(files[1], ".dat")) {
+            context.err << pick(context.state.lang(),
+                                "radioprog-cli import: the data file comes first, then the CSV: "
+                                "radioprog-cli import FILE.dat IN.csv -o OUT.dat\n",
+                                "radioprog-cli import：先给数据文件，再给 CSV：radioprog-cli "
+                                "import FILE.dat IN.csv -o OUT.dat\n");
+        }
         return ExitFailed;
     }
     AppState& state = context.state;
@@ -63,7 +80,8 @@ int runImport(CliContext& context) {
 
     // The rows go into a copy of the shown file that is saved as OUT.
     RadioImage image = state.image();
-    const CsvImportResult result = importChannelsCsv(image, state.band, csv, state.lang(), start);
+    const CsvImportResult result =
+        importChannelsCsv(image, state.band, csv, state.lang(), start, 0, replace);
     for (const CsvIssue& issue : result.issues) {
         context.err << files[1] << ": " << describeCsvIssue(issue, state.lang()) << "\n";
     }

@@ -470,14 +470,14 @@ private slots:
         }
         QCOMPARE(describeCsvIssue(result.issues[0], 0),
                  std::string("line 3, Frequency: Frequency is out of range. The row is not "
-                             "imported."));
+                             "imported: channel 2 keeps its old contents."));
 
         // The same in Chinese, with the grid's own message.
         RadioImage again = before;
         const CsvImportResult zh = importChannelsCsv(again, dualBand(), csv, 1);
         QCOMPARE(zh.issues.front().reason, text(1229, 1));
         QCOMPARE(describeCsvIssue(zh.issues.front(), 1),
-                 "第 3 行，Frequency：" + text(1229, 1) + "该行未导入。");
+                 "第 3 行，Frequency：" + text(1229, 1) + "该行未导入：信道 2 保留原有内容。");
     }
 
     // Rows whose shape leaves their meaning open are refused with where and why; the rows
@@ -516,7 +516,8 @@ private slots:
         QTest::newRow("long value cut in the message")
             << "Location,Frequency,Mode\n1,141," + QByteArray(5000, 'x') + "\n"
             << QStringList{"line 2, Mode: \"" + QString(40, 'x') +
-                           "…\" is not a value this column takes. The row is not imported."}
+                           "…\" is not a value this column takes. The row is not imported: "
+                           "channel 1 stays empty."}
             << QList<int>{};
         QTest::newRow("control character in a value")
             << QByteArray("Location,Frequency,Power\n1,141,Hi\x01gh\n")
@@ -558,7 +559,8 @@ private slots:
     }
 
     // Values the radio cannot hold in full are taken with a note: names cut as typing cuts
-    // them, other programs' power levels, a transmit tone of a channel that does not transmit.
+    // them, a transmit tone of a channel that does not transmit, and once for the file, how
+    // powers in watts were taken.
     void notes() {
         RadioImage image = emptyChannels();
         const CsvImportResult result =
@@ -571,15 +573,87 @@ private slots:
         QCOMPARE(result.issues.size(), std::size_t(3));
         for (const CsvIssue& issue : result.issues) {
             QVERIFY(!issue.refused);
-            QCOMPARE(issue.line, 2);
+            QCOMPARE(issue.line, issue.column == "Power" ? 0 : 2);
         }
-        QCOMPARE(result.issues[0].column, std::string("Tone"));
-        QCOMPARE(result.issues[1].column, std::string("Power"));
+        QCOMPARE(result.issues[0].column, std::string("Power"));
+        QCOMPARE(result.issues[1].column, std::string("Tone"));
         QCOMPARE(result.issues[2].column, std::string("Name"));
         const RowTexts row = rowOf(image, 0);
         QCOMPARE(row[ColumnName], std::string("Ballar"));
         QCOMPARE(row[ColumnTx], std::string());
         QCOMPARE(row[ColumnTxPower], std::string("High"));
+    }
+
+    // Powers in watts become the lowest level that gives at least as much (Low at or below
+    // Low's 1 W, High beyond High's 5 W), and the report says so once, whatever the rows.
+    void powerInWatts_data() {
+        QTest::addColumn<QString>("power");
+        QTest::addColumn<QString>("level");
+        for (const auto& [power, level] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"0.5W", "Low"},
+                                                                        {"1.0W", "Low"},
+                                                                        {"1 w", "Low"},
+                                                                        {"1.5W", "Mid"},
+                                                                        {"\"2,5W\"", "Mid"},
+                                                                        {"4W", "High"},
+                                                                        {"5.0W", "High"},
+                                                                        {"8W", "High"},
+                                                                        {"Mid", "Mid"}}) {
+            QTest::newRow(power) << QString(power) << QString(level);
+        }
+    }
+    void powerInWatts() {
+        QFETCH(QString, power);
+        QFETCH(QString, level);
+        RadioImage image = emptyChannels();
+        std::string csv = "Location,Frequency,Power\n";
+        for (int n = 0; n < 3; ++n) {
+            csv += std::to_string(n) + ",446.00625," + power.toStdString() + "\n";
+        }
+        const CsvImportResult result = importChannelsCsv(image, dualBand(), csv, 0);
+        QCOMPARE(result.rowsTaken, 3);
+        for (int n = 0; n < 3; ++n) {
+            QCOMPARE(QString::fromStdString(rowOf(image, n)[ColumnTxPower]), level);
+        }
+        if (power == "Mid") {
+            QVERIFY(result.issues.empty());
+            return;
+        }
+        QCOMPARE(result.issues.size(), std::size_t(1));
+        const std::string said = describeCsvIssue(result.issues[0], 0);
+        const QString shown = power.remove('"');
+        QVERIFY2(
+            said.starts_with("Power: Powers in watts are taken as the radio's levels (Low 1 "
+                             "W, Mid 2.5 W, High 5 W;") &&
+                said.ends_with(shown.toStdString() + " as " + level.toStdString() + " on 3 rows."),
+            said.c_str());
+    }
+
+    // Starting from empty channels: the channels in use afterwards are exactly the rows taken,
+    // and a refused row's channel says it stays empty rather than that it kept anything.
+    void replaceChannels() {
+        RadioImage image = emptyChannels();
+        for (int n : {3, 11, 150}) {
+            writeFrequency(image, n, Side::Rx, "469.9875");
+            createChannel(image, n);
+            writeChName(image, n, "OLD");
+        }
+        const std::string csv = "Location,Name,Frequency\n3,NEW,145.5\n11,SIXM,50.2\n";
+        RadioImage kept = image;
+        const CsvImportResult over = importChannelsCsv(kept, dualBand(), csv, 0);
+        QCOMPARE(rowOf(kept, 11)[ColumnName], std::string("OLD"));
+        QCOMPARE(describeCsvIssue(over.issues.at(0), 0),
+                 std::string("line 3, Frequency: Frequency is out of range. The row is not "
+                             "imported: channel 11 keeps its old contents."));
+
+        const CsvImportResult result = importChannelsCsv(image, dualBand(), csv, 1, -1, 0, true);
+        for (int n = 0; n < ChannelCount; ++n) {
+            QCOMPARE(isChannelInUse(image, n), n == 3);
+        }
+        QCOMPARE(rowOf(image, 3)[ColumnName], std::string("NEW"));
+        QCOMPARE(result.changedChannels, (std::vector<int>{3, 11, 150}));
+        QCOMPARE(describeCsvIssue(result.issues.at(0), 1),
+                 "第 3 行，Frequency：" + text(1229, 1) + "该行未导入：信道 11 仍为空。");
     }
 
     // From a start channel on, Location ignored; past channel 199 rows are refused.

@@ -101,8 +101,11 @@ private slots:
         const Run run = runCli({"--config", config, "import", data, csv, "-o", out});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("winlink.csv: line 12, Frequency: Frequency is out of range. "
-                                  "The row is not imported.\n"),
+                                  "The row is not imported: channel 11 stays empty.\n"),
                  run.err.constData());
+        // The powers in watts, said once for the file.
+        QCOMPARE(run.err.count("Powers in watts"), 1);
+        QVERIFY(run.err.contains("5.0W as High on 21 rows."));
         QVERIFY(run.err.contains("winlink.csv: line 24, Frequency:"));
         QVERIFY(run.err.contains("21 rows imported, 21 channels changed, 2 rows refused."));
         RadioImage image;

@@ -76,12 +76,18 @@ private slots:
         QCOMPARE(s.cell(40, ColumnName), QStringLiteral("A,B"));
         QVERIFY(s.cell(41, ColumnRx).isEmpty());
         QCOMPARE(s.cell(42, ColumnRx), QStringLiteral("439.10000"));
-        // One report naming the refused line.
-        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
-        const QString report = QString::fromStdString(s.prompter.asked[0].text);
-        QVERIFY2(report.contains("2 rows imported, 1 refused") && report.contains("3"),
+        // The question whether to empty the channels first (No by default: the others stay),
+        // then one report naming the refused line and what its channel holds.
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2));
+        QCOMPARE(s.prompter.asked[0].icon, PromptIcon::Question);
+        QCOMPARE(s.prompter.asked[0].defaultButton, PromptAnswer::No);
+        QVERIFY(!s.cell(0, ColumnRx).isEmpty());
+        const QString report = QString::fromStdString(s.prompter.asked[1].text);
+        QVERIFY2(report.contains("2 rows imported, 1 refused") &&
+                     report.contains("line 3, Frequency: ") &&
+                     report.contains("The row is not imported: channel 41 stays empty."),
                  qPrintable(report));
-        QCOMPARE(s.prompter.asked[0].icon, PromptIcon::Warning);
+        QCOMPARE(s.prompter.asked[1].icon, PromptIcon::Warning);
         QCOMPARE(s.undoText(), QStringLiteral("Undo Import Channels"));
         s.form->toolClick("miUndo");
         QVERIFY(s.state.image() == before);
@@ -99,13 +105,41 @@ private slots:
         s.dialogs.openAnswers = {path};
         s.prompter.asked.clear();
         s.form->toolClick("miImportChannels");
-        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
-        const QStringList lines = QString::fromStdString(s.prompter.asked[0].text).split('\n');
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2));
+        const QStringList lines = QString::fromStdString(s.prompter.asked[1].text).split('\n');
         QCOMPARE(lines.size(), 22);
         QCOMPARE(lines[0], QStringLiteral("0 rows imported, 25 refused."));
         QCOMPARE(lines[20], QStringLiteral("line 21, Location: No such channel (0-199). The row is "
                                            "not imported."));
         QCOMPARE(lines[21], QStringLiteral("…and 5 more issues."));
+    }
+
+    // Yes to the question empties every channel first: the list's channels are all there is,
+    // in one step that Undo takes back; Cancel imports nothing.
+    void anImportCanStartFromEmptyChannels() {
+        Session s;
+        const QString path = s.folder.path("whole.csv");
+        writeFile(path, "Location,Frequency\r\n7,145.5\r\n11,50.2\r\n");
+        const RadioImage before = s.state.image();
+        QVERIFY(!s.cell(0, ColumnRx).isEmpty() && !s.cell(11, ColumnRx).isEmpty());
+        s.dialogs.openAnswers = {path};
+        s.prompter.answers = {PromptAnswer::Cancel};
+        s.prompter.asked.clear();
+        s.form->toolClick("miImportChannels");
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        QVERIFY(s.state.image() == before);
+
+        s.dialogs.openAnswers = {path};
+        s.prompter.answers = {PromptAnswer::Yes};
+        s.prompter.asked.clear();
+        s.form->toolClick("miImportChannels");
+        for (int n = 0; n < ChannelCount; ++n) {
+            QCOMPARE(s.cell(n, ColumnRx).isEmpty(), n != 7);
+        }
+        QVERIFY(QString::fromStdString(s.prompter.asked.back().text)
+                    .contains("channel 11 stays empty."));
+        s.form->toolClick("miUndo");
+        QVERIFY(s.state.image() == before);
     }
 
     void aListWithoutLocationsFillsFromTheCurrentRow() {
@@ -117,6 +151,7 @@ private slots:
         s.form->toolClick("miImportChannels");
         QCOMPARE(s.cell(120, ColumnRx), QStringLiteral("146.52000"));
         QCOMPARE(s.cell(121, ColumnName), QStringLiteral("TWO"));
+        QCOMPARE(s.dialogs.filters.last(), QStringLiteral("CSV 文件 (*.csv *.txt)"));
         QCOMPARE(s.undoText(), QStringLiteral("撤销导入信道"));
         QVERIFY(QString::fromStdString(s.prompter.asked.back().text).startsWith("已导入 2 行"));
     }
@@ -213,8 +248,8 @@ private slots:
         form.toolClick("miImportChannels");
         QCOMPARE(titles, (QStringList{"Export Channels", "Import Channels"}));
         QVERIFY(QDir::match(filterPatterns(filters.at(1)), "out.csv"));
-        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
-        QCOMPARE(s.prompter.asked[0].icon, PromptIcon::Information);
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2)); // whether to empty, the report
+        QCOMPARE(s.prompter.asked[1].icon, PromptIcon::Information);
     }
 
     void anUnreadableFileChangesNothing() {

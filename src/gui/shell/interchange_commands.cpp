@@ -2,6 +2,7 @@
 #include "gui/shell/interchange_commands.h"
 
 #include "channels/channel_csv.h"
+#include "channels/channel_record.h"
 #include "config/config_diff.h"
 #include "core/data_file.h"
 #include "core/file_io.h"
@@ -37,9 +38,11 @@ QString InterchangeCommands::title(const char* command) const {
 
 void InterchangeCommands::exportChannels() {
     // A name typed without an extension gets .csv, or the import dialog's filter would hide it.
-    const std::optional<QString> chosen = dialogs_.saveFileName(
-        window_.parent, proposedName("csv"), QStringLiteral("CSV Files (*.csv)"),
-        {title("miExportChannels"), QStringLiteral("csv")});
+    const std::optional<QString> chosen =
+        dialogs_.saveFileName(window_.parent, proposedName("csv"),
+                              state_.lang() == 1 ? QStringLiteral("CSV 文件 (*.csv)")
+                                                 : QStringLiteral("CSV Files (*.csv)"),
+                              {title("miExportChannels"), QStringLiteral("csv")});
     if (!chosen) {
         return;
     }
@@ -50,9 +53,11 @@ void InterchangeCommands::exportChannels() {
 }
 
 void InterchangeCommands::importChannels() {
-    const std::optional<QString> chosen = dialogs_.openFileName(
-        window_.parent, proposedName("csv"), QStringLiteral("CSV Files (*.csv *.txt)"),
-        {title("miImportChannels")});
+    const std::optional<QString> chosen =
+        dialogs_.openFileName(window_.parent, proposedName("csv"),
+                              state_.lang() == 1 ? QStringLiteral("CSV 文件 (*.csv *.txt)")
+                                                 : QStringLiteral("CSV Files (*.csv *.txt)"),
+                              {title("miImportChannels")});
     if (!chosen) {
         return;
     }
@@ -67,9 +72,30 @@ void InterchangeCommands::importChannels() {
     // from the current row on.
     const int current = window_.currentChannel ? window_.currentChannel() : 0;
     const int lang = state_.lang();
+    // A list meant as the radio's whole set of channels must not leave old channels between
+    // its own; asked only where there are channels to lose.
+    bool replace = false;
+    for (int n = 0; n < ChannelCount && !replace; ++n) {
+        replace = isChannelInUse(state_.image(), n);
+    }
+    if (replace) {
+        const PromptAnswer answer = prompter_.ask(
+            {PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No,
+             state_.settings.softName,
+             lang == 1 ? "导入前清空所有信道吗？\n\n是：只保留列表中的信道，其他信道全部删除。\n"
+                         "否：各行写入其指定的信道，其他信道保留原有内容。"
+                       : "Empty every channel before importing?\n\nYes: only the list's channels "
+                         "remain; every other channel is deleted.\nNo: the rows go over the "
+                         "channels they name; the other channels keep their contents."});
+        if (answer == PromptAnswer::Cancel) {
+            return;
+        }
+        replace = answer == PromptAnswer::Yes;
+    }
     CsvImportResult result;
     window_.edit({"Import Channels", "导入信道"}, [&](RadioImage& image) {
-        result = importChannelsCsv(image, state_.band, csv, lang, -1, std::max(current, 0));
+        result =
+            importChannelsCsv(image, state_.band, csv, lang, -1, std::max(current, 0), replace);
     });
     std::string report = lang == 1 ? "已导入 " + std::to_string(result.rowsTaken) + " 行，拒绝 " +
                                          std::to_string(result.rowsRefused) + " 行。"
