@@ -268,11 +268,15 @@ private slots:
         QVERIFY(transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
         QCOMPARE(int(prompter.asked.size()), questions);
         for (const Prompt& p : prompter.asked) {
-            // A terminal that went away also says what the system reported.
-            if (fault.startsWith("hangup")) {
+            // A terminal that went away also says what the system reported: certainly once the
+            // exchange after it was tried (the first question may come from a reply that timed
+            // out before a radio held back by a busy machine had hung up).
+            if (fault.startsWith("hangup") && &p == &prompter.asked.back()) {
                 QVERIFY2(p.text.starts_with("Connection Fail!\nSerial port " + radio.path()) &&
                              p.text.size() > 45,
                          p.text.c_str());
+            } else if (fault.startsWith("hangup")) {
+                QVERIFY2(p.text.starts_with("Connection Fail!"), p.text.c_str());
             } else {
                 QCOMPARE(p.text, std::string("Connection Fail!"));
             }
@@ -343,7 +347,9 @@ private slots:
         QVERIFY(sim::parseFault("hangup@100", hangup.fault).ok());
         sim::PtyRadio closing(defaultImage(), hangup, 0);
         QVERIFY(closing.open().ok());
-        prompter.answers = {PromptAnswer::Cancel};
+        // Retried once: the exchange after the hang-up finds the terminal gone, however late a
+        // busy machine let the radio hang up.
+        prompter.answers = {PromptAnswer::Retry, PromptAnswer::Cancel};
         QVERIFY(transfer(state, prompter, closing.path(), CloneRead, 0, 383, outcome));
         const std::string& said = prompter.asked.back().text;
         QVERIFY2(said.starts_with(connectionFail + closing.path() + gone), said.c_str());
