@@ -18,6 +18,7 @@ public:
     QtCloneLink(AppState& state, Prompter& prompter)
         : engine_(state, port_, sendTimer_, recvTimer_, prompter) {}
     CloneEngine& engine() { return engine_; }
+    QtSerialPort& port() { return port_; }
 
 private:
     QtSerialPort port_;

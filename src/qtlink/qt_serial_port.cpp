@@ -60,7 +60,13 @@ QtSerialPort::QtSerialPort() {
 }
 
 Status QtSerialPort::open(const std::string& name) {
-    close();
+    if (held_ && port_.isOpen() && fault_.empty() && name == name_) {
+        port_.clear(QSerialPort::AllDirections);
+        openLang_ = lang;
+        inSession_ = true;
+        return Status::success();
+    }
+    release();
     if (name.empty()) {
         if (!PortNameInSettings) {
             return Status::failure(lang == 1 ? "未选择串口。" : "No serial port is chosen.");
@@ -100,6 +106,7 @@ Status QtSerialPort::open(const std::string& name) {
     }
     fault_.clear();
     wakeAfter_ = 0;
+    inSession_ = true;
 #ifndef _WIN32
     line_.reset();
     if (termios tio{}; ::tcgetattr(port_.handle(), &tio) == 0) {
@@ -120,12 +127,30 @@ std::string QtSerialPort::faultText(const std::string& reason) const {
 }
 
 void QtSerialPort::close() {
+    inSession_ = false;
+    // A port that failed is closed whatever holds it: the next open must find out afresh.
+    if (held_ && port_.isOpen() && fault_.empty()) {
+        awaitBytes(0);
+        return;
+    }
+    release();
+}
+
+void QtSerialPort::release() {
+    inSession_ = false;
     if (port_.isOpen()) {
         port_.close();
     }
     lock_.release();
     port_.clearError();
     fault_.clear();
+}
+
+void QtSerialPort::hold(bool on) {
+    held_ = on;
+    if (!on && !inSession_) {
+        release();
+    }
 }
 
 Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {

@@ -27,17 +27,26 @@ public:
     Status readAll(std::vector<std::uint8_t>& out) override;
     void awaitBytes(std::size_t count) override;
 
+    // Keeps the port and its lock from one session to the next while on: a session's close
+    // leaves both (no other program gets onto the radio between the stages of one job), and
+    // the next open of the same name only discards what the line holds. Off closes the port
+    // unless a session has it open.
+    void hold(bool on);
+
 private:
+    void release();
     QSerialPort port_;
     std::string faultText(const std::string& reason) const;
     std::string notOpenText() const;
 
-    std::string fault_;     // set when the open port fails (the device went away)
-    std::string name_;      // as the user gave it
-    std::string device_;    // what was opened
-    int openLang_ = 0;      // the language at open(): its faults are said in it
-    int wakeAfter_ = 0;     // the characters the line now waits for before it wakes us (VMIN)
-    bool inNotice_ = false; // within the port's arrival notice: it has just read the line dry
+    std::string fault_;      // set when the open port fails (the device went away)
+    std::string name_;       // as the user gave it
+    std::string device_;     // what was opened
+    int openLang_ = 0;       // the language at open(): its faults are said in it
+    int wakeAfter_ = 0;      // the characters the line now waits for before it wakes us (VMIN)
+    bool inNotice_ = false;  // within the port's arrival notice: it has just read the line dry
+    bool held_ = false;      // see hold()
+    bool inSession_ = false; // opened and not closed since
 #ifndef _WIN32
     std::optional<termios> line_; // the line's settings since open()
 #endif

@@ -42,6 +42,18 @@ struct Outcome : CloneListener {
     }
 };
 
+// Waits for the transfer started on engine to end (30 s at most).
+void waitForEnd(CloneEngine& engine, Outcome& outcome) {
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, &outcome.loop, [&] {
+        engine.cancel();
+        outcome.events.push_back("timeout");
+        outcome.loop.quit();
+    });
+    guard.start(30000);
+    outcome.loop.exec();
+}
+
 // Runs one transfer to its end; false when it did not start.
 bool transfer(AppState& state, Prompter& prompter, const std::string& port, int mode, int first,
               int last, Outcome& outcome, bool verify = false) {
@@ -59,14 +71,7 @@ bool transfer(AppState& state, Prompter& prompter, const std::string& port, int 
     if (!engine.start(port)) {
         return false;
     }
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, &outcome.loop, [&] {
-        engine.cancel();
-        outcome.events.push_back("timeout");
-        outcome.loop.quit();
-    });
-    guard.start(30000);
-    outcome.loop.exec();
+    waitForEnd(engine, outcome);
     outcome.verify = engine.verifyResult();
     outcome.mismatches = engine.verifyMismatches();
     outcome.radioEsn = engine.radioEsn();
@@ -438,6 +443,40 @@ private slots:
                                          std::string::npos,
                      status.error().c_str());
         }
+    }
+
+    // A port held for a job stays open and locked between its sessions, so that no other
+    // program gets onto the radio between them; each session still completes, and letting go
+    // frees the device.
+    void aHeldPortStaysLockedBetweenSessions() {
+        sim::PtyRadio radio(patterned(0x33), {}, 0);
+        QVERIFY(radio.open().ok());
+        AppState state = freshState();
+        ScriptedPrompter prompter;
+        QtCloneLink link(state, prompter);
+        link.port().hold(true);
+        CloneEngine& engine = link.engine();
+        Outcome outcome;
+        engine.addListener(&outcome);
+        engine.recvInterval = 10;
+        engine.tickCountMax = 10;
+        for (const int mode : {CloneRead, CloneWrite, CloneRead}) {
+            outcome.events.clear();
+            engine.cloneMode = mode;
+            engine.stepData = 0;
+            engine.stepExit = 383;
+            QVERIFY(engine.start(radio.path()).ok());
+            waitForEnd(engine, outcome);
+            QCOMPARE(outcome.events,
+                     (std::vector<std::string>{"exit" + std::to_string(mode), "closed"}));
+            DeviceLock other;
+            QVERIFY(!other.acquire(radio.path(), radio.path()).ok());
+        }
+        QVERIFY(sameBlock(radio.memory(), state.image(), 100));
+        QVERIFY(prompter.asked.empty());
+        link.port().hold(false);
+        DeviceLock other;
+        QVERIFY(other.acquire(radio.path(), radio.path()).ok());
     }
 
     void noPermissionNamesTheGroup() {
