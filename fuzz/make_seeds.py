@@ -161,3 +161,19 @@ seed('fuzz_config_apply', 'all_channels', b'{"channels": [' + b', '.join(
     b'"name": "CH%d"}' % (n, 136 + n % 38, (n * 1250) % 100000, n) for n in range(200)) + b']}')
 seed('fuzz_config_apply', 'key_twice', b'{"options": {"squelch": "1"}, "options": {}}')
 seed('fuzz_config_apply', 'refused', b'{"options": {"squelch": "12"}, "x": [1, {"y": null}]}')
+# Per-radio tables: by ESN and by port, values of several sections, a channel's pair.
+seed('fuzz_per_radio', 'by_esn', b"esn,/dtmf/ani,/fsk/id_code,/fsk/local_name,/options/beep\r\n"
+     b"4711,123,12*,ALPHA,On\r\nESN-2,456,,BRAVO,\r\n,,,,\r\n")
+seed('fuzz_per_radio', 'by_port', b"port;/channels/0/rx;/channels/0/tx;/five_tone/entries/0/id\n"
+     b"/dev/ttyUSB0;145,5;146,1;12345\n/dev/null;;;\n")
+# Reports as the history keeps them.
+seed('fuzz_fleet_report', 'write', b'{"operation": "write", "time": "2026-12-17T03:04:05", '
+     b'"file": "/home/u/fleet.dat", "radios": [{"port": "/dev/ttyUSB0", "esn": "4711", '
+     b'"band": 2, "result": "ok", "blocks_written": 370, "verified": true, '
+     b'"seconds": 17.8, "backup": "/home/u/b.dat", "applied": {"/dtmf/ani": "123"}, '
+     b'"message": ""}, {"port": "/dev/ttyUSB1", "esn": "", "band": null, "result": "partial", '
+     b'"blocks_written": 12, "verified": false, "seconds": 2.5, "backup": null, "applied": {}, '
+     b'"message": "The write did not complete"}]}')
+seed('fuzz_fleet_report', 'read', b'{"operation": "read", "time": "2026-12-17T03:04:05", '
+     b'"file": "/inv", "radios": [{"port": "/dev/ttyUSB3", "esn": "99", "result": "ok", '
+     b'"file": "/inv/99.dat"}]}')

@@ -951,8 +951,11 @@ private:
 
 } // namespace
 
-std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& image, int lang,
-                                    const ApplyOptions& options) {
+namespace {
+
+// The values of document set on a copy of image by the rules; errors lists what was refused.
+Applier runApplier(const ConfigJson& document, const RadioImage& image, int lang,
+                   const ApplyOptions& options) {
     // A whole document, every section show --json prints, describes the whole radio: its
     // channels are all the channels there are, so show --json A | apply B makes B show as A.
     ApplyOptions effective = options;
@@ -970,6 +973,19 @@ std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& imag
         applier.errors.push_back(
             {"", "and " + std::to_string(applier.unlisted) + " more values that cannot be set"});
     }
+    return applier;
+}
+
+} // namespace
+
+std::vector<ApplyError> checkConfig(const ConfigJson& document, const RadioImage& image, int lang,
+                                    const ApplyOptions& options) {
+    return runApplier(document, image, lang, options).errors;
+}
+
+std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& image, int lang,
+                                    const ApplyOptions& options) {
+    Applier applier = runApplier(document, image, lang, options);
     if (!applier.errors.empty()) {
         return applier.errors;
     }

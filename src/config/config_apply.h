@@ -37,6 +37,11 @@ struct ApplyOptions {
 std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& image, int lang,
                                     const ApplyOptions& options = {});
 
+// The errors applyConfig would give, without the work of making the image: for trying many
+// documents on one image.
+std::vector<ApplyError> checkConfig(const ConfigJson& document, const RadioImage& image, int lang,
+                                    const ApplyOptions& options = {});
+
 // Reads a document from its text; a syntax error names its line and column, a key given twice
 // in one object its path.
 Status parseConfig(std::string_view text, ConfigJson& document);

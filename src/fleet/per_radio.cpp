@@ -168,6 +168,68 @@ struct Refusal {
     std::string reason;
 };
 
+// The paths of every value show prints, as apply names them.
+void leafPaths(const ConfigJson& value, const std::string& path, std::vector<std::string>& out) {
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            if (path == "/channels" || key != "channel") {
+                leafPaths(member, path + "/" + key, out);
+            }
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const ConfigJson& entry = value[i];
+            const bool channel = path == "/channels" && entry.is_object() &&
+                                 entry.contains("channel") && entry["channel"].is_number_integer();
+            leafPaths(
+                entry,
+                path + "/" +
+                    (channel ? std::to_string(entry["channel"].get<int>()) : std::to_string(i)),
+                out);
+        }
+    } else {
+        out.push_back(path);
+    }
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The path show prints that path most likely meant (a letter or two off); empty when none is
+// close.
+std::string nearestPath(const ConfigJson& shown, std::string_view path) {
+    if (path.size() > 200) {
+        return {};
+    }
+    std::vector<std::string> paths;
+    leafPaths(shown, "", paths);
+    const std::string wanted = lowerAscii(std::string(path));
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(2, path.size() / 4) + 1;
+    for (const std::string& candidate : paths) {
+        const std::size_t d = editDistance(wanted, candidate);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
 // The row's document, each value of the kind show prints at its path; what cannot be one is
 // refused.
 ConfigJson rowDocument(const PerRadioTable& table, const PerRadioRow& row, const ConfigJson& shown,
@@ -283,6 +345,7 @@ Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang) 
         names.pop_back();
     }
     PerRadioTable read;
+    read.headerLine = header.line;
     const std::string first = lowerAscii(names[0]);
     if (first != "esn" && first != "port") {
         return Status::failure(
@@ -402,11 +465,76 @@ Status applyPerRadioRow(const PerRadioTable& table, const PerRadioRow& row, Radi
 }
 
 Status checkPerRadioTable(const PerRadioTable& table, const RadioImage& image, int lang) {
+    const ToneTable tones(lang);
+    const ConfigJson shown = configDocument(image, tones, lang);
+    // The paths first: a path show does not print is no row's fault.
     std::string text;
+    for (const std::string& path : table.paths) {
+        const ConfigJson* at = shownAt(shown, *pathKeys(path));
+        if (!at) {
+            const std::string nearest = nearestPath(shown, path);
+            text += (text.empty() ? "" : "\n") + lineText(table.headerLine, lang) + path + ": " +
+                    std::string(pick(lang, "show prints no value at this path",
+                                     "show 在此路径不显示任何值"));
+            if (!nearest.empty()) {
+                text += std::string(pick(lang, " (did you mean ", "（是否指 ")) + nearest +
+                        std::string(pick(lang, "?)", "？）"));
+            }
+        } else if (at->is_object() || at->is_array()) {
+            text += (text.empty() ? "" : "\n") + lineText(table.headerLine, lang) + path + ": " +
+                    std::string(pick(lang, "the path names a group of values; name one of them",
+                                     "此路径是一组值；请指定其中一个"));
+        }
+    }
+    if (!text.empty()) {
+        return Status::failure(text);
+    }
+
+    // Sections are set apart from each other, so each is tried alone; the band, the VFOs and
+    // the channels together (the band limits a channel's transmit frequency).
+    std::vector<std::vector<std::size_t>> groups;
+    std::map<std::string, std::size_t> groupOf;
+    for (std::size_t c = 0; c < table.paths.size(); ++c) {
+        std::string section = pathKeys(table.paths[c])->front();
+        if (section == "band" || section == "vfos" || section == "channels") {
+            section = "band";
+        }
+        const auto [at, added] = groupOf.emplace(section, groups.size());
+        if (added) {
+            groups.emplace_back();
+        }
+        groups[at->second].push_back(c);
+    }
+    // The refusals of each set of values tried, by group.
+    std::vector<std::map<std::vector<std::string>, std::vector<Refusal>>> tried(groups.size());
     for (const PerRadioRow& row : table.rows) {
-        RadioImage copy = image;
-        for (const Refusal& refusal : applyRow(table, row, copy, lang, nullptr)) {
-            text += (text.empty() ? "" : "\n") + refusalText(row.line, refusal, lang);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            std::vector<std::string> values;
+            bool given = false;
+            for (const std::size_t c : groups[g]) {
+                values.push_back(c < row.values.size() ? row.values[c] : std::string());
+                given = given || !values.back().empty();
+            }
+            if (!given) {
+                continue;
+            }
+            const auto [at, added] = tried[g].try_emplace(values);
+            if (added) {
+                PerRadioRow only;
+                only.values.assign(table.paths.size(), std::string());
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    only.values[groups[g][i]] = values[i];
+                }
+                const ConfigJson document = rowDocument(table, only, shown, lang, at->second);
+                if (at->second.empty()) {
+                    for (const ApplyError& error : checkConfig(document, image, lang)) {
+                        at->second.push_back({error.path, error.message});
+                    }
+                }
+            }
+            for (const Refusal& refusal : at->second) {
+                text += (text.empty() ? "" : "\n") + refusalText(row.line, refusal, lang);
+            }
         }
     }
     return text.empty() ? Status::success() : Status::failure(text);

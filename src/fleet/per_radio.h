@@ -22,6 +22,7 @@ struct PerRadioRow {
 };
 
 struct PerRadioTable {
+    int headerLine = 1;             // the line of the header row
     bool byPort = false;            // the first column is "port"
     std::vector<std::string> paths; // the other headers
     std::vector<PerRadioRow> rows;
@@ -43,8 +44,10 @@ Status applyPerRadioRow(const PerRadioTable& table, const PerRadioRow& row, Radi
                         int lang,
                         std::vector<std::pair<std::string, std::string>>* applied = nullptr);
 
-// Every row applied to a copy of image, before anything is sent: every refusal listed (line,
-// path, reason), image untouched.
+// Every row tried on image, before anything is sent: every refusal listed (line, path,
+// reason), image untouched. A path show does not print is refused once, on the header's line,
+// with the nearest path it does print; each distinct set of values of one section is tried
+// once, and empty cells not at all, so that a table of thousands of radios checks at once.
 Status checkPerRadioTable(const PerRadioTable& table, const RadioImage& image, int lang);
 
 } // namespace radio

@@ -304,6 +304,48 @@ private slots:
         const PerRadioTable good = readTable("esn,/dtmf/ani\n1,123\n2,456\n");
         QVERIFY(checkPerRadioTable(good, image, 0).ok());
     }
+
+    // The check tries each section's values once rather than each row whole: what it refuses
+    // is still exactly what applying each row refuses, values of one channel taken together.
+    void checkAgreesWithEveryRow() {
+        const PerRadioTable table =
+            readTable("esn,/channels/0/rx,/channels/0/tx,/dtmf/ani,/options/beep\n"
+                      "1,145.5,146.1,123,\n"
+                      "2,145.5,146.1,123,Loud\n"
+                      "3,,,1234,\n"
+                      "4,,,,\n"
+                      "5,440,446,,\n"
+                      "6,145.5,146.1,,\n"
+                      "7,,520,9,\n");
+        const RadioImage image = defaultImage();
+        const Status status = checkPerRadioTable(table, image, 0);
+        QStringList refused;
+        for (const QString& line : QString::fromStdString(status.error()).split('\n')) {
+            if (!line.isEmpty() && !refused.contains(line.section(':', 0, 0))) {
+                refused << line.section(':', 0, 0);
+            }
+        }
+        QStringList expected;
+        for (const PerRadioRow& row : table.rows) {
+            RadioImage copy = image;
+            if (!applyPerRadioRow(table, row, copy, 0).ok()) {
+                expected << QString("Line %1").arg(row.line);
+            }
+        }
+        QCOMPARE(refused, expected);
+        QCOMPARE(expected, (QStringList{"Line 3", "Line 4", "Line 8"}));
+    }
+
+    // A path show does not print is told once, on the header's line, with the path meant.
+    void misspeltPath() {
+        const PerRadioTable table = readTable("esn,/dtmf/ani,/dtfm/anI\n1,123,4\n2,456,5\n");
+        const Status status = checkPerRadioTable(table, defaultImage(), 0);
+        QCOMPARE(status.error(), std::string("Line 1: /dtfm/anI: show prints no value at this path "
+                                             "(did you mean /dtmf/ani?)"));
+        const PerRadioTable far = readTable("esn,/nothing/like/it\n1,2\n");
+        QCOMPARE(checkPerRadioTable(far, defaultImage(), 1).error(),
+                 std::string("第 1 行：/nothing/like/it: show 在此路径不显示任何值"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPerRadio)
