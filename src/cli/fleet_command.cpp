@@ -4,6 +4,7 @@
 #include "channels/channel_csv.h"
 #include "channels/channel_rows.h"
 #include "core/file_io.h"
+#include "core/utf8.h"
 #include "fleet/fleet_run.h"
 #include "fleet/radio_history.h"
 
@@ -13,16 +14,47 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
 
 namespace radio::cli {
 namespace {
 
+// The report names files as they are wherever it is read from.
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+// Whether a file can be made in folder: one made and removed again.
+bool canCreateFilesIn(const std::string& folder) {
+    for (int n = 0; n < 100; ++n) {
+        const std::string probe =
+            (std::filesystem::path(folder) / (".radioprog-probe-" + std::to_string(n))).string();
+        bool taken = false;
+        const Status made = saveNewFile(probe, "", taken);
+        if (taken) {
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::remove(probe, ec);
+        return made.ok();
+    }
+    return false;
+}
+
+// An ESN as the terminal shows it: the radio's sixteen bytes may hold anything, and a control
+// character must not move the cursor, clear the screen or break a table's line.
+std::string shownEsn(const std::string& esn) {
+    return excerpt(esn, 64);
+}
+
 // "PORT ESN" as a progress line and the final table name a radio ("PORT" until the ESN is
 // known).
 std::string radioName(const FleetRadio& radio) {
-    return radio.outcome.esn.empty() ? radio.port : radio.port + " " + radio.outcome.esn;
+    return radio.outcome.esn.empty() ? radio.port : radio.port + " " + shownEsn(radio.outcome.esn);
 }
 
 // Progress of every radio on standard error: a whole line when a radio enters a stage, about
@@ -80,7 +112,7 @@ void printTable(std::ostream& out, const FleetReport& report, int lang) {
     for (const RadioOutcome& radio : report.radios) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f", radio.seconds);
-        rows.push_back({radio.port, radio.esn.empty() ? "-" : radio.esn,
+        rows.push_back({radio.port, radio.esn.empty() ? "-" : shownEsn(radio.esn),
                         std::string(resultKey(radio.result)), seconds});
     }
     std::array<std::size_t, 4> width{};
@@ -102,6 +134,54 @@ void printTable(std::ostream& out, const FleetReport& report, int lang) {
     out << std::flush;
 }
 
+// Radios of one run that said the same ESN (two radios cloned from one image): a warning
+// naming them, and for a read the files they were saved as.
+void warnSharedEsns(std::ostream& err, const FleetReport& report, int lang) {
+    std::map<std::string, std::vector<const RadioOutcome*>> byEsn;
+    for (const RadioOutcome& radio : report.radios) {
+        if (!radio.esn.empty()) {
+            byEsn[radio.esn].push_back(&radio);
+        }
+    }
+    for (const auto& [esn, radios] : byEsn) {
+        if (radios.size() < 2) {
+            continue;
+        }
+        std::string line = std::string(
+            pick(lang, "radioprog-cli: warning: the radios on ", "radioprog-cli：警告：端口 "));
+        for (std::size_t i = 0; i < radios.size(); ++i) {
+            line += (i == 0 ? "" : ", ") + radios[i]->port;
+            if (!radios[i]->file.empty()) {
+                line += pick(lang, " (saved as ", "（保存为 ");
+                line += radios[i]->file;
+                line += pick(lang, ")", "）");
+            }
+        }
+        line += pick(lang, " have one ESN, ", " 上的对讲机 ESN 相同：");
+        line += shownEsn(esn);
+        line += pick(lang, ".", "。");
+        err << line << "\n";
+    }
+}
+
+// Rows of the per-radio table that matched no radio of the run: a mistyped key must not pass
+// unsaid.
+void warnUnusedRows(std::ostream& err, const PerRadioTable& table, const FleetReport& report,
+                    int lang) {
+    for (const PerRadioRow& row : table.rows) {
+        const bool used =
+            std::any_of(report.radios.begin(), report.radios.end(),
+                        [&](const auto& r) { return findRow(table, r.esn, r.port) == &row; });
+        if (!used) {
+            err << pick(lang, "radioprog-cli: warning: per-radio table line ",
+                        "radioprog-cli：警告：每台对讲机表第 ")
+                << row.line << pick(lang, " (", " 行（") << excerpt(row.key)
+                << pick(lang, ") matched no radio of this run.", "）没有对应本次的任何对讲机。")
+                << "\n";
+        }
+    }
+}
+
 // Runs the job on the ports until every radio has ended (or Ctrl+C and the like stopped them),
 // then says what became of each and gives the exit status of the worst.
 int runFleet(CliContext& context, const LinkOptions& link, const FleetOptions& options,
@@ -110,6 +190,7 @@ int runFleet(CliContext& context, const LinkOptions& link, const FleetOptions& o
     ensureApplication(app);
     const int lang = context.state.lang();
     job.retries = link.retries;
+    const std::optional<PerRadioTable> perRadio = job.perRadio;
 
     FleetRun run(context.state, std::move(job), link.ports);
     FleetProgress progress(context.err, run, lang);
@@ -142,10 +223,16 @@ int runFleet(CliContext& context, const LinkOptions& link, const FleetOptions& o
             }
         }
         printTable(context.out, report, lang);
+        warnSharedEsns(context.err, report, lang);
+        if (perRadio) {
+            warnUnusedRows(context.err, *perRadio, report, lang);
+        }
 
+        int status = fleetExitStatus(report.radios);
         if (options.report) {
             if (Status saved = saveFile(*options.report, reportJson(report)); !saved) {
                 context.err << "radioprog-cli: " << saved.error() << "\n";
+                status = status == 0 ? ExitFailed : status;
             }
         }
         if (!defaultReportFolder().empty()) {
@@ -153,13 +240,14 @@ int runFleet(CliContext& context, const LinkOptions& link, const FleetOptions& o
                 context.err << "radioprog-cli: " << kept.error() << "\n";
             }
         }
-        return fleetExitStatus(report.radios);
+        return status;
     }
 }
 
-// What every operation on several radios checks before anything is sent.
+// What every operation on several radios checks before anything is sent; inputs are the
+// files the command reads, which the report must not be written over.
 bool checkFleetArguments(CliContext& context, const char* command, const LinkOptions& link,
-                         const FleetOptions& options) {
+                         const FleetOptions& options, const std::vector<std::string>& inputs) {
     if (Status distinct = FleetRun::checkPorts(link.ports); !distinct) {
         context.err << "radioprog-cli " << command << ": " << distinct.error() << "\n";
         return false;
@@ -169,6 +257,15 @@ bool checkFleetArguments(CliContext& context, const char* command, const LinkOpt
         return false;
     }
     if (options.report) {
+        for (const std::string& input : inputs) {
+            std::error_code ec;
+            if (std::filesystem::equivalent(*options.report, input, ec)) {
+                context.err << "radioprog-cli " << command << ": --report " << *options.report
+                            << " is " << input
+                            << ", which this command reads: give the report another name\n";
+                return false;
+            }
+        }
         if (Status writable = checkSaveTarget(*options.report); !writable) {
             context.err << "radioprog-cli: " << writable.error() << "\n";
             return false;
@@ -221,12 +318,16 @@ bool prepareImageToSend(CliContext& context, const std::string& path, RadioImage
 
 int runFleetWrite(CliContext& context, const LinkOptions& link, const FleetOptions& options,
                   const std::string& file, bool verify) {
-    if (!checkFleetArguments(context, "write", link, options)) {
+    std::vector<std::string> inputs{file};
+    if (options.perRadio) {
+        inputs.push_back(*options.perRadio);
+    }
+    if (!checkFleetArguments(context, "write", link, options, inputs)) {
         return ExitUsage;
     }
     FleetJob job;
     job.mode = CloneWrite;
-    job.file = file;
+    job.file = absolutePath(file);
     job.verify = verify;
     job.backupFirst = options.backupFirst;
     job.allowMissing = options.allowMissing;
@@ -256,18 +357,20 @@ int runFleetWrite(CliContext& context, const LinkOptions& link, const FleetOptio
 
 int runFleetRead(CliContext& context, const LinkOptions& link, const FleetOptions& options,
                  const std::string& folder) {
-    if (!checkFleetArguments(context, "read", link, options)) {
+    if (!checkFleetArguments(context, "read", link, options, {})) {
         return ExitUsage;
     }
+    // As a single read checks its file: before any port is opened, not after every radio
+    // was read.
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder, ec)) {
+    if (ec || !std::filesystem::is_directory(folder, ec) || !canCreateFilesIn(folder)) {
         context.err << "radioprog-cli: " << folder << ": not a folder that can be written to\n";
         return ExitFailed;
     }
     FleetJob job;
     job.mode = CloneRead;
-    job.file = folder;
+    job.file = absolutePath(folder);
     job.folder = folder;
     return runFleet(context, link, options, std::move(job));
 }

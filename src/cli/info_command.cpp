@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/radio_transfer.h"
 #include "core/frequency.h"
+#include "core/utf8.h"
 #include "link/radio_identity.h"
 
 #include <optional>
@@ -30,11 +31,14 @@ int runInfo(CliContext& context) {
         context, link, {CloneRead, 334, 335, 50, acceptedModels(band)}, [&](CloneEngine& engine) {
             const AppState& state = context.state;
             const int lang = state.lang();
-            context.out << "ESN: " << identityTextUtf8(esnText(state.image())) << "\n"
+            // What the radio says is shown, never obeyed: no control character reaches the
+            // terminal.
+            const auto shown = [](const std::string& text) { return excerpt(text, 64); };
+            context.out << "ESN: " << shown(identityTextUtf8(esnText(state.image()))) << "\n"
                         << pick(lang, "Firmware Version", "固件版本") << ": "
-                        << state.firmwareVersion << "\n"
+                        << shown(state.firmwareVersion) << "\n"
                         << pick(lang, "Hardware Version", "硬件版本") << ": "
-                        << state.hardwareVersion << "\n"
+                        << shown(state.hardwareVersion) << "\n"
                         << pick(lang, "Band", "频段") << ": "
                         << bandListText(engine.radioBandCode()) << "\n";
             return int(ExitOk);

@@ -106,6 +106,9 @@ std::string reportJson(const FleetReport& report) {
         if (!radio.file.empty()) {
             entry["file"] = radio.file;
         }
+        if (radio.started != 0) {
+            entry["started"] = localStamp(radio.started);
+        }
         radios.push_back(std::move(entry));
     }
     const Json document = {
@@ -201,6 +204,9 @@ Status parseReport(std::string_view text, FleetReport& report) {
         }
         textOf(entry, "message", radio.message);
         textOf(entry, "file", radio.file);
+        if (std::string started; textOf(entry, "started", started)) {
+            radio.started = fromLocalStamp(started).value_or(0);
+        }
         read.radios.push_back(std::move(radio));
     }
     report = std::move(read);
@@ -208,20 +214,30 @@ Status parseReport(std::string_view text, FleetReport& report) {
 }
 
 int fleetExitStatus(const std::vector<RadioOutcome>& radios) {
+    // Worst first: a radio partly written, one written whole whose read-back found a difference
+    // or did not finish, one of another model, anything else.
+    constexpr int Rank[] = {0, 1, 0, 3, 5, 4}; // by exit status 0-5
     int status = 0;
     for (const RadioOutcome& radio : radios) {
+        int own = 1;
         switch (radio.result) {
         case RadioResult::Ok:
+            own = 0;
             break;
         case RadioResult::Partial:
-            status = 4;
+            own = 4;
             break;
         case RadioResult::Model:
-            status = status == 4 ? 4 : 3;
+            own = 3;
             break;
         default:
-            status = status == 0 ? 1 : status;
+            // A write that failed after blocks went out failed in its verify: a write that
+            // stops midway is partial.
+            own = radio.result == RadioResult::Failed && radio.blocksWritten > 0 ? 5 : 1;
             break;
+        }
+        if (Rank[own] > Rank[status]) {
+            status = own;
         }
     }
     return status;

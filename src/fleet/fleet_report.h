@@ -34,8 +34,9 @@ struct RadioOutcome {
     int bandCode = -1; // 0 VHF, 1 UHF, 2 both; -1 unknown
     RadioResult result = RadioResult::Failed;
     int blocksWritten = 0;
-    bool verified = false; // every block written read back as sent
-    double seconds = 0;    // from the radio's start to its end
+    bool verified = false;   // every block written read back as sent
+    double seconds = 0;      // from the radio's start to its end
+    std::time_t started = 0; // when the radio started (a retry later than the run); 0: unknown
     std::optional<std::string>
         backup; // the backup kept of the radio (before the write, or the read)
     // The per-radio values the radio got, as path and text, in the order of the table.
@@ -52,14 +53,16 @@ struct FleetReport {
 };
 
 // The report as JSON: {"operation", "time" (local, "2026-12-17T03:04:05"), "file",
-// "radios": [{"port", "esn", "band", "result", "blocks_written", "verified", "seconds",
+// "radios": [{"port", "esn", "band", "result", "blocks_written", "verified", "started" (local,
+// where known), "seconds",
 // "backup" (path or null), "applied" {path: text}, "message", "file" (reads)}]}.
 std::string reportJson(const FleetReport& report);
 // Reads a report back (the history lists them); a report of another shape is a failure.
 Status parseReport(std::string_view text, FleetReport& report);
 
 // The command line's exit status for radios: 0 when every radio is Ok; otherwise the worst,
-// a partial write (4) before a model mismatch (3) before any other outcome (1).
+// a partial write (4) before a write whose verify failed or was stopped (5) before a model
+// mismatch (3) before any other outcome (1).
 int fleetExitStatus(const std::vector<RadioOutcome>& radios);
 
 } // namespace radio

@@ -112,6 +112,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         if (link) {
             link->engine().cancel();
             link->engine().removeListener(this);
+            link->port().hold(false);
         }
     }
 
@@ -129,6 +130,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
     bool haveIdentity = false;
     RadioImage toSend;
     Clock::time_point startedAt;
+    bool awaitingOthers = false; // identified; waits until every radio of the run is
 
     int lang() const { return state.lang(); }
     CloneEngine& engine() { return link->engine(); }
@@ -180,6 +182,10 @@ struct FleetRun::Radio : CloneListener, Prompter {
             link = std::make_unique<QtCloneLink>(state, *this);
             engine().addListener(this);
         }
+        // The port and its lock stay the radio's from its identity to its last stage: no other
+        // program, and no other radio swapped onto the cable, comes in between.
+        link->port().hold(true);
+        awaitingOthers = false;
         active = true;
         startedAt = Clock::now();
         retriesLeft = run.job_.retries;
@@ -187,6 +193,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         info = FleetRadio{};
         info.port = port;
         info.outcome.port = port;
+        info.outcome.started = std::time(nullptr);
         haveIdentity = false;
         run.tell(index);
         // The ESN read: blocks 334-335 with the longer reply budget the radio needs for them,
@@ -232,7 +239,12 @@ struct FleetRun::Radio : CloneListener, Prompter {
             const SavedBackup backup =
                 saveBackup(withIdentity(state.image()), info.outcome.esn, run.job_.backupFolder);
             if (!backup.status) {
-                end(RadioResult::Failed, backupText(lang(), backup));
+                end(RadioResult::Failed,
+                    std::string(pick(lang(),
+                                     "No backup could be saved, so the radio was not "
+                                     "written: ",
+                                     "无法保存备份，因此未写入对讲机：")) +
+                        backup.status.error());
                 return;
             }
             info.outcome.backup = backup.path;
@@ -270,6 +282,20 @@ struct FleetRun::Radio : CloneListener, Prompter {
         info.outcome.esn = identityTextUtf8(esnText(identity));
         info.outcome.bandCode = e.radioBandCode();
         run.tell(index);
+        const FleetJob& job = run.job_;
+        if (job.mode == CloneWrite && job.perRadio && !job.perRadio->byPort) {
+            // Rows found by ESN: two radios of one ESN (cloned from one image) cannot be told
+            // apart, which shows only once every radio has said its ESN.
+            awaitingOthers = true;
+            run.identifiedOne();
+            return;
+        }
+        proceed();
+    }
+
+    // After the identity: the job's own stages.
+    void proceed() {
+        CloneEngine& e = engine();
         e.tickCountMax = state.settings.tickCountMax;
         e.storeRead = true;
         const FleetJob& job = run.job_;
@@ -346,7 +372,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         if (e.aborted()) {
             end(RadioResult::Model, lastMessage);
         } else if (e.radioPartlyWritten()) {
-            end(RadioResult::Partial, partlyWrittenText(lang(), e.blocksWritten()));
+            end(RadioResult::Partial, partlyWrittenText(lang(), e.blocksWritten()) + backupHint());
         } else if (e.verifyFailed()) {
             end(RadioResult::Failed,
                 verifyFailedText(lang(), e.verifyResult(), e.verifyMismatches()));
@@ -355,6 +381,15 @@ struct FleetRun::Radio : CloneListener, Prompter {
                 lastMessage.empty() ? std::string(pick(lang(), "Connection Fail!", "通讯出错!"))
                                     : lastMessage);
         }
+    }
+
+    // What a partly written radio can be given back: the backup taken before the write.
+    std::string backupHint() const {
+        if (!info.outcome.backup) {
+            return {};
+        }
+        return std::string(pick(lang(), " What it held before: ", " 写入前的内容：")) +
+               *info.outcome.backup;
     }
 
     void cancel() {
@@ -378,7 +413,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         }
         info.outcome.blocksWritten = e.blocksWritten();
         if (wasRunning && info.stage == FleetStage::Writing && e.blocksWritten() > 0) {
-            end(RadioResult::Partial, partlyWrittenText(lang(), e.blocksWritten()));
+            end(RadioResult::Partial, partlyWrittenText(lang(), e.blocksWritten()) + backupHint());
         } else if (info.stage == FleetStage::Verifying) {
             // Everything was written; only the check of it was stopped.
             end(RadioResult::Failed, verifyFailedText(lang(), CloneEngine::Verify::Cancelled, {}));
@@ -394,6 +429,13 @@ struct FleetRun::Radio : CloneListener, Prompter {
 
     void end(RadioResult result, std::string message) {
         active = false;
+        awaitingOthers = false;
+        if (link) {
+            link->port().hold(false);
+        }
+        if (info.outcome.blocksWritten == 0) {
+            info.outcome.applied.clear(); // its own values never reached the radio
+        }
         info.outcome.result = result;
         info.outcome.message = std::move(message);
         info.outcome.seconds = std::chrono::duration<double>(Clock::now() - startedAt).count();
@@ -510,6 +552,43 @@ FleetReport FleetRun::report() const {
     return report;
 }
 
+void FleetRun::identifiedOne() {
+    for (const auto& radio : radios_) {
+        if (radio->active && radio->info.stage == FleetStage::Identifying &&
+            !radio->awaitingOthers) {
+            return;
+        }
+    }
+    starting_ = true;
+    for (auto& radio : radios_) {
+        if (!radio->awaitingOthers) {
+            continue;
+        }
+        radio->awaitingOthers = false;
+        const std::string& esn = radio->info.outcome.esn;
+        std::string twins;
+        for (const auto& other : radios_) {
+            if (other != radio && !esn.empty() && other->info.outcome.esn == esn) {
+                twins += (twins.empty() ? "" : ", ") + other->info.port;
+            }
+        }
+        if (twins.empty()) {
+            radio->proceed();
+            continue;
+        }
+        const int lang = radio->lang();
+        radio->end(RadioResult::Failed,
+                   std::string(pick(lang, "The radio on ", "端口 ")) + twins +
+                       std::string(
+                           pick(lang,
+                                " has the same ESN: the per-radio table cannot tell them apart, so "
+                                "neither was written.",
+                                " 上的对讲机 ESN 相同：每台对讲机表无法区分它们，因此都未写入。")));
+    }
+    starting_ = false;
+    radioEnded();
+}
+
 void FleetRun::tell(std::size_t i) {
     if (changed) {
         changed(i);
@@ -517,7 +596,16 @@ void FleetRun::tell(std::size_t i) {
 }
 
 void FleetRun::radioEnded() {
-    if (starting_ || finishedTold_ || running()) {
+    if (starting_) {
+        return;
+    }
+    // A radio that failed to say its ESN may be the last one the others wait for.
+    if (std::any_of(radios_.begin(), radios_.end(),
+                    [](const auto& r) { return r->awaitingOthers; })) {
+        identifiedOne();
+        return;
+    }
+    if (finishedTold_ || running()) {
         return;
     }
     finishedTold_ = true;

@@ -76,6 +76,9 @@ public:
 private:
     struct Radio;
     void tell(std::size_t i);
+    // A radio has its ESN and waits for the others': once no radio is still identifying, each
+    // waiting radio goes on, or is refused when another radio of the run has its ESN.
+    void identifiedOne();
     void radioEnded(); // tells finished() once no radio runs any more
 
     const AppState& base_;

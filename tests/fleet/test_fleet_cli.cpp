@@ -193,8 +193,8 @@ private slots:
         QCOMPARE(single->exitCode, 0);
         QCOMPARE(single->out, QByteArray("Write Successful!\n"));
 
-        // One radio not verified: exit 1; the others hold what the single write left.
-        QVERIFY2(fleet->exitCode == 1, fleet->err.constData());
+        // One radio not verified: exit 5; the others hold what the single write left.
+        QVERIFY2(fleet->exitCode == 5, fleet->err.constData());
         const QByteArray expected = alone.stop();
         QVERIFY(expected != bytesOf(memory));
         QCOMPARE(a.stop(), expected);
@@ -352,6 +352,51 @@ private slots:
             QCOMPARE(fileBytes(backup).left(384 * 16), bytesOf(*memory).left(384 * 16));
         }
         QVERIFY(radios[2].toObject().value("backup").isNull());
+    }
+
+    // Two radios of one ESN (cloned from one image) cannot be told apart by a table keyed by
+    // ESN: both are refused, naming each other, and neither is written; a row that matched no
+    // radio is named. A report path that is one of the command's own inputs, by
+    // any name, is a usage error before any radio hears a byte.
+    void radiosThatCannotBeToldApart() {
+        Workspace ws;
+        const RadioImage twin = radioMemory(0x21, U"TWIN-0001");
+        SimRadio a(ws, "a", twin), b(ws, "b", twin);
+        for (const SimRadio* r : {&a, &b}) {
+            QVERIFY(r->ok());
+        }
+        const QString image = ws.file("image.dat", defaultImage());
+        QFile table(ws.path("fleet.csv"));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write("esn,/dtmf/ani\nTWIN-0001,123\nNOSUCH-9,456\n");
+        table.close();
+        QVERIFY(QFile::link(image, ws.path("same.dat")));
+        for (const QString& report : {image, ws.path("same.dat"), table.fileName()}) {
+            const test::Run run = ws.run({"write", "--port", a.port(), "--port", b.port(), image,
+                                          "--per-radio", table.fileName(), "--report", report});
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.contains("which this command reads"), run.err.constData());
+        }
+        QCOMPARE(fileBytes(image), bytesOf(defaultImage()));
+
+        const test::Run run =
+            ws.run({"write", "--port", a.port(), "--port", b.port(), image, "--per-radio",
+                    table.fileName(), "--report", ws.path("twins.json")});
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+        const QJsonArray radios = reportRadios(ws.path("twins.json"));
+        QCOMPARE(radios.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject r = radios[i].toObject();
+            QCOMPARE(r.value("result").toString(), QString("failed"));
+            QVERIFY2(r.value("message").toString().contains(
+                         "The radio on " + (i == 0 ? b.port() : a.port()) + " has the same ESN"),
+                     qPrintable(r.value("message").toString()));
+            QVERIFY(r.value("applied").toObject().isEmpty());
+        }
+        QVERIFY2(run.err.contains("per-radio table line 3 (NOSUCH-9) matched no radio"),
+                 run.err.constData());
+        QCOMPARE(a.stop(), bytesOf(twin));
+        QCOMPARE(b.stop(), bytesOf(twin));
     }
 
     // The same port twice, or a port and a link to it, is a usage error before anything is

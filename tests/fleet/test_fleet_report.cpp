@@ -7,7 +7,8 @@
 
 using namespace radio;
 
-Q_DECLARE_METATYPE(std::vector<radio::RadioResult>)
+using RadioResults = std::vector<std::pair<radio::RadioResult, int>>;
+Q_DECLARE_METATYPE(RadioResults)
 
 class TestFleetReport : public QObject {
     Q_OBJECT
@@ -109,26 +110,35 @@ private slots:
         QCOMPARE(report.file, std::string("kept"));
     }
 
+    // Each radio as its result and the blocks it took: a failure after every block went out is
+    // the verify's.
     void exitStatus_data() {
-        QTest::addColumn<std::vector<RadioResult>>("results");
-        QTest::addColumn<int>("status");
         using R = RadioResult;
-        QTest::newRow("none") << std::vector<R>{} << 0;
-        QTest::newRow("all ok") << std::vector<R>{R::Ok, R::Ok} << 0;
-        QTest::newRow("one failed") << std::vector<R>{R::Ok, R::Failed, R::Ok} << 1;
-        QTest::newRow("skipped") << std::vector<R>{R::Ok, R::Skipped} << 1;
-        QTest::newRow("cancelled") << std::vector<R>{R::Cancelled} << 1;
-        QTest::newRow("model over failed") << std::vector<R>{R::Failed, R::Model} << 3;
-        QTest::newRow("model first") << std::vector<R>{R::Model, R::Failed} << 3;
-        QTest::newRow("partial over model") << std::vector<R>{R::Model, R::Partial, R::Failed} << 4;
-        QTest::newRow("partial first") << std::vector<R>{R::Partial, R::Model} << 4;
+        using Radios = RadioResults;
+        QTest::addColumn<Radios>("results");
+        QTest::addColumn<int>("status");
+        const std::pair<R, int> ok{R::Ok, 370}, failed{R::Failed, 0}, model{R::Model, 0},
+            partial{R::Partial, 120}, unverified{R::Failed, 370};
+        QTest::newRow("none") << Radios{} << 0;
+        QTest::newRow("all ok") << Radios{ok, ok} << 0;
+        QTest::newRow("one failed") << Radios{ok, failed, ok} << 1;
+        QTest::newRow("skipped") << Radios{ok, {R::Skipped, 0}} << 1;
+        QTest::newRow("cancelled") << Radios{{R::Cancelled, 0}} << 1;
+        QTest::newRow("model over failed") << Radios{failed, model} << 3;
+        QTest::newRow("model first") << Radios{model, failed} << 3;
+        QTest::newRow("verify failed") << Radios{ok, unverified, failed} << 5;
+        QTest::newRow("verify over model") << Radios{model, unverified} << 5;
+        QTest::newRow("partial over verify") << Radios{unverified, partial, model} << 4;
+        QTest::newRow("partial over model") << Radios{model, partial, failed} << 4;
+        QTest::newRow("partial first") << Radios{partial, model} << 4;
     }
     void exitStatus() {
-        QFETCH(std::vector<RadioResult>, results);
+        QFETCH(RadioResults, results);
         QFETCH(int, status);
         std::vector<RadioOutcome> radios(results.size());
         for (std::size_t i = 0; i < results.size(); ++i) {
-            radios[i].result = results[i];
+            radios[i].result = results[i].first;
+            radios[i].blocksWritten = results[i].second;
         }
         QCOMPARE(fleetExitStatus(radios), status);
     }
