@@ -91,7 +91,9 @@ int runHistory(CliContext& context) {
              std::string(pick(lang, "Port", "端口")), std::string(pick(lang, "File", "文件"))}};
         const auto orDash = [](const std::string& text) { return text.empty() ? "-" : text; };
         for (const HistoryEntry& e : history) {
-            rows.push_back({historyTimeText(e.time), orDash(e.esn),
+            // An ESN holds whatever the radio's bytes are: no control character reaches the
+            // terminal.
+            rows.push_back({historyTimeText(e.time), orDash(excerpt(e.esn, 64)),
                             orDash(historyBandText(e.bandCode)), historyActionText(e.action, lang),
                             orDash(e.port), e.file});
         }

@@ -6,9 +6,12 @@
 #include "core/frequency.h"
 #include "core/texts.h"
 #include "link/clone_frames.h"
+#include "link/radio_identity.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace radio {
@@ -48,8 +51,13 @@ std::optional<std::time_t> stampTime(std::string_view name) {
     local.tm_min = number(11, 2);
     local.tm_sec = number(13, 2);
     local.tm_isdst = -1;
+    const std::tm given = local;
     const std::time_t time = std::mktime(&local);
-    if (time == static_cast<std::time_t>(-1)) {
+    // Only a moment that exists: mktime carries a 13th month or a 61st minute over into the
+    // next, which no file we wrote has. (An hour the clock skipped is moved by it, not refused.)
+    if (time == static_cast<std::time_t>(-1) || given.tm_year < 70 || given.tm_mon > 11 ||
+        given.tm_mday < 1 || given.tm_mday > 31 || given.tm_hour > 23 || given.tm_min > 59 ||
+        given.tm_sec > 60 || local.tm_mday != given.tm_mday || local.tm_mon != given.tm_mon) {
         return std::nullopt;
     }
     return time;
@@ -118,6 +126,14 @@ void addBackups(const std::string& folder, std::vector<HistoryEntry>& history) {
             continue;
         }
         entry.bandCode = bandOfImage(image);
+        // The name keeps only the ESN's plain characters; the backup holds the ESN itself, as
+        // the reports name it, where the two agree.
+        if (!esn.empty()) {
+            const std::string own = identityTextUtf8(esnText(image));
+            if (own != esn && backupFileName(*time, own) == backupFileName(*time, esn)) {
+                entry.esn = own;
+            }
+        }
         history.push_back(std::move(entry));
     }
 }
@@ -133,7 +149,8 @@ void addReports(const std::string& folder, std::vector<HistoryEntry>& history) {
         }
         for (const RadioOutcome& radio : report.radios) {
             HistoryEntry entry;
-            entry.time = report.time;
+            // A radio retried alone started later than its run.
+            entry.time = radio.started != 0 ? radio.started : report.time;
             entry.esn = radio.esn;
             entry.bandCode = radio.bandCode;
             if (radio.result != RadioResult::Ok) {
@@ -162,10 +179,13 @@ std::string historyActionText(const std::string& action, int lang) {
             return std::string(pick(lang, english, chinese));
         }
     }
-    // Any other action is an outcome's report word: said as the fleet window says it in
-    // Chinese, kept as the report's word in English.
-    if (const std::optional<RadioResult> result = resultFromKey(action); result && lang == 1) {
-        return resultText(*result, lang);
+    // Any other action is an outcome's report word: said as the fleet window says it.
+    if (const std::optional<RadioResult> result = resultFromKey(action)) {
+        std::string text = resultText(*result, lang);
+        if (lang != 1 && !text.empty() && text != "OK") {
+            text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+        }
+        return text;
     }
     return action;
 }
@@ -202,18 +222,39 @@ Status saveReportToHistory(const FleetReport& report, std::string* path,
 
 std::vector<HistoryEntry> radioHistory(const std::string& backupFolder,
                                        const std::string& reportFolder) {
-    std::vector<HistoryEntry> history;
-    addBackups(backupFolder, history);
+    std::vector<HistoryEntry> backups, history;
+    addBackups(backupFolder, backups);
     addReports(reportFolder, history);
-    std::stable_sort(history.begin(), history.end(),
-                     [](const HistoryEntry& a, const HistoryEntry& b) {
-                         if (a.time != b.time) {
-                             return a.time > b.time;
-                         }
-                         // Within one second, a -2 before the first of its name.
-                         return fs::path(a.file).stem() > fs::path(b.file).stem();
-                     });
-    return history;
+    // A backup taken for a write (or kept of a read) that a report names is shown beside that
+    // report's radio, not as a read of its own.
+    std::set<std::string> named;
+    for (const HistoryEntry& entry : history) {
+        if (!entry.backup.empty()) {
+            named.insert(fs::path(entry.backup).lexically_normal().string());
+        }
+    }
+    for (HistoryEntry& entry : backups) {
+        if (!named.contains(fs::path(entry.file).lexically_normal().string())) {
+            history.push_back(std::move(entry));
+        }
+    }
+    // Within one second, a -2 before the first of its name; the names taken once, not on
+    // every comparison (a report may hold many thousands of radios).
+    std::vector<std::pair<std::string, std::size_t>> stems;
+    stems.reserve(history.size());
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        stems.emplace_back(fs::path(history[i].file).stem().string(), i);
+    }
+    std::stable_sort(stems.begin(), stems.end(), [&](const auto& a, const auto& b) {
+        const std::time_t ta = history[a.second].time, tb = history[b.second].time;
+        return ta != tb ? ta > tb : a.first > b.first;
+    });
+    std::vector<HistoryEntry> sorted;
+    sorted.reserve(history.size());
+    for (const auto& stem : stems) {
+        sorted.push_back(std::move(history[stem.second]));
+    }
+    return sorted;
 }
 
 FleetReport singleWriteReport(const CloneEngine& engine, const SingleWrite& write, int lang) {

@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/frequency.h"
 #include "fleet/radio_history.h"
+#include "link/radio_identity.h"
 #include "support/local_time.h"
 
 #include <QTemporaryDir>
@@ -107,8 +108,14 @@ private slots:
         odd.set(0x0F80, 0x12);
         QVERIFY(saveBackup(odd, "", backups, t + 130).status.ok());
         QVERIFY(saveBackup(odd, "", backups, t + 130).status.ok()); // -2 of no ESN
-        // Not backups: another size, another name, a folder.
+        // The ESN as the radio holds it, not as the file name has to spell it.
+        RadioImage odd2 = imageOfBand(1);
+        writeIdentityText(odd2, EsnAddress, U"ESN/47\x1b");
+        QVERIFY(saveBackup(odd2, "ESN/47\x1b", backups, t + 125).status.ok());
+        // Not backups: another size, another name, a folder, a moment that never was.
         QVERIFY(saveFile(backups + "/20261217-040000-9.dat", "short").ok());
+        QVERIFY(saveFile(backups + "/99999999-999999.dat", std::string(8192, '\0')).ok());
+        QVERIFY(saveFile(backups + "/20260230-030405.dat", std::string(8192, '\0')).ok());
         QVERIFY(saveFile(backups + "/radio.dat", std::string(8192, '\0')).ok());
         QVERIFY(QDir().mkpath(QString::fromStdString(backups + "/20261217-050000.dat")));
 
@@ -123,7 +130,10 @@ private slots:
         written.result = RadioResult::Ok;
         RadioOutcome partial{.port = "/dev/ttyUSB2", .esn = "", .bandCode = -1};
         partial.result = RadioResult::Partial;
-        write.radios = {verified, written, partial};
+        RadioOutcome retried{.port = "/dev/ttyUSB5", .esn = "4713", .bandCode = 0};
+        retried.result = RadioResult::Ok;
+        retried.started = t + 240; // retried alone after the run
+        write.radios = {verified, written, partial, retried};
         QVERIFY(saveReportToHistory(write, nullptr, reports).ok());
         FleetReport read;
         read.operation = "read";
@@ -145,17 +155,19 @@ private slots:
                              QString::fromStdString(nameOf(e.file)),
                              QString::fromStdString(nameOf(e.backup.empty() ? e.image : e.backup)));
         }
+        // The backup a report names is shown beside its radio, not as a read of its own.
         const QStringList expected{
+            "240|4713|0|written|/dev/ttyUSB5|20261217-030705-write.json|",
             "180|4711|0|verified|/dev/ttyUSB0|20261217-030705-write.json|20261217-030405-4711.dat",
             "180|4712|1|written|/dev/ttyUSB1|20261217-030705-write.json|",
             "180||-1|partial|/dev/ttyUSB2|20261217-030705-write.json|",
             "130||-1|read||20261217-030615-2.dat|",
             "130||-1|read||20261217-030615.dat|",
+            "125|ESN/47\x1b|1|read||20261217-030610-ESN_47_.dat|",
             "120|ESN-2|2|read||20261217-030605-ESN-2.dat|",
             "60||1|read||20261217-030505.dat|",
             "30|99|2|read|/dev/ttyUSB3|20261217-030435-read.json|99.dat",
             "0|4711|0|read||20261217-030405-4711-2.dat|",
-            "0|4711|0|read||20261217-030405-4711.dat|",
         };
         QCOMPARE(rows, expected);
     }

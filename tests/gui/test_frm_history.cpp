@@ -17,6 +17,7 @@
 #include "support/local_time.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -33,13 +34,14 @@ std::time_t baseTime() {
     return radio::test::localTime(2026, 12, 17, 3, 4, 5);
 }
 
-// The backups and reports of a small club: radio 4711 read, then written with a backup first;
-// radio 4712 failed; a VHF radio read the day before.
+// The backups and reports of a small club: radio 4711 read, then written with a backup first
+// (shown beside the write, not as a read of its own); radio 4712 failed; a VHF radio read the
+// day before.
 struct HistoryFiles {
     QTemporaryDir dir;
     std::string backups = dir.filePath("backups").toStdString();
     std::string reports = dir.filePath("reports").toStdString();
-    std::string older, before;
+    std::string older, before, taken;
 
     HistoryFiles() {
         const std::time_t t = baseTime();
@@ -47,13 +49,14 @@ struct HistoryFiles {
         writeBandLimits(vhf, bandLimitsOfCode(0));
         older = saveBackup(vhf, "", backups, t - 86400).path;
         before = saveBackup(defaultImage(), "4711", backups, t).path;
+        taken = saveBackup(defaultImage(), "4711", backups, t + 58).path;
         FleetReport write;
         write.time = t + 60;
         write.file = "/club/fleet.dat";
         RadioOutcome ok{.port = "/dev/ttyUSB0", .esn = "4711", .bandCode = 2};
         ok.result = RadioResult::Ok;
         ok.verified = true;
-        ok.backup = before;
+        ok.backup = taken;
         RadioOutcome failed{.port = "/dev/ttyUSB1", .esn = "4712", .bandCode = 2};
         write.radios = {ok, failed};
         if (!saveReportToHistory(write, nullptr, reports).ok()) {
@@ -73,6 +76,10 @@ struct Recorded {
                     return openSucceeds;
                 },
                 [this](const std::string& path) { compared << QString::fromStdString(path); },
+                [this](const HistoryEntry&, const std::string& path) {
+                    opened << QString::fromStdString(path);
+                    return openSucceeds;
+                },
                 [this] { ++writes; }, [this](const QString& folder) { folders << folder; }};
     }
 };
@@ -176,7 +183,7 @@ private slots:
         QCOMPARE(table.currentRow(), 0);
         QVERIFY(window.openButton().isEnabled());
         QTest::keyClick(&table, Qt::Key_Return);
-        QCOMPARE(recorded.opened, QStringList{QString::fromStdString(files.before)});
+        QCOMPARE(recorded.opened, QStringList{QString::fromStdString(files.taken)});
         QVERIFY(window.isVisible()); // a file that did not open leaves the window as it is
 
         QTest::keyClick(&table, Qt::Key_Down);
@@ -206,6 +213,35 @@ private slots:
 
         QTest::keyClick(&table, Qt::Key_Escape);
         QVERIFY(!window.isVisible());
+    }
+
+    // Typing a part of an ESN shows that radio's entries alone, the first of them selected;
+    // an ESN no entry has leaves nothing to open.
+    void filtersByEsn() {
+        HistoryFiles files;
+        Recorded recorded;
+        FrmHistory window(files.history(), {}, 0, recorded.actions());
+        window.show();
+        QTableWidget& table = window.table();
+        const auto shownRows = [&] {
+            QStringList esns;
+            for (int r = 0; r < table.rowCount(); ++r) {
+                if (!table.isRowHidden(r)) {
+                    esns << table.item(r, 1)->text();
+                }
+            }
+            return esns;
+        };
+        table.selectRow(1);
+        QTest::keyClicks(&window.esnFilter(), "711");
+        QCOMPARE(shownRows(), (QStringList{"4711", "4711"}));
+        QCOMPARE(table.currentRow(), 0);
+        QVERIFY(window.openButton().isEnabled());
+        window.esnFilter().setText("9999");
+        QCOMPARE(shownRows(), QStringList{});
+        QVERIFY(!window.openButton().isEnabled());
+        window.esnFilter().clear();
+        QCOMPARE(shownRows().size(), 4);
     }
 
     void openAndWriteClose() {
@@ -296,6 +332,46 @@ private slots:
                  QStringList{QString::fromStdString(defaultBackupFolder())});
     }
 
+    // Write to Radio asks before anything is loaded: Cancel leaves the main window's image as
+    // it was and the focus in the list; a radio's own port is offered where the history knows
+    // it.
+    void writeAsksFirst() {
+        MainSession s;
+        qputenv("XDG_DATA_HOME", s.folder.path("data").toUtf8());
+        RadioImage backup = defaultImage();
+        writeChName(backup, 0, "KEPT");
+        const std::string path = saveBackup(backup, "4711", defaultBackupFolder()).path;
+        FleetReport report;
+        report.time = std::time(nullptr) + 60;
+        RadioOutcome radio{.port = "/dev/ttyUSB7", .esn = "4711", .bandCode = 2};
+        radio.result = RadioResult::Ok;
+        radio.backup = path;
+        report.radios = {radio};
+        QVERIFY(saveReportToHistory(report).ok());
+        s.state.settings.portName = "/dev/ttyUSB0";
+        s.start();
+        const RadioImage before = s.state.image();
+        bool focusKept = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* window = qobject_cast<FrmHistory*>(QApplication::activeModalWidget())) {
+                s.prompter.answers = {PromptAnswer::Cancel};
+                QTest::mouseClick(&window->writeButton(), Qt::LeftButton);
+                focusKept = window->isVisible() && window->focusWidget() == &window->table();
+                window->reject();
+            }
+        });
+        s.form->toolClick("miHistory");
+        QVERIFY(focusKept);
+        QCOMPARE(s.prompter.asked.size(), std::size_t(1));
+        const Prompt& asked = s.prompter.asked[0];
+        QCOMPARE(asked.buttons, PromptButtons::YesNoCancel);
+        QVERIFY2(asked.text.find("Yes: on /dev/ttyUSB7, the port this radio was on.\nNo: on "
+                                 "/dev/ttyUSB0, the port chosen now.") != std::string::npos,
+                 asked.text.c_str());
+        QVERIFY(s.state.image() == before);
+        QCOMPARE(s.state.settings.portName, std::string("/dev/ttyUSB0"));
+    }
+
     // Write to Radio: the backup opened, then the normal write, which is kept in the history in
     // its turn.
     void writeFromTheHistory() {
@@ -323,7 +399,12 @@ private slots:
         });
         s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
         s.form->toolClick("miHistory");
+        // One question naming the file, the radio and the port, then the write itself.
         QCOMPARE(s.prompter.asked.size(), std::size_t(2));
+        const std::string& question = s.prompter.asked[0].text;
+        QVERIFY2(question.find("-4711.dat (ESN 4711) to the radio on " + radio.path() + "?") !=
+                     std::string::npos,
+                 question.c_str());
         QCOMPARE(s.prompter.asked.back().text, std::string("Write Successful!"));
         QCOMPARE(QString::fromStdString(readChName(s.state.image(), 0)), QString("KEPT"));
         QCOMPARE(QString::fromStdString(readChName(radio.memory(), 0)), QString("KEPT"));

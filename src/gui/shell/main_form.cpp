@@ -2,6 +2,8 @@
 #include "gui/shell/main_form.h"
 
 #include "channels/default_image.h"
+#include "core/utf8.h"
+#include "fleet/radio_history.h"
 #include "gui/channels/channel_row_commands.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/editor/accessible_names.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -482,11 +485,53 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool MainForm::confirmHistoryWrite(const HistoryEntry& entry, const std::string& file) {
+    const int lang = state_.lang();
+    const auto say = [lang](const char* english, const char* chinese) {
+        return std::string(pick(lang, english, chinese));
+    };
+    const std::string current = state_.settings.portName;
+    const std::string esn =
+        entry.esn.empty() ? say("no ESN", "无 ESN") : "ESN " + excerpt(entry.esn, 64);
+    const std::string name = QFileInfo(qs(file)).fileName().toStdString();
+    // The radio's own port is offered where it is known and is not the one chosen now.
+    const bool ownPort = !entry.port.empty() && entry.port != current;
+    const std::string currentText = current.empty() ? say("no port chosen", "未选择串口") : current;
+    std::string text =
+        say("Write ", "将 ") + name + say(" (", "（") + esn + say(") to the radio", "）写入");
+    PromptButtons buttons = PromptButtons::OkCancel;
+    PromptAnswer proposed = PromptAnswer::Ok;
+    if (ownPort) {
+        text +=
+            say("?\n\nYes: on ", "对讲机吗？\n\n是：通过 ") + entry.port +
+            say(", the port this radio was on.\nNo: on ", "，这台对讲机所用的端口。\n否：通过 ") +
+            currentText + say(", the port chosen now.", "，当前选择的端口。");
+        buttons = PromptButtons::YesNoCancel;
+        proposed = PromptAnswer::Yes;
+    } else {
+        text += say(" on ", "端口 ") + currentText + say("?", " 上的对讲机吗？");
+    }
+    text += say("\n\nThe main window then holds this file in place of what it holds now.",
+                "\n\n主窗口随后显示此文件，替换当前内容。");
+    const PromptAnswer answer =
+        prompter_.ask({PromptIcon::Question, buttons, proposed, state_.settings.softName, text});
+    if (answer == PromptAnswer::Cancel || !files_->openFile(file)) {
+        return false;
+    }
+    if (answer == PromptAnswer::Yes) {
+        state_.settings.portName = entry.port;
+    }
+    return true;
+}
+
 void MainForm::showHistory() {
     FrmHistory window(radioHistory(), qs(defaultBackupFolder()), state_.lang(),
                       {[this](const std::string& path) { return files_->openFile(path); },
                        [this](const std::string& path) { interchange_->compareWithFile(qs(path)); },
-                       [this] { toolClick("miWrite"); },
+                       [this](const HistoryEntry& entry, const std::string& file) {
+                           return confirmHistoryWrite(entry, file);
+                       },
+                       [this] { radio_->write(false); },
                        [this](const QString& folder) { dialogs_.showFolder(folder); }},
                       this);
     window.exec();

@@ -21,6 +21,10 @@ class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
 
+namespace radio {
+struct HistoryEntry;
+}
+
 namespace radio::gui {
 
 class ChannelRowCommands;
@@ -94,6 +98,9 @@ private:
     void showChannelEditor();
     // File > Radio History: every backup and report, to open, compare or write again.
     void showHistory();
+    // History's Write to Radio: the question naming the file, the radio and its port, then
+    // the file loaded; false when nothing is to be written.
+    bool confirmHistoryWrite(const HistoryEntry& entry, const std::string& file);
     // Write to Several Radios (CloneWrite) or Read Several Radios (CloneRead).
     void openFleet(int mode);
     void say(PromptIcon icon, const std::string& text, bool withTitle = true);

@@ -38,12 +38,11 @@ void RadioCommands::prepareWrite() {
     window_.setCurrentChannel();
 }
 
-void RadioCommands::write() {
+void RadioCommands::write(bool ask) {
     prepareWrite();
-    const PromptAnswer answer =
-        prompter_.ask({PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok,
-                       state_.settings.softName, state_.text(1603) + "\n" + state_.text(1602)});
-    if (answer != PromptAnswer::Ok) {
+    if (ask && prompter_.ask({PromptIcon::Question, PromptButtons::OkCancel, PromptAnswer::Ok,
+                              state_.settings.softName,
+                              state_.text(1603) + "\n" + state_.text(1602)}) != PromptAnswer::Ok) {
         return;
     }
     runTransfer(CloneWrite);

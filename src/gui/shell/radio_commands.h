@@ -30,7 +30,8 @@ public:
     RadioCommands& operator=(const RadioCommands&) = delete;
 
     void read();
-    void write();
+    // ask: the usual question first; without it the caller has asked its own.
+    void write(bool ask = true);
     // Makes the image ready as every write from this window sends it (to one radio or to
     // several): the radio starts on the lowest channel in use, stored as a step of the history
     // before anything is asked or sent.

@@ -2,16 +2,19 @@
 #include "gui/tools/frm_history.h"
 
 #include "core/texts.h"
+#include "core/utf8.h"
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -79,7 +82,7 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
         if (!e.port.empty()) {
             happened += " (" + e.port + ")";
         }
-        const QString cells[] = {qs(historyTimeText(e.time)), qs(e.esn),
+        const QString cells[] = {qs(historyTimeText(e.time)), qs(excerpt(e.esn, 64)),
                                  qs(historyBandText(e.bandCode)), qs(happened),
                                  QFileInfo(qs(e.file)).fileName()};
         for (int c = 0; c < 5; ++c) {
@@ -90,6 +93,19 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
     }
     table_->resizeColumnsToContents();
     table_->setMinimumSize(680, 320);
+
+    // One radio's entries, found by its ESN (or a part of it).
+    auto* filterRow = new QHBoxLayout;
+    auto* filterLabel =
+        new QLabel(say(lang, "Show the radio with &ESN:", "只显示 ESN 为(&E)："), this);
+    filterLabel->setObjectName("lblEsnFilter");
+    esnFilter_ = new QLineEdit(this);
+    esnFilter_->setObjectName("txtEsnFilter");
+    esnFilter_->setClearButtonEnabled(true);
+    filterLabel->setBuddy(esnFilter_);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(esnFilter_, 1);
+    connect(esnFilter_, &QLineEdit::textChanged, this, &FrmHistory::filterByEsn);
 
     auto* buttons = new QDialogButtonBox(this);
     const auto button = [&](const char* name, const QString& caption) {
@@ -117,6 +133,7 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary);
+    layout->addLayout(filterRow);
     layout->addWidget(table_, 1);
     layout->addWidget(buttons);
     resize(820, 440);
@@ -165,8 +182,11 @@ void FrmHistory::compareSelected() {
 }
 
 void FrmHistory::writeSelected() {
-    const std::string file = fileOfRow(table_->currentRow());
-    if (file.empty() || !actions_.open || !actions_.open(file)) {
+    const int row = table_->currentRow();
+    const std::string file = fileOfRow(row);
+    if (file.empty() || !actions_.confirmWrite ||
+        !actions_.confirmWrite(entries_[static_cast<std::size_t>(row)], file)) {
+        table_->setFocus(); // where it was before the question
         return;
     }
     // The transfer window belongs to the main window, not to this one.
@@ -174,6 +194,28 @@ void FrmHistory::writeSelected() {
     if (actions_.write) {
         actions_.write();
     }
+}
+
+void FrmHistory::filterByEsn(const QString& text) {
+    const QString wanted = text.trimmed();
+    int first = -1;
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        const bool shown =
+            wanted.isEmpty() || table_->item(r, 1)->text().contains(wanted, Qt::CaseInsensitive);
+        table_->setRowHidden(r, !shown);
+        if (shown && first < 0) {
+            first = r;
+        }
+    }
+    // The buttons act on a row the user can see.
+    const int current = table_->currentRow();
+    if (current < 0 || table_->isRowHidden(current)) {
+        table_->clearSelection();
+        if (first >= 0) {
+            table_->selectRow(first);
+        }
+    }
+    selectionChanged();
 }
 
 void FrmHistory::showFolder() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -25,14 +26,18 @@ public:
         // when it was loaded.
         std::function<bool(const std::string&)> open;
         std::function<void(const std::string&)> compare; // Compare With, of that file
-        std::function<void()> write;                     // Program > Write to Radio
-        std::function<void(const QString&)> showFolder;  // the file manager, on that folder
+        // Asks whether to write the file of the entry to the radio (naming the file, the ESN
+        // and the port) and loads it as open does; true when the write is to go ahead.
+        std::function<bool(const HistoryEntry&, const std::string&)> confirmWrite;
+        std::function<void()> write; // Write to Radio of what was loaded, without asking again
+        std::function<void(const QString&)> showFolder; // the file manager, on that folder
     };
 
     FrmHistory(std::vector<HistoryEntry> entries, QString folder, int lang, Actions actions,
                QWidget* parent = nullptr);
 
     QTableWidget& table() const { return *table_; }
+    QLineEdit& esnFilter() const { return *esnFilter_; }
     QPushButton& openButton() const { return *open_; }
     QPushButton& compareButton() const { return *compare_; }
     QPushButton& writeButton() const { return *write_; }
@@ -48,11 +53,14 @@ private:
     void compareSelected();
     void writeSelected();
     void showFolder();
+    // Shows only the rows whose ESN holds the text typed (any case); every row when empty.
+    void filterByEsn(const QString& text);
 
     std::vector<HistoryEntry> entries_;
     QString folderPath_;
     Actions actions_;
     QTableWidget* table_ = nullptr;
+    QLineEdit* esnFilter_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* compare_ = nullptr;
     QPushButton* write_ = nullptr;
