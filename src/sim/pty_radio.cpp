@@ -208,9 +208,20 @@ void PtyRadio::run() {
                 std::lock_guard lock(mutex_);
                 out = radio_.receive(in.byte);
             }
+            const std::size_t first = output.size();
             for (const std::uint8_t b : out.reply) {
                 lastOut = std::max(lastOut, in.at + cable_.latency) + charTime_;
                 output.push_back({handOver(lastOut), b});
+            }
+            // A radio's UART sends a reply without a pause. Handed over whole once its last
+            // byte is due, a reply cannot be split by this thread losing the processor midway
+            // (a busy machine did that for longer than a reply may pause); the wire time is
+            // the same. A cable's bursts are what a test of pacing asks for: kept byte by byte.
+            if (cable_.burst <= Clock::duration::zero() && output.size() > first) {
+                const Clock::time_point whole = output.back().at;
+                for (std::size_t i = first; i < output.size(); ++i) {
+                    output[i].at = whole;
+                }
             }
             if (out.sessionEnded && sessionEnded) {
                 sessionEnded(memory());
