@@ -347,7 +347,14 @@ int runFleetWrite(CliContext& context, const LinkOptions& link, const FleetOptio
             read = checkPerRadioTable(table, job.image, context.state.lang());
         }
         if (!read) {
-            context.err << "radioprog-cli: " << *options.perRadio << ": " << read.error() << "\n";
+            // One refusal a line, each with the program and the table it is about.
+            const std::string& text = read.error();
+            for (std::size_t from = 0; from <= text.size();) {
+                const std::size_t end = std::min(text.find('\n', from), text.size());
+                context.err << "radioprog-cli: " << *options.perRadio << ": "
+                            << text.substr(from, end - from) << "\n";
+                from = end + 1;
+            }
             return ExitFailed;
         }
         job.perRadio = std::move(table);

@@ -313,13 +313,20 @@ private slots:
 
         QFile refused(ws.path("refused.csv"));
         QVERIFY(refused.open(QIODevice::WriteOnly));
-        refused.write("esn,/dtmf/ani\nFLEET-A-0001,123\nFLEET-B-0002,12X4\n");
+        refused.write("esn,/dtmf/ani\nFLEET-A-0001,123\nFLEET-B-0002,12X4\nFLEET-C-0003,1234\n");
         refused.close();
         const test::Run stopped = ws.run(QStringList{"write"} + ports +
                                          QStringList{image, "--per-radio", refused.fileName()});
         QCOMPARE(stopped.exitCode, 1);
         QVERIFY2(stopped.err.contains("Line 3") && stopped.err.contains("/dtmf/ani"),
                  stopped.err.constData());
+        // Each refusal on a line of its own, naming the program and the table.
+        const QList<QByteArray> lines = stopped.err.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        for (const QByteArray& line : lines) {
+            QVERIFY2(line.startsWith("radioprog-cli: " + refused.fileName().toUtf8() + ": Line "),
+                     line.constData());
+        }
         QVERIFY(stopped.out.isEmpty());
 
         QFile table(ws.path("fleet.csv"));
