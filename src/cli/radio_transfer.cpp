@@ -23,29 +23,43 @@ namespace {
 // Fail!" as often as allowed, then Cancel.
 class CliPrompter : public Prompter {
 public:
-    CliPrompter(std::ostream& err, int retries) : err_(err), retriesLeft_(retries) {}
+    CliPrompter(std::ostream& err, int retries)
+        : err_(err), retriesLeft_(retries), retriesGiven_(retries > 0) {}
     PromptAnswer ask(const Prompt& prompt) override {
         endProgressLine();
         lastText = prompt.text;
-        err_ << "radioprog-cli: " << prompt.text;
+        const bool retry = prompt.buttons == PromptButtons::RetryCancel && retriesLeft_ > 0;
+        // Each line of the text with the program's name; "Retrying." after the first.
+        const std::string& text = prompt.text;
+        for (std::size_t from = 0, line = 0; from <= text.size(); ++line) {
+            const std::size_t end = std::min(text.find('\n', from), text.size());
+            err_ << "radioprog-cli: " << text.substr(from, end - from)
+                 << (line == 0 && retry ? " Retrying." : "") << "\n";
+            from = end + 1;
+        }
         if (prompt.buttons != PromptButtons::RetryCancel) {
-            err_ << "\n";
             return PromptAnswer::Ok;
         }
-        if (retriesLeft_ > 0) {
+        if (retry) {
             --retriesLeft_;
-            err_ << " Retrying.\n";
             return PromptAnswer::Retry;
         }
-        err_ << "\n";
+        if (!retriesGiven_) {
+            err_ << "radioprog-cli: "
+                 << (lang == 1 ? "加上 --retry N 可自动重试 N 次。"
+                               : "--retry N tries again by itself, up to N times.")
+                 << "\n";
+        }
         return PromptAnswer::Cancel;
     }
+    int lang = 0;
     std::function<void()> endProgressLine = [] {};
     std::string lastText;
 
 private:
     std::ostream& err_;
     int retriesLeft_;
+    bool retriesGiven_;
 };
 
 // Progress on standard error: a bar redrawn in place on a terminal, a line per percent
@@ -250,6 +264,7 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
 
     const bool terminal = &context.err == &std::cerr && ::isatty(STDERR_FILENO);
     CliPrompter prompter(context.err, options.retries);
+    prompter.lang = context.state.lang();
     Progress progress(context.err, terminal, options.trace);
     prompter.endProgressLine = [&] { progress.endLine(); };
     QtCloneLink link(context.state, prompter);

@@ -70,6 +70,8 @@ Status CloneEngine::start(const std::string& portName) {
         return status;
     }
     debugLog_.clear();
+    portName_ = portName;
+    lastFailure_ = {};
     retryCount_ = 0;
     flagAbort_ = false;
     completed_ = false;
@@ -502,6 +504,134 @@ std::string partlyWrittenText(int lang, int blocks) {
            "use.";
 }
 
+ConnectionFailure CloneEngine::failureNow(bool portFailed) const {
+    using F = ConnectionFailure;
+    F f;
+    f.verify = verifying_;
+    switch (stepNow_) {
+    case StepHandshake:
+        f.exchange = F::Exchange::Handshake;
+        break;
+    case StepModelCheck:
+        f.exchange = F::Exchange::ModelCheck;
+        break;
+    case StepIdentify:
+        f.exchange = F::Exchange::Identify;
+        break;
+    case StepEnd:
+        f.exchange = F::Exchange::End;
+        break;
+    default:
+        f.exchange = F::Exchange::Block;
+        f.block = stepNow_;
+        // A verify reads the blocks back in the order the write sent them.
+        for (int k = stepData; k != StepEnd && k <= stepExit;
+             k = nextBlock(k, stepExit, cloneMode)) {
+            ++f.total;
+            if (k == stepNow_) {
+                f.position = f.total;
+            }
+        }
+        break;
+    }
+    const std::size_t echo = echoLength();
+    const std::size_t reply = recvBuffer_.size() - echo;
+    if (portFailed) {
+        f.how = F::How::PortFailed;
+    } else if (recvBuffer_.empty()) {
+        f.how = F::How::NoReply;
+    } else if (reply == 0) {
+        f.how = F::How::EchoOnly;
+    } else if (reply < recvLength_) {
+        f.how = F::How::Stopped;
+        f.received = reply;
+        f.expected = recvLength_;
+    } else {
+        f.how = F::How::Wrong;
+    }
+    return f;
+}
+
+std::string connectionFailureText(int lang, const ConnectionFailure& f, const std::string& port,
+                                  int stallTime) {
+    using F = ConnectionFailure;
+    const bool zh = lang == 1;
+    const auto say = [zh](const std::string& english, const std::string& chinese) {
+        return zh ? chinese : english;
+    };
+    std::string where;
+    switch (f.exchange) {
+    case F::Exchange::Handshake:
+        where = say("The handshake", "握手");
+        break;
+    case F::Exchange::ModelCheck:
+        where = say("The model check", "机型检查");
+        break;
+    case F::Exchange::Identify:
+        where = say("The identification", "识别");
+        break;
+    case F::Exchange::End:
+        where = say("The end of the session", "会话结束");
+        break;
+    case F::Exchange::Block: {
+        char address[16];
+        std::snprintf(address, sizeof address, "0x%04X",
+                      static_cast<unsigned>(f.block) *
+                          static_cast<unsigned>(RadioImage::RecordSize));
+        const std::string n = std::to_string(f.position), m = std::to_string(f.total);
+        where = zh ? (f.verify ? "校验第 " : "第 ") + n + " 个数据块（共 " + m + " 个，" + address +
+                         "）"
+                   : std::string(f.verify ? "The verify of block " : "Block ") + n + " of " + m +
+                         " (" + address + ")";
+        break;
+    }
+    }
+    std::string how, next;
+    switch (f.how) {
+    case F::How::NoReply:
+    case F::How::EchoOnly:
+        how = f.how == F::How::NoReply
+                  ? say("no reply at all", "没有任何应答")
+                  : say("only the request came back, as an echoing cable returns it; no reply "
+                        "after it",
+                        "只收到回显的请求（写频线回显），其后没有应答");
+        next = f.exchange == F::Exchange::Handshake
+                   ? say("Check that the radio is switched on and in programming mode, that the "
+                         "cable is plugged in firmly and that " +
+                             port + " is the cable's port; then retry.",
+                         "请确认对讲机已开机并处于写频模式、写频线已插好，且 " + port +
+                             " 是写频线的端口，然后重试。")
+                   : say("The radio stopped answering: check the cable and the radio's battery, "
+                         "then retry.",
+                         "对讲机停止了应答：请检查写频线和电池，然后重试。");
+        break;
+    case F::How::Stopped:
+        how = zh ? "应答在 " + std::to_string(f.received) + "/" + std::to_string(f.expected) +
+                       " 个字节后中断"
+                 : "the reply stopped after " + std::to_string(f.received) + " of " +
+                       std::to_string(f.expected) + " bytes";
+        next = say("A reply may pause for at most ComStallTime (",
+                   "应答的停顿不得超过 ComStallTime（") +
+               std::to_string(stallTime) +
+               say(" ms): retry; a cable that delivers late needs a larger ComStallTime in the "
+                   "settings file.",
+                   " 毫秒）：请重试；写频线传输迟缓时，请在设置文件中增大 ComStallTime。");
+        break;
+    case F::How::Wrong:
+        how = say("the reply's bytes were wrong", "应答的字节不正确");
+        next = say("A loose or noisy cable garbles replies: check the cable, then retry.",
+                   "写频线接触不良或受干扰会使应答出错：请检查写频线，然后重试。");
+        break;
+    case F::How::PortFailed:
+        how = say("the port failed", "串口出错");
+        next = say("Plug the cable in again, or close the program that took the port, then "
+                   "retry.",
+                   "请重新插好写频线，或关闭占用该端口的程序，然后重试。");
+        break;
+    }
+    return where + say(": ", "：") + how + say(".", "。") + "\n" + next;
+}
+
 void CloneEngine::fail(const std::string& portFault) {
     stopTimers();
     if (!running_) {
@@ -520,10 +650,12 @@ void CloneEngine::fail(const std::string& portFault) {
         return;
     }
     const unsigned generation = generation_;
+    lastFailure_ = failureNow(!portFault.empty());
     std::string message = text("Connection Fail!", "通讯出错!");
     if (!portFault.empty()) {
         message += "\n" + portFault;
     }
+    message += "\n" + connectionFailureText(state_.lang(), lastFailure_, portName_, stallTime);
     const PromptAnswer answer = prompter_.ask(
         Prompt{PromptIcon::Critical, PromptButtons::RetryCancel, PromptAnswer::Retry, "", message});
     if (generation != generation_) {

@@ -37,6 +37,31 @@ public:
     virtual void cloneClosed() {}
 };
 
+// Where and how the last exchange of a transfer failed: what "Connection Fail!" is about.
+struct ConnectionFailure {
+    enum class Exchange { Handshake, ModelCheck, Identify, Block, End };
+    enum class How {
+        NoReply,    // nothing came back
+        EchoOnly,   // only the request itself came back, as an echoing cable returns it
+        Stopped,    // the reply began and paused longer than the stall time
+        Wrong,      // a whole reply came that was not the one the request asks for
+        PortFailed, // the port itself failed (the device went away)
+    };
+    Exchange exchange = Exchange::Handshake;
+    int block = -1;           // Block: its number
+    int position = 0;         // Block: its place among the blocks of the session, from 1
+    int total = 0;            // Block: the blocks of the session
+    bool verify = false;      // the read-back of a write
+    How how = How::NoReply;   //
+    std::size_t received = 0; // Stopped: the reply's bytes that came
+    std::size_t expected = 0; // Stopped: the bytes of a whole reply
+};
+
+// The lines under "Connection Fail!", in English or Chinese: which exchange failed and how,
+// then what to do next (port: the port's name, stallTime: the stall time in ms).
+std::string connectionFailureText(int lang, const ConnectionFailure& failure,
+                                  const std::string& port, int stallTime);
+
 // Moves the image, or a run of its blocks, between the computer and the radio. Everything
 // happens on the ticks of two one-shot timers (the send timer, armed with sendDelay, and the
 // receive poll) and on the port's arrival notices, so the caller's event loop keeps running.
@@ -120,6 +145,8 @@ public:
     // The ESN the radio gave in the last transfer, when that transfer read its identity block;
     // empty otherwise (a whole-image read skips that block).
     const std::string& radioEsn() const { return radioEsn_; }
+    // Where and how the last exchange that ended in "Connection Fail!" failed.
+    const ConnectionFailure& lastFailure() const { return lastFailure_; }
 
     void addListener(CloneListener* listener);
     void removeListener(CloneListener* listener);
@@ -186,6 +213,9 @@ private:
     bool verifyCancelled_ = false;
     std::vector<int> mismatches_;
     std::string radioEsn_;
+    std::string portName_; // as start() was given it
+    ConnectionFailure lastFailure_;
+    ConnectionFailure failureNow(bool portFailed) const;
 };
 
 // What a window and the command line say after radioPartlyWritten(), in English or Chinese.

@@ -201,20 +201,26 @@ private slots:
         QTest::newRow("no answer, one retry")
             << "read"
             << "silent" << 0 << false << 1 << 1
-            << "Connection Fail! Retrying.\nradioprog-cli: Connection Fail!\n";
+            << "Connection Fail! Retrying.\nradioprog-cli: The handshake: no reply at all.\n"
+               "radioprog-cli: Check that the radio is switched on and in programming mode";
         QTest::newRow("dropped reply, retried")
             << "read"
-            << "drop@50" << 0 << false << 1 << 0 << "Connection Fail! Retrying.\n";
-        QTest::newRow("info, no answer") << "info"
-                                         << "nak" << 0 << false << 0 << 1 << "Connection Fail!\n";
+            << "drop@50" << 0 << false << 1 << 0
+            << "Connection Fail! Retrying.\nradioprog-cli: Block 51 of 383 (0x0320): no reply at "
+               "all.\n";
+        QTest::newRow("info, no answer")
+            << "info"
+            << "nak" << 0 << false << 0 << 1
+            << "Connection Fail!\nradioprog-cli: The handshake: the reply's bytes were wrong.\n"
+               "radioprog-cli: A loose or noisy cable garbles replies: check the cable, then "
+               "retry.\nradioprog-cli: --retry N tries again by itself, up to N times.\n";
         // Once a block went out the radio holds part of the new data: its own exit status.
         // The radio stores a block before it answers, so the unanswered one counts too.
         QTest::newRow("write stalled at block 100")
             << "write"
             << "stall@100" << 0 << false << 0 << 4
-            << "Connection Fail!\nradioprog-cli: The write did not complete after 101 blocks "
-               "were written: the radio holds part of the new data and must be written again "
-               "before use.\n";
+            << "radioprog-cli: The write did not complete after 101 blocks were written: the "
+               "radio holds part of the new data and must be written again before use.\n";
         QTest::newRow("write hung up at block 300, retried")
             << "write"
             << "hangup@300" << 0 << false << 1 << 4
@@ -222,11 +228,14 @@ private slots:
         QTest::newRow("write failed at its first block")
             << "write"
             << "stall@0" << 0 << false << 0 << 4
-            << "Connection Fail!\nradioprog-cli: The write did not complete after 1 block was "
-               "written";
+            << "Connection Fail!\nradioprog-cli: Block 1 of 370 (0x0000): no reply at all.\n"
+               "radioprog-cli: The radio stopped answering: check the cable and the radio's "
+               "battery, then retry.\nradioprog-cli: --retry N tries again by itself, up to N "
+               "times.\nradioprog-cli: The write did not complete after 1 block was written";
         QTest::newRow("write refused before any block")
             << "write"
-            << "nak" << 0 << false << 0 << 1 << "Connection Fail!\n";
+            << "nak" << 0 << false << 0 << 1
+            << "Connection Fail!\nradioprog-cli: The handshake: the reply's bytes were wrong.\n";
     }
     void outcomes() {
         QFETCH(QString, command);

@@ -596,7 +596,9 @@ private slots:
         s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Cancel};
         s.form->toolClick("miRead");
         QCOMPARE(s.prompter.asked.size(), std::size_t(2));
-        QCOMPARE(s.prompter.asked.back().text, std::string("Connection Fail!"));
+        QVERIFY(s.prompter.asked.back().text.starts_with(
+            "Connection Fail!\nThe handshake: no reply at all.\nCheck that the radio is "
+            "switched on and in programming mode"));
         QCOMPARE(s.prompter.asked.back().buttons, PromptButtons::RetryCancel);
         QVERIFY(s.state.image() == before);
         QVERIFY(!QApplication::activeModalWidget());

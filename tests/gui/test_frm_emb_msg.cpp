@@ -321,7 +321,7 @@ private slots:
             QTRY_COMPARE(dialog.field(0).text(), QString("ABC"));
             QCOMPARE(dialog.status().text(), QString());
         });
-        QCOMPARE(s.prompter.asked.at(0).text, std::string("Connection Fail!"));
+        QVERIFY(s.prompter.asked.at(0).text.starts_with("Connection Fail!\nBlock "));
         QCOMPARE(s.prompter.statusAtAsk.at(0), QString("Connection Fail!"));
     }
 

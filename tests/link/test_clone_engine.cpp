@@ -246,7 +246,7 @@ private slots:
         QVERIFY(rig.recvTimer.fire());
         QCOMPARE(rig.prompter.asked.size(), std::size_t(1));
         const Prompt& p = rig.prompter.asked[0];
-        QCOMPARE(p.text, std::string("Connection Fail!"));
+        QVERIFY2(p.text.starts_with("Connection Fail!\n"), p.text.c_str());
         QCOMPARE(p.buttons, PromptButtons::RetryCancel);
         QCOMPARE(p.icon, PromptIcon::Critical);
         QCOMPARE(p.title, std::string());
@@ -626,7 +626,8 @@ private slots:
         rig.radio = sim::VirtualRadio(radioA, silent);
         QVERIFY(rig.begin(CloneRead, EsnBlock, HardwareTextBlock));
         rig.runToEnd();
-        QCOMPARE(rig.prompter.asked.back().text, std::string("Connection Fail!"));
+        QVERIFY(rig.prompter.asked.back().text.starts_with(
+            "Connection Fail!\nThe handshake: no reply at all.\n"));
         QCOMPARE(rig.engine.radioEsn(), std::string());
         QCOMPARE(rig.engine.radioBandCode(), -1);
         QVERIFY(rig.engine.radioModel().empty());

@@ -234,22 +234,41 @@ private slots:
         QCOMPARE(reader.hardwareVersion, std::string("2.0.9"));
     }
 
+    // Each fault of the radio ends in "Connection Fail!" with the exchange it struck, how, and
+    // the next step.
     void faults_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("echo");
         QTest::addColumn<int>("retries");
         QTest::addColumn<bool>("completes");
         QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("cause"); // the first question's line after "Connection Fail!"
+        const QString noAnswer = "The handshake: no reply at all.\nCheck that the radio is "
+                                 "switched on and in programming mode";
         QTest::newRow("silent: three handshakes, then the question")
-            << "silent" << false << 0 << false << 1;
-        QTest::newRow("nak") << "nak" << false << 0 << false << 1;
-        QTest::newRow("stall") << "stall@100" << false << 0 << false << 1;
-        QTest::newRow("stall at the model check") << "stall@248" << false << 0 << false << 1;
-        QTest::newRow("garble") << "garble@100" << false << 0 << false << 1;
-        QTest::newRow("garble, retried") << "garble@100" << false << 1 << true << 1;
-        QTest::newRow("drop, retried") << "drop@100" << false << 1 << true << 1;
-        QTest::newRow("hangup, retried") << "hangup@100" << false << 1 << false << 2;
-        QTest::newRow("echoing cable") << "" << true << 0 << true << 0;
+            << "silent" << false << 0 << false << 1 << noAnswer;
+        QTest::newRow("nak") << "nak" << false << 0 << false << 1
+                             << "The handshake: the reply's bytes were wrong.\nA loose or noisy "
+                                "cable garbles replies";
+        QTest::newRow("stall") << "stall@100" << false << 0 << false << 1
+                               << "Block 101 of 383 (0x0640): the reply stopped after 10 of 20 "
+                                  "bytes.\nA reply may pause for at most ComStallTime (";
+        QTest::newRow("stall at the model check")
+            << "stall@248" << false << 0 << false << 1
+            << "The model check: the reply stopped after 10 of 20 bytes.";
+        QTest::newRow("garble") << "garble@100" << false << 0 << false << 1
+                                << "Block 101 of 383 (0x0640): the reply's bytes were wrong.";
+        QTest::newRow("garble, retried") << "garble@100" << false << 1 << true << 1
+                                         << "Block 101 of 383 (0x0640): the reply's bytes were "
+                                            "wrong.";
+        QTest::newRow("drop, retried") << "drop@100" << false << 1 << true << 1
+                                       << "Block 101 of 383 (0x0640): no reply at all.\nThe radio "
+                                          "stopped answering";
+        QTest::newRow("hangup, retried") << "hangup@100" << false << 1 << false << 2 << "";
+        QTest::newRow("silent behind an echoing cable")
+            << "silent" << true << 0 << false << 1
+            << "The handshake: only the request came back, as an echoing cable returns it";
+        QTest::newRow("echoing cable") << "" << true << 0 << true << 0 << "";
     }
     void faults() {
         QFETCH(QString, fault);
@@ -257,6 +276,7 @@ private slots:
         QFETCH(int, retries);
         QFETCH(bool, completes);
         QFETCH(int, questions);
+        QFETCH(QString, cause);
         sim::RadioConfig config;
         if (!fault.isEmpty()) {
             QVERIFY(sim::parseFault(fault.toStdString(), config.fault).ok());
@@ -273,18 +293,21 @@ private slots:
         QVERIFY(transfer(state, prompter, radio.path(), CloneRead, 0, 383, outcome));
         QCOMPARE(int(prompter.asked.size()), questions);
         for (const Prompt& p : prompter.asked) {
-            // A terminal that went away also says what the system reported: certainly once the
-            // exchange after it was tried (the first question may come from a reply that timed
-            // out before a radio held back by a busy machine had hung up).
-            if (fault.startsWith("hangup") && &p == &prompter.asked.back()) {
-                QVERIFY2(p.text.starts_with("Connection Fail!\nSerial port " + radio.path()) &&
-                             p.text.size() > 45,
-                         p.text.c_str());
-            } else if (fault.startsWith("hangup")) {
-                QVERIFY2(p.text.starts_with("Connection Fail!"), p.text.c_str());
-            } else {
-                QCOMPARE(p.text, std::string("Connection Fail!"));
-            }
+            QVERIFY2(p.text.starts_with("Connection Fail!\n"), p.text.c_str());
+        }
+        if (!cause.isEmpty()) {
+            const std::string& first = prompter.asked.front().text;
+            QVERIFY2(first.starts_with("Connection Fail!\n" + cause.toStdString()), first.c_str());
+        }
+        // A terminal that went away also says what the system reported: certainly once the
+        // exchange after it was tried (the first question may come from a reply that timed
+        // out before a radio held back by a busy machine had hung up).
+        if (fault.startsWith("hangup")) {
+            const std::string& last = prompter.asked.back().text;
+            QVERIFY2(last.starts_with("Connection Fail!\nSerial port " + radio.path()) &&
+                         last.find("the port failed.\nPlug the cable in again") !=
+                             std::string::npos,
+                     last.c_str());
         }
         if (completes) {
             QCOMPARE(outcome.events.back(), std::string("closed"));
