@@ -73,6 +73,25 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> everyModel() {
 
 } // namespace
 
+int writeBlockCount() {
+    return blocksOf(0, 383, CloneWrite);
+}
+
+std::string heldText(const RadioOutcome& outcome, bool verify, int lang) {
+    if (outcome.blocksWritten == 0) {
+        return std::string(pick(lang, "Untouched", "未改动"));
+    }
+    if (outcome.result == RadioResult::Partial || outcome.blocksWritten < writeBlockCount()) {
+        return std::string(pick(lang, "Partly written", "部分写入"));
+    }
+    if (verify) {
+        return std::string(outcome.verified
+                               ? pick(lang, "Written and verified", "已写入并校验")
+                               : pick(lang, "Written, not verified", "已写入，未校验"));
+    }
+    return std::string(pick(lang, "Written", "已写入"));
+}
+
 std::string stageText(FleetStage stage, int lang) {
     switch (stage) {
     case FleetStage::Waiting:
@@ -440,8 +459,10 @@ struct FleetRun::Radio : CloneListener, Prompter {
         info.outcome.message = std::move(message);
         info.outcome.seconds = std::chrono::duration<double>(Clock::now() - startedAt).count();
         info.stage = FleetStage::Done;
-        info.block = 0;
-        info.blocks = 0;
+        // What a write leaves the radio holding stays in view.
+        const bool write = run.job_.mode == CloneWrite;
+        info.block = write ? info.outcome.blocksWritten : 0;
+        info.blocks = write ? writeBlockCount() : 0;
         run.tell(index);
         run.radioEnded();
     }

@@ -37,11 +37,19 @@ enum class FleetStage { Waiting, Identifying, BackingUp, Writing, Verifying, Rea
 // What a progress line says of a stage, in English or Chinese ("writing", "正在写入").
 std::string stageText(FleetStage stage, int lang);
 
+// The blocks a whole write sends.
+int writeBlockCount();
+
+// What a radio a write has ended on now holds, as the several-radios window says it:
+// "Untouched", "Partly written", "Written, not verified" (verify asked for and not passed),
+// "Written and verified" or "Written", in English or Chinese.
+std::string heldText(const RadioOutcome& outcome, bool verify, int lang);
+
 struct FleetRadio {
     std::string port;
     FleetStage stage = FleetStage::Waiting;
-    int block = 0;        // blocks of the stage done
-    int blocks = 0;       // blocks of the stage in all
+    int block = 0;        // blocks of the stage done (once Done, of a write: blocks written)
+    int blocks = 0;       // blocks of the stage in all (once Done, of a write: those it sends)
     RadioOutcome outcome; // port and ESN as known so far; the result once stage is Done
 };
 
@@ -68,6 +76,7 @@ public:
     bool running() const;
     std::size_t size() const;
     const FleetRadio& radio(std::size_t i) const;
+    const FleetJob& job() const { return job_; }
     FleetReport report() const;
 
     std::function<void(std::size_t)> changed; // a radio's stage, progress, ESN or result

@@ -23,13 +23,19 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-std::string lineText(int line, int lang) {
-    return std::string(pick(lang, "Line ", "第 ")) + std::to_string(line) +
+// Where in the table a message is about: a line of the file, or for a table typed in a window
+// its row as the window numbers it (0: the header).
+std::string lineText(int line, int lang, bool typed = false) {
+    if (typed && line == 0) {
+        return std::string(pick(lang, "The header: ", "标题："));
+    }
+    return std::string(pick(lang, typed ? "Row " : "Line ", "第 ")) + std::to_string(line) +
            std::string(pick(lang, ": ", " 行："));
 }
 
-Status lineFailure(int line, int lang, std::string_view english, std::string_view chinese) {
-    return Status::failure(lineText(line, lang) + std::string(pick(lang, english, chinese)));
+Status lineFailure(int line, int lang, std::string_view english, std::string_view chinese,
+                   bool typed = false) {
+    return Status::failure(lineText(line, lang, typed) + std::string(pick(lang, english, chinese)));
 }
 
 // The character device a port name (resolved as the port dialog resolves it) is, when there is
@@ -279,9 +285,9 @@ ConfigJson rowDocument(const PerRadioTable& table, const PerRadioRow& row, const
     return document;
 }
 
-std::string refusalText(int line, const Refusal& refusal, int lang) {
+std::string refusalText(const PerRadioTable& table, int line, const Refusal& refusal, int lang) {
     const std::string where = refusal.path.empty() ? std::string() : refusal.path + ": ";
-    return lineText(line, lang) + where + refusal.reason;
+    return lineText(line, lang, table.typed) + where + refusal.reason;
 }
 
 // Applies the row to image (left as it was on a refusal); the refusals are listed.
@@ -320,7 +326,7 @@ std::vector<Refusal> applyRow(const PerRadioTable& table, const PerRadioRow& row
 
 } // namespace
 
-Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang) {
+Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang, bool typed) {
     std::string decoded;
     if (Status readable = delimitedFileText(text, decoded, lang); !readable) {
         return readable;
@@ -337,19 +343,24 @@ Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang) 
             "每台对讲机的数值表为空：第一行应为 esn 或 port 以及各路径。")));
     }
     if (header.unclosedQuote) {
-        return lineFailure(header.quoteLine, lang, "a quote is never closed.", "引号未闭合。");
+        return lineFailure(typed ? 0 : header.quoteLine, lang, "a quote is never closed.",
+                           "引号未闭合。", typed);
     }
+    // A typed table's rows are named by their place in the window, not by lines of a text.
+    const int headerLine = typed ? 0 : header.line;
+    int place = 0;
     std::vector<std::string> names = header.fields;
     // A spreadsheet may end every row with a separator.
     while (names.size() > 1 && names.back().empty()) {
         names.pop_back();
     }
     PerRadioTable read;
-    read.headerLine = header.line;
+    read.headerLine = headerLine;
+    read.typed = typed;
     const std::string first = lowerAscii(names[0]);
     if (first != "esn" && first != "port") {
         return Status::failure(
-            lineText(header.line, lang) +
+            lineText(headerLine, lang, typed) +
             std::string(pick(lang, "the first column must be esn or port, not \"",
                              "第一列应为 esn 或 port，而不是“")) +
             excerpt(names[0]) + std::string(pick(lang, "\".", "”。")));
@@ -359,14 +370,14 @@ Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang) 
         const std::string& path = names[i];
         if (!pathKeys(path)) {
             return Status::failure(
-                lineText(header.line, lang) + std::string(pick(lang, "column ", "第 ")) +
+                lineText(headerLine, lang, typed) + std::string(pick(lang, "column ", "第 ")) +
                 std::to_string(i + 1) +
                 std::string(pick(lang, " is no path of show --json (like /dtmf/ani): \"",
                                  " 列不是 show --json 的路径（如 /dtmf/ani）：“")) +
                 excerpt(path) + std::string(pick(lang, "\".", "”。")));
         }
         if (std::find(read.paths.begin(), read.paths.end(), path) != read.paths.end()) {
-            return Status::failure(lineText(header.line, lang) + path +
+            return Status::failure(lineText(headerLine, lang, typed) + path +
                                    std::string(pick(lang, " is given twice.", " 出现两次。")));
         }
         read.paths.push_back(path);
@@ -375,39 +386,46 @@ Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang) 
     std::map<dev_t, int> devices;    // the line of each port's device, by port
     DelimitedRecord record;
     while (reader.next(record)) {
+        ++place;
+        const int line = typed ? place : record.line;
         if (record.unclosedQuote) {
-            return lineFailure(record.quoteLine, lang, "a quote is never closed.", "引号未闭合。");
+            return lineFailure(typed ? place : record.quoteLine, lang, "a quote is never closed.",
+                               "引号未闭合。", typed);
         }
         if (isBlank(record)) {
             continue;
         }
         if (extraCells(record, names.size())) {
             return Status::failure(
-                lineText(record.line, lang) + std::string(pick(lang, "the row has ", "该行有 ")) +
+                lineText(line, lang, typed) + std::string(pick(lang, "the row has ", "该行有 ")) +
                 std::to_string(record.fields.size()) +
                 std::string(pick(lang, " cells, the header only ", " 个单元格，标题只有 ")) +
                 std::to_string(names.size()) + std::string(pick(lang, ".", " 个。")));
         }
         PerRadioRow row;
-        row.line = record.line;
+        row.line = line;
         row.key = record.fields[0];
         if (row.key.empty()) {
             return read.byPort
-                       ? lineFailure(record.line, lang, "the row names no port.", "该行没有端口。")
-                       : lineFailure(record.line, lang, "the row names no ESN.", "该行没有 ESN。");
+                       ? lineFailure(line, lang, "the row names no port.", "该行没有端口。", typed)
+                       : lineFailure(line, lang, "the row names no ESN.", "该行没有 ESN。", typed);
         }
         if (const auto [at, added] = keys.emplace(row.key, row.line); !added) {
             return Status::failure(
-                lineText(record.line, lang) + "\"" + excerpt(row.key) +
-                std::string(pick(lang, "\" has a row already (line ", "\" 已有一行（第 ")) +
+                lineText(line, lang, typed) + "\"" + excerpt(row.key) +
+                std::string(
+                    pick(lang, typed ? "\" has a row already (row " : "\" has a row already (line ",
+                         "\" 已有一行（第 ")) +
                 std::to_string(at->second) + std::string(pick(lang, ").", " 行）。")));
         }
         if (read.byPort) {
             if (const auto device = deviceOf(resolvePortName(row.key))) {
                 if (const auto [at, added] = devices.emplace(*device, row.line); !added) {
                     return Status::failure(
-                        lineText(record.line, lang) + "\"" + excerpt(row.key) +
-                        std::string(pick(lang, "\" is the port of line ", "\" 与第 ")) +
+                        lineText(line, lang, typed) + "\"" + excerpt(row.key) +
+                        std::string(
+                            pick(lang, typed ? "\" is the port of row " : "\" is the port of line ",
+                                 "\" 与第 ")) +
                         std::to_string(at->second) +
                         std::string(pick(lang, " under another name.", " 行是同一个端口。")));
                 }
@@ -459,7 +477,7 @@ Status applyPerRadioRow(const PerRadioTable& table, const PerRadioRow& row, Radi
     }
     std::string text;
     for (const Refusal& refusal : refusals) {
-        text += (text.empty() ? "" : "\n") + refusalText(row.line, refusal, lang);
+        text += (text.empty() ? "" : "\n") + refusalText(table, row.line, refusal, lang);
     }
     return Status::failure(text);
 }
@@ -473,7 +491,8 @@ Status checkPerRadioTable(const PerRadioTable& table, const RadioImage& image, i
         const ConfigJson* at = shownAt(shown, *pathKeys(path));
         if (!at) {
             const std::string nearest = nearestPath(shown, path);
-            text += (text.empty() ? "" : "\n") + lineText(table.headerLine, lang) + path + ": " +
+            text += (text.empty() ? "" : "\n") + lineText(table.headerLine, lang, table.typed) +
+                    path + ": " +
                     std::string(pick(lang, "show prints no value at this path",
                                      "show 在此路径不显示任何值"));
             if (!nearest.empty()) {
@@ -481,7 +500,8 @@ Status checkPerRadioTable(const PerRadioTable& table, const RadioImage& image, i
                         std::string(pick(lang, "?)", "？）"));
             }
         } else if (at->is_object() || at->is_array()) {
-            text += (text.empty() ? "" : "\n") + lineText(table.headerLine, lang) + path + ": " +
+            text += (text.empty() ? "" : "\n") + lineText(table.headerLine, lang, table.typed) +
+                    path + ": " +
                     std::string(pick(lang, "the path names a group of values; name one of them",
                                      "此路径是一组值；请指定其中一个"));
         }
@@ -533,7 +553,7 @@ Status checkPerRadioTable(const PerRadioTable& table, const RadioImage& image, i
                 }
             }
             for (const Refusal& refusal : at->second) {
-                text += (text.empty() ? "" : "\n") + refusalText(row.line, refusal, lang);
+                text += (text.empty() ? "" : "\n") + refusalText(table, row.line, refusal, lang);
             }
         }
     }

@@ -23,6 +23,7 @@ struct PerRadioRow {
 
 struct PerRadioTable {
     int headerLine = 1;             // the line of the header row
+    bool typed = false;             // typed in a window: lines are the window's rows (header 0)
     bool byPort = false;            // the first column is "port"
     std::vector<std::string> paths; // the other headers
     std::vector<PerRadioRow> rows;
@@ -31,7 +32,10 @@ struct PerRadioTable {
 // Reads the table (separator, quotes, UTF-8/UTF-16 as CSV import takes them). A first header
 // other than esn/port, a header that is no path, a path given twice, a row with more cells than
 // headers or a key given twice is a failure naming its line, in English or Chinese.
-Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang = 0);
+// typed: the text is a table typed in a window, whose messages name its rows as the window
+// numbers them ("Row 1" for the first row under the header) rather than lines.
+Status readPerRadioTable(std::string_view text, PerRadioTable& table, int lang = 0,
+                         bool typed = false);
 
 // The row of a radio: by ESN, or by port (the name as given or another name of the same
 // device); nullptr when it has none.

@@ -336,6 +336,21 @@ private slots:
         QCOMPARE(expected, (QStringList{"Line 3", "Line 4", "Line 8"}));
     }
 
+    // A table typed in a window is named by its rows as the window numbers them, not by the
+    // lines of the text it is read from.
+    void typedTableNamesRows() {
+        PerRadioTable table;
+        QCOMPARE(readPerRadioTable("esn,/dtmf/ani\n1,2\n1,3\n", table, 0, true).error(),
+                 std::string("Row 2: \"1\" has a row already (row 1)."));
+        QVERIFY(readPerRadioTable("esn,/dtmf/ani,/dtfm/ani\n1,12X,\n", table, 0, true).ok());
+        QCOMPARE(checkPerRadioTable(table, defaultImage(), 0).error(),
+                 std::string("The header: /dtfm/ani: show prints no value at this path (did you "
+                             "mean /dtmf/ani?)"));
+        QVERIFY(readPerRadioTable("esn,/dtmf/ani\n1,12X\n", table, 1, true).ok());
+        QVERIFY(
+            checkPerRadioTable(table, defaultImage(), 1).error().starts_with("第 1 行：/dtmf/ani"));
+    }
+
     // A path show does not print is told once, on the header's line, with the path meant.
     void misspeltPath() {
         const PerRadioTable table = readTable("esn,/dtmf/ani,/dtfm/anI\n1,123,4\n2,456,5\n");

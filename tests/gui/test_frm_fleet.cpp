@@ -229,8 +229,11 @@ private slots:
                 QCOMPARE(cell(window, s.port(i), FrmFleet::ColumnEsn),
                          QString::fromStdString(s.esns[i]));
                 QCOMPARE(cell(window, s.port(i), FrmFleet::ColumnResult), QString("OK"));
+                QCOMPARE(cell(window, s.port(i), FrmFleet::ColumnStage),
+                         QString("Written and verified"));
                 const QProgressBar& bar = window.progressBar(window.rowOf(s.port(i)));
                 QCOMPARE(bar.value(), bar.maximum());
+                QCOMPARE(bar.text(), QString("370/370"));
                 const FleetRadio& radio = window.fleetRun()->radio(i == 0 ? 0 : 1);
                 QVERIFY(radio.outcome.verified);
                 QVERIFY(radio.outcome.backup);
@@ -271,6 +274,9 @@ private slots:
             QCOMPARE(window.fleetRun()->radio(0).outcome.result, RadioResult::Ok);
             QCOMPARE(window.fleetRun()->radio(1).outcome.result, RadioResult::Failed);
             QVERIFY(cell(window, s.port(1), FrmFleet::ColumnResult).startsWith("Failed"));
+            // How far it got: nothing written, as the bar shows too.
+            QCOMPARE(cell(window, s.port(1), FrmFleet::ColumnStage), QString("Untouched"));
+            QCOMPARE(window.progressBar(window.rowOf(s.port(1))).text(), QString("0/370"));
             window.radioList().setCurrentCell(0, FrmFleet::ColumnPort);
             QVERIFY(!window.retryButton().isEnabled());
             window.radioList().setCurrentCell(1, FrmFleet::ColumnPort);
@@ -280,6 +286,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!window.running(), 60000);
             QCOMPARE(window.fleetRun()->radio(1).outcome.result, RadioResult::Ok);
             QCOMPARE(cell(window, s.port(1), FrmFleet::ColumnResult), QString("OK"));
+            QVERIFY2(window.status().text().contains(
+                         QString::fromStdString("Retried " + s.port(1) + " at ")),
+                     qPrintable(window.status().text()));
             QCOMPARE(s.radios[0]->sessionsEnded(), firstSessions);
         });
         // The history keeps the run, and the retry with the retried radio alone.
@@ -319,7 +328,9 @@ private slots:
                 window.startButton().click();
                 QVERIFY(!window.fleetRun());
                 QVERIFY(asked(s.prompter, "/dtmf/ani"));
-                QVERIFY(window.status().text().contains("/dtmf/ani"));
+                // Named as the table numbers its rows: ESN-B's is row 2.
+                QVERIFY2(window.status().text().startsWith("Row 2: /dtmf/ani"),
+                         qPrintable(window.status().text()));
                 QVERIFY(window.startButton().isEnabled());
                 return;
             }

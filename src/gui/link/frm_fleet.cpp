@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -570,13 +571,24 @@ void FrmFleet::showRadio(int row) {
     if (lang() != 1 && !stage.empty()) {
         stage[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(stage[0])));
     }
+    const bool written = radio.stage == FleetStage::Done && radio.blocks > 0;
+    if (written) {
+        // Once a write has ended, what the radio now holds, with the blocks it took.
+        stage = heldText(radio.outcome, run_->job().verify, lang());
+    }
     radios_->item(row, ColumnStage)->setText(qs(stage));
     QProgressBar& bar = progressBar(row);
     bar.setTextVisible(true);
-    if (radio.stage == FleetStage::Done) {
+    if (written) {
+        bar.setRange(0, radio.blocks);
+        bar.setValue(radio.block);
+        bar.setFormat(qs(std::to_string(radio.block) + "/" + std::to_string(radio.blocks)));
+    } else if (radio.stage == FleetStage::Done) {
+        bar.setFormat(QStringLiteral("%p%"));
         bar.setRange(0, 1);
         bar.setValue(radio.outcome.result == RadioResult::Ok ? 1 : 0);
     } else {
+        bar.setFormat(QStringLiteral("%p%"));
         bar.setRange(0, std::max(radio.blocks, 1));
         bar.setValue(std::min(radio.block, std::max(radio.blocks, 1)));
     }
@@ -652,6 +664,16 @@ void FrmFleet::runFinished() {
         lang() == 1
             ? QStringLiteral("共 %1 台：成功 %2 台，未成功 %3 台。").arg(all).arg(ok).arg(failed)
             : QStringLiteral("%1 radio(s): %2 OK, %3 not.").arg(all).arg(ok).arg(failed));
+    if (retried_ >= 0 && static_cast<std::size_t>(retried_) < report.radios.size()) {
+        // A retry that fails at once leaves the row as it was: the line says that it ran.
+        const RadioOutcome& radio = report.radios[static_cast<std::size_t>(retried_)];
+        status_->setText(status_->text() + " " +
+                         (lang() == 1 ? QStringLiteral("已于 %1 重试 %2：%3。")
+                                      : QStringLiteral("Retried %2 at %1: %3."))
+                             .arg(QTime::currentTime().toString("HH:mm:ss"), qs(radio.port),
+                                  qs(resultText(radio.result, lang()))));
+    }
+    retried_ = -1;
     status_->setText(status_->text() + qs(historyNote));
     updateControls();
 }
@@ -712,7 +734,7 @@ Status FrmFleet::perRadioTable(std::optional<PerRadioTable>& table) {
         csv += "\n";
     }
     PerRadioTable read;
-    if (Status s = readPerRadioTable(csv, read, lang()); !s) {
+    if (Status s = readPerRadioTable(csv, read, lang(), true); !s) {
         return s;
     }
     table = std::move(read);
@@ -934,6 +956,7 @@ void FrmFleet::retry() {
     status_->setText(mode_ == CloneWrite ? tr2("Writing...", "正在写入...")
                                          : tr2("Reading...", "正在读取..."));
     unkept_.insert(static_cast<std::size_t>(index));
+    retried_ = index;
     run_->retry(static_cast<std::size_t>(index));
     showRadio(row);
     updateControls();

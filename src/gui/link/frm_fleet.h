@@ -131,6 +131,7 @@ private:
     std::vector<PortRow> rows_;
     std::unique_ptr<FleetRun> run_;
     std::set<std::size_t> unkept_; // radios run since the history last kept a report
+    int retried_ = -1;             // the radio a Retry is running, until its run ends
 
     QLabel* radiosLabel_ = nullptr;
     QTableWidget* radios_ = nullptr;
