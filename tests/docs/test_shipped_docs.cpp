@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -296,6 +298,31 @@ private slots:
             home.path());
         QVERIFY2(found.exitCode == 0 && found.error.isEmpty(), qPrintable(found.error));
         QCOMPARE(found.output, QString("_radioprog-cli\n"));
+    }
+
+    // The pages give the settings keys the shipped file leaves out with the values the
+    // programs take without them.
+    void settingsDefaultsInTheManualPages_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("radioprog") << "radioprog";
+        QTest::newRow("radioprog-cli") << "radioprog-cli";
+    }
+    void settingsDefaultsInTheManualPages() {
+        QFETCH(QString, program);
+        const QString page = fileText(Docs + "/man/" + program + ".1").replace("\n", " ");
+        const QString shipped = fileText(QStringLiteral(RADIOPROG_BIN_DIR "/Radio.INI"));
+        QVERIFY(!page.isEmpty() && !shipped.isEmpty());
+        const radio::Settings defaults;
+        const std::pair<QString, QString> keys[] = {
+            {"ComSendDelay[ms]", QString::number(defaults.sendDelay)},
+            {"ComStallTime[ms]", QString::number(defaults.stallTime)},
+            {"VerifyAfterWrite", defaults.verifyAfterWrite ? "1" : "0"},
+            {"PortName", defaults.portName.empty() ? "none" : "?"},
+        };
+        for (const auto& [key, value] : keys) {
+            QVERIFY2(page.contains(key + " (default " + value), qPrintable(key));
+            QVERIFY2(!shipped.contains(key), qPrintable(key));
+        }
     }
 
     void manualPages_data() {
