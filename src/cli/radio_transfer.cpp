@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/radio_transfer.h"
 
+#include "core/texts.h"
+#include "link/port_device.h"
 #include "qtlink/clone_link.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <charconv>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -122,6 +125,18 @@ extern "C" void onSignal(int) {
     const char c = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &c, 1);
     errno = saved;
+}
+
+// Nothing at the path the port's name opens (a link to nothing counts as nothing).
+bool portMissing(const std::string& name) {
+#ifdef _WIN32
+    (void)name;
+    return false; // COM3 is no path
+#else
+    const std::string path = resolvePortName(name);
+    std::error_code error;
+    return !path.empty() && !std::filesystem::exists(path, error) && !error;
+#endif
 }
 
 } // namespace
@@ -278,7 +293,17 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
             context.err << "radioprog-cli: cannot watch for Ctrl+C\n";
             return ExitFailed;
         }
-        if (engine.start(options.port)) {
+        const Status started = engine.start(options.port);
+        if (!started && portMissing(options.port)) {
+            // The engine has said which port it looked for; a name typed from memory is the
+            // usual cause, and the list is one command away.
+            context.err << "radioprog-cli: "
+                        << pick(context.state.lang(),
+                                "radioprog-cli ports lists the serial ports of this system.",
+                                "radioprog-cli ports 可列出本机的串口。")
+                        << "\n";
+        }
+        if (started) {
             loop.exec();
             progress.endLine();
             interrupted = stopSignals.stopped();

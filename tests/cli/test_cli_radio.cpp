@@ -597,6 +597,32 @@ private slots:
         QVERIFY2(info.out.startsWith("ESN: "), qPrintable(info.err));
     }
 
+    // A port that is not there says where it was looked for and where the ports are listed.
+    void missingPortSaysWhereItLooked_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name under /dev")
+            << "ttyNOSUCH9"
+            << "Serial port ttyNOSUCH9 does not exist (looked for /dev/ttyNOSUCH9). Check";
+        QTest::newRow("path") << "/dev/ttyNOSUCH9"
+                              << "Serial port /dev/ttyNOSUCH9 does not exist. Check";
+        QTest::newRow("link to nothing")
+            << "gone"
+            << "Serial port gone does not exist (looked for ./gone). Check";
+    }
+    void missingPortSaysWhereItLooked() {
+        QFETCH(QString, port);
+        QFETCH(QString, message);
+        CliFixture cli;
+        QVERIFY(QFile::link("/dev/ttyNOSUCH9", cli.path("gone")));
+        const Run info = cli.run({"info", "--port", port},
+                                 QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
+        QCOMPARE(info.exitCode, 1);
+        QVERIFY2(info.err.contains(message), qPrintable(info.err));
+        QVERIFY2(info.err.contains("radioprog-cli ports lists the serial ports of this system."),
+                 qPrintable(info.err));
+    }
+
     // A name the serial library finds under /dev ("pts/N", as "serial/by-id/..." names a
     // cable) is locked and checked as the device it opens: a second program on pts/N is
     // refused while a write runs on /dev/pts/N, which then completes; and the terminal the
