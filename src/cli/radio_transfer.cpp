@@ -51,7 +51,7 @@ private:
     int retriesLeft_;
 };
 
-// Progress on standard error: a bar redrawn in place on a terminal, a line per percent
+// Progress on standard error: a bar redrawn in place on a terminal, a line per tenth
 // otherwise. Also the trace, and the end of the transfer.
 class Progress : public CloneListener {
 public:
@@ -64,18 +64,22 @@ public:
             if (!terminal_) {
                 err_ << caption << "\n";
             }
+            lineShown_ = -1;
         }
         caption_ = caption;
     }
     void cloneProgress(int percent) override {
+        if (!terminal_) {
+            if (const auto line = progressLine(percent, lineShown_)) {
+                lineShown_ = *line;
+                err_ << *line << "%\n";
+            }
+            return;
+        }
         if (percent == shown_) {
             return;
         }
         shown_ = percent;
-        if (!terminal_) {
-            err_ << percent << "%\n";
-            return;
-        }
         constexpr int width = 40;
         const int filled = percent * width / 100;
         err_ << "\r" << caption_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
@@ -112,7 +116,8 @@ private:
     bool terminal_;
     bool trace_;
     std::string caption_;
-    int shown_ = -1;
+    int shown_ = -1;     // on the bar
+    int lineShown_ = -1; // in the last line, off a terminal
     bool lineOpen_ = false;
 };
 
@@ -140,6 +145,14 @@ bool portMissing(const std::string& name) {
 }
 
 } // namespace
+
+std::optional<int> progressLine(int percent, int lastShown) {
+    const int tenth = percent / 10 * 10;
+    if (tenth <= 0 || tenth == lastShown) {
+        return std::nullopt;
+    }
+    return tenth;
+}
 
 Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
                        LinkOptions& options) {

@@ -313,7 +313,7 @@ private slots:
             QVERIFY(process.waitForStarted());
             process.setReadChannel(QProcess::StandardError);
             QString err;
-            while (!err.contains("5%\n") && process.waitForReadyRead(5000)) {
+            while (!err.contains("10%\n") && process.waitForReadyRead(5000)) {
                 err += QString::fromUtf8(process.readAllStandardError());
             }
             QVERIFY(QDir(cli.path("gone")).removeRecursively());
@@ -408,20 +408,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stopAt");
         QTest::newRow("read") << "read" << SIGINT << 1 << "interrupted"
-                              << "5%\n";
+                              << "10%\n";
         QTest::newRow("write") << "write" << SIGINT << 4 << "the radio holds part of the new data"
-                               << "5%\n";
+                               << "10%\n";
         QTest::newRow("write, terminal closed")
             << "write" << SIGHUP << 4 << "the radio holds part of the new data"
-            << "5%\n";
+            << "10%\n";
         QTest::newRow("write, SIGTERM")
             << "write" << SIGTERM << 4 << "the radio holds part of the new data"
-            << "5%\n";
+            << "10%\n";
         QTest::newRow("write --verify, reading back")
             << "write --verify" << SIGINT << 5
             << "The verify was cancelled: the write itself completed, but what the radio holds "
                "was not checked"
-            << "Verifying...\n0%\n1%\n";
+            << "Verifying...\n10%\n";
     }
     void interrupted() {
         QFETCH(QString, command);
@@ -623,6 +623,36 @@ private slots:
                  qPrintable(info.err));
     }
 
+    // Off a terminal (a log, a pipe) a transfer says a line per tenth rather than per percent;
+    // the read-back of a verified write counts again from the start.
+    void progressLinesOffATerminal_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("expected");
+        QStringList tenths;
+        for (int percent = 10; percent <= 100; percent += 10) {
+            tenths << QString::number(percent) + "%";
+        }
+        QTest::newRow("read") << "read" << tenths;
+        QTest::newRow("write --verify")
+            << "write --verify" << tenths + QStringList{"Verifying..."} + tenths;
+    }
+    void progressLinesOffATerminal() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, expected);
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        QVERIFY(radio.open().ok());
+        CliFixture cli;
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), defaultImage()).ok());
+        QStringList args = command.split(' ');
+        args << "--port" << QString::fromStdString(radio.path());
+        args << (command == "read" ? QStringList{"-o", cli.path("out.dat")}
+                                   : QStringList{cli.path("in.dat")});
+        const Run run = cli.run(args);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        static const QRegularExpression progress(R"(^(\d+%|Verifying\.\.\.)$)");
+        QCOMPARE(run.err.split('\n').filter(progress), expected);
+    }
+
     // A name the serial library finds under /dev ("pts/N", as "serial/by-id/..." names a
     // cable) is locked and checked as the device it opens: a second program on pts/N is
     // refused while a write runs on /dev/pts/N, which then completes; and the terminal the
@@ -642,10 +672,10 @@ private slots:
         QVERIFY(write.waitForStarted());
         write.setReadChannel(QProcess::StandardError);
         QString err;
-        while (!err.contains("5%\n") && write.waitForReadyRead(5000)) {
+        while (!err.contains("10%\n") && write.waitForReadyRead(5000)) {
             err += QString::fromUtf8(write.readAllStandardError());
         }
-        QVERIFY(err.contains("5%\n"));
+        QVERIFY(err.contains("10%\n"));
         const QString relative = QString::fromStdString(radio.path().substr(5));
         const Run second =
             cli.run({"info", "--port", relative},
