@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "config/config_apply.h"
 #include "core/file_io.h"
@@ -60,7 +61,7 @@ int runApply(CliContext& context) {
         }
     }
     if (files.size() != 2 || !output) {
-        context.err << "Usage: radioprog-cli apply FILE SETTINGS -o OUT [--replace-channels]\n";
+        printCommandUsage(context.err, *findCommand("apply"));
         return ExitUsage;
     }
     AppState& state = context.state;

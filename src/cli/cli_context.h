@@ -28,11 +28,27 @@ struct CliContext {
     std::ostream& err;
 };
 
+// One way of calling a command: its arguments, and what it does called so.
+struct CommandForm {
+    const char* arguments;
+    const char* description;
+};
+
+// A command's own option as its help lists it: "-o, --output FILE" and, on the same line,
+// what it does.
+struct CommandOption {
+    const char* term;
+    const char* description;
+};
+
+// Everything the help says of a command: --help lists the forms, COMMAND --help (and help
+// COMMAND) all of it, and the manual page and the shell completions are made from that text.
 struct Command {
     const char* name;
-    const char* usage;   // arguments, as shown by --help
-    const char* summary; // one line
-    int (*run)(CliContext&);
+    std::vector<CommandForm> forms;
+    std::vector<CommandOption> options; // -h, --help is every command's and not listed here
+    CommandForm example;                // a whole command line and what it does
+    int (*run)(CliContext&);            // none for help, which needs no settings
 };
 
 // Every command the program knows, in the order --help lists them.

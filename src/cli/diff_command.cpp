@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "config/config_diff.h"
 
@@ -21,7 +22,7 @@ int runDiff(CliContext& context) {
         }
     }
     if (files.size() != 2) {
-        context.err << "Usage: radioprog-cli diff A B [--json]\n";
+        printCommandUsage(context.err, *findCommand("diff"));
         return ExitUsage;
     }
     AppState& state = context.state;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/channel_csv.h"
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "core/file_io.h"
 
@@ -26,7 +27,7 @@ int runExport(CliContext& context) {
         }
     }
     if (!file) {
-        context.err << "Usage: radioprog-cli export FILE.dat [-o OUT.csv]\n";
+        printCommandUsage(context.err, *findCommand("export"));
         return ExitUsage;
     }
     if (!loadDataFile(context, *file)) {

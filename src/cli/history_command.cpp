@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "core/texts.h"
 #include "core/utf8.h"
@@ -56,7 +57,7 @@ int runHistory(CliContext& context) {
         } else if (a == "--esn" && i + 1 < context.args.size()) {
             esn = context.args[++i];
         } else {
-            context.err << "Usage: radioprog-cli history [--esn E] [--json]\n";
+            printCommandUsage(context.err, *findCommand("history"));
             return ExitUsage;
         }
     }

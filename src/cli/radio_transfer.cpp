@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/radio_transfer.h"
 
+#include "core/texts.h"
+#include "link/port_device.h"
 #include "qtlink/clone_link.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <charconv>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -62,7 +65,7 @@ private:
     bool retriesGiven_;
 };
 
-// Progress on standard error: a bar redrawn in place on a terminal, a line per percent
+// Progress on standard error: a bar redrawn in place on a terminal, a line per tenth
 // otherwise. Also the trace, and the end of the transfer.
 class Progress : public CloneListener {
 public:
@@ -75,18 +78,22 @@ public:
             if (!terminal_) {
                 err_ << caption << "\n";
             }
+            lineShown_ = -1;
         }
         caption_ = caption;
     }
     void cloneProgress(int percent) override {
+        if (!terminal_) {
+            if (const auto line = progressLine(percent, lineShown_)) {
+                lineShown_ = *line;
+                err_ << *line << "%\n";
+            }
+            return;
+        }
         if (percent == shown_) {
             return;
         }
         shown_ = percent;
-        if (!terminal_) {
-            err_ << percent << "%\n";
-            return;
-        }
         constexpr int width = 40;
         const int filled = percent * width / 100;
         err_ << "\r" << caption_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
@@ -123,7 +130,8 @@ private:
     bool terminal_;
     bool trace_;
     std::string caption_;
-    int shown_ = -1;
+    int shown_ = -1;     // on the bar
+    int lineShown_ = -1; // in the last line, off a terminal
     bool lineOpen_ = false;
 };
 
@@ -138,7 +146,27 @@ extern "C" void onSignal(int) {
     errno = saved;
 }
 
+// Nothing at the path the port's name opens (a link to nothing counts as nothing).
+bool portMissing(const std::string& name) {
+#ifdef _WIN32
+    (void)name;
+    return false; // COM3 is no path
+#else
+    const std::string path = resolvePortName(name);
+    std::error_code error;
+    return !path.empty() && !std::filesystem::exists(path, error) && !error;
+#endif
+}
+
 } // namespace
+
+std::optional<int> progressLine(int percent, int lastShown) {
+    const int tenth = percent / 10 * 10;
+    if (tenth <= 0 || tenth == lastShown) {
+        return std::nullopt;
+    }
+    return tenth;
+}
 
 Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
                        LinkOptions& options) {
@@ -293,7 +321,17 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
             context.err << "radioprog-cli: cannot watch for Ctrl+C\n";
             return ExitFailed;
         }
-        if (engine.start(options.port)) {
+        const Status started = engine.start(options.port);
+        if (!started && portMissing(options.port)) {
+            // The engine has said which port it looked for; a name typed from memory is the
+            // usual cause, and the list is one command away.
+            context.err << "radioprog-cli: "
+                        << pick(context.state.lang(),
+                                "radioprog-cli ports lists the serial ports of this system.",
+                                "radioprog-cli ports 可列出本机的串口。")
+                        << "\n";
+        }
+        if (started) {
             loop.exec();
             progress.endLine();
             interrupted = stopSignals.stopped();

@@ -76,6 +76,12 @@ struct TransferEnd {
     int status = 0;           // the exit status the transfer gives
 };
 
+// The progress line, off a terminal, for a transfer at percent when the last line said
+// lastShown (-1: none yet this stage): one a tenth (10%, 20% ... 100%), so that a log holds ten
+// lines rather than a hundred; none between tenths. A retry starts again from 0 and counts up
+// again.
+std::optional<int> progressLine(int percent, int lastShown);
+
 // Runs one transfer on a Qt event loop with a progress bar on standard error and answers the
 // engine's questions from the options. onComplete runs after CloneExit and decides the exit
 // status of a completed transfer. A failed or cancelled transfer gives ExitFailed, a model or

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/channel_columns.h"
 #include "channels/channel_rows.h"
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "config/config_document.h"
 #include "core/texts.h"
@@ -161,7 +162,7 @@ int runShow(CliContext& context) {
         }
     }
     if (!file) {
-        context.err << "Usage: radioprog-cli show FILE [--json] [--lang en|zh]\n";
+        printCommandUsage(context.err, *findCommand("show"));
         return ExitUsage;
     }
     if (!loadDataFile(context, *file)) {

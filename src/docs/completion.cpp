@@ -15,9 +15,10 @@ bool isOptionWord(std::string_view word) {
            (std::isalpha(static_cast<unsigned char>(word[1])) || word[1] == '-');
 }
 
-// Placeholders of a usage line that stand for what the rest of the help lists.
-bool isPlaceholder(std::string_view word) {
-    return word == "OPTIONS" || word == "COMMAND" || word == "ARGUMENTS";
+// Placeholders of a usage line that stand for what the rest of the help lists. A command's
+// COMMAND (help COMMAND) is a word to complete.
+bool isPlaceholder(std::string_view word, bool programLine) {
+    return word == "OPTIONS" || word == "ARGUMENTS" || (programLine && word == "COMMAND");
 }
 
 std::vector<std::string> split(std::string_view text, char separator) {
@@ -113,7 +114,11 @@ std::map<std::string, std::vector<std::string>> choicesInText(const HelpDocument
 
 class SpecReader {
 public:
-    explicit SpecReader(const HelpDocument& help) : choices_(choicesInText(help)) {
+    // The words options take from help, and from more where help does not give them.
+    explicit SpecReader(const HelpDocument& help,
+                        const std::map<std::string, std::vector<std::string>>& more = {})
+        : choices_(choicesInText(help)) {
+        choices_.insert(more.begin(), more.end());
         if (const HelpSection* options = help.section(OptionsTitle)) {
             for (const HelpBlock& block : options->blocks) {
                 if (!block.term.empty() && isOptionWord(block.term)) {
@@ -128,7 +133,7 @@ public:
     // The options and positional arguments of a usage: an option's argument is the word after
     // it in the same brackets ("[--band B]", "--port P"); "..." repeats what it follows.
     void readUsage(std::string_view usage, std::vector<OptionSpec>& options,
-                   std::vector<PositionalSpec>& positionals) const {
+                   std::vector<PositionalSpec>& positionals, bool programLine = false) const {
         const std::vector<UsageWord> words = usageWords(usage);
         OptionSpec* last = nullptr;
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -144,7 +149,7 @@ public:
                 continue;
             }
             if (!isOptionWord(word)) {
-                if (!isPlaceholder(word)) {
+                if (!isPlaceholder(word, programLine)) {
                     positionals.push_back({word, argumentKind({}, word)});
                 }
                 last = nullptr;
@@ -181,6 +186,18 @@ public:
             }
         }
     }
+
+    // Entries of "Options" that options does not hold yet.
+    void addEntries(std::vector<OptionSpec>& options) const {
+        for (const OptionSpec& entry : entries_) {
+            if (std::ranges::none_of(options,
+                                     [&](const OptionSpec& o) { return o.names == entry.names; })) {
+                add(options, entry, false);
+            }
+        }
+    }
+
+    const std::map<std::string, std::vector<std::string>>& choices() const { return choices_; }
 
 private:
     std::map<std::string, std::vector<std::string>> choices_;
@@ -247,6 +264,7 @@ ArgumentKind argumentKind(std::string_view option, std::string_view argument) {
         {"K", ArgumentKind::None},
         {"KIND", ArgumentKind::None},
         {"X.Y.Z", ArgumentKind::None},
+        {"COMMAND", ArgumentKind::Command},
     };
     if (const auto found = byOption.find(option); found != byOption.end()) {
         return found->second;
@@ -266,7 +284,46 @@ ArgumentKind argumentKind(std::string_view option, std::string_view argument) {
     return ArgumentKind::None;
 }
 
-CommandLineSpec commandLineSpec(const HelpDocument& help) {
+namespace {
+
+// A usage form of a command joins its other forms: an option of two forms ("-o FILE",
+// "-o DIR") is one option, as its first form gives it, repeated if either repeats it; the
+// arguments are those of the form that takes the most.
+void addForm(CommandSpec& command, std::vector<OptionSpec> options,
+             std::vector<PositionalSpec> positionals) {
+    for (OptionSpec& option : options) {
+        const auto same = std::ranges::find_if(
+            command.options, [&](const OptionSpec& o) { return o.names == option.names; });
+        if (same == command.options.end()) {
+            command.options.push_back(std::move(option));
+        } else {
+            same->repeats = same->repeats || option.repeats;
+        }
+    }
+    for (std::size_t i = command.positionals.size(); i < positionals.size(); ++i) {
+        command.positionals.push_back(std::move(positionals[i]));
+    }
+}
+
+// "tool read --port P" without "tool read".
+std::string_view afterCommandName(std::string_view usage, std::string_view name) {
+    const auto first = usage.find(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    usage.remove_prefix(first + 1);
+    if (usage == name) {
+        return {};
+    }
+    if (usage.starts_with(std::string(name) + " ")) {
+        usage.remove_prefix(name.size() + 1);
+    }
+    return usage;
+}
+
+} // namespace
+
+CommandLineSpec commandLineSpec(const HelpDocument& help, const std::vector<CommandHelp>& details) {
     CommandLineSpec spec;
     const SpecReader reader(help);
     if (!help.usage.empty()) {
@@ -275,26 +332,69 @@ CommandLineSpec commandLineSpec(const HelpDocument& help) {
         spec.program = usage.substr(0, space);
         if (space != std::string::npos) {
             reader.readUsage(std::string_view(usage).substr(space + 1), spec.globalOptions,
-                             spec.positionals);
+                             spec.positionals, true);
         }
     }
+    std::vector<std::pair<std::size_t, const CommandHelp*>> detailed;
     if (const HelpSection* commands = help.section(CommandsTitle)) {
         for (const HelpBlock& block : commands->blocks) {
             if (block.term.empty()) {
                 continue;
             }
-            CommandSpec command;
             const auto space = block.term.find(' ');
-            command.name = block.term.substr(0, space);
-            command.summary = block.text;
-            if (space != std::string::npos) {
-                reader.readUsage(std::string_view(block.term).substr(space + 1), command.options,
-                                 command.positionals);
+            const std::string name = block.term.substr(0, space);
+            auto command = std::ranges::find_if(
+                spec.commands, [&](const CommandSpec& c) { return c.name == name; });
+            const bool first = command == spec.commands.end();
+            if (first) {
+                spec.commands.push_back({name, block.text, {}, {}});
+                command = spec.commands.end() - 1;
             }
-            spec.commands.push_back(std::move(command));
+            const auto detail =
+                std::ranges::find_if(details, [&](const CommandHelp& d) { return d.name == name; });
+            if (detail != details.end()) {
+                if (first) {
+                    detailed.emplace_back(spec.commands.size() - 1, &*detail);
+                }
+                continue;
+            }
+            std::vector<OptionSpec> options;
+            std::vector<PositionalSpec> positionals;
+            if (space != std::string::npos) {
+                reader.readUsage(std::string_view(block.term).substr(space + 1), options,
+                                 positionals);
+            }
+            addForm(*command, std::move(options), std::move(positionals));
         }
     }
+    for (const auto& [index, detail] : detailed) {
+        CommandSpec& command = spec.commands[index];
+        const SpecReader own(detail->help, reader.choices());
+        for (const std::string& usage : detail->help.usage) {
+            std::vector<OptionSpec> options;
+            std::vector<PositionalSpec> positionals;
+            own.readUsage(afterCommandName(usage, command.name), options, positionals);
+            addForm(command, std::move(options), std::move(positionals));
+        }
+    }
+    // What no command's usage names is the program's own (-h before a command)...
     reader.addUnusedEntries(spec.globalOptions, spec.commands);
+    // ... while a command's help lists its options whole.
+    for (const auto& [index, detail] : detailed) {
+        SpecReader(detail->help, reader.choices()).addEntries(spec.commands[index].options);
+    }
+    std::vector<std::string> names;
+    for (const CommandSpec& command : spec.commands) {
+        names.push_back(command.name);
+    }
+    for (CommandSpec& command : spec.commands) {
+        for (PositionalSpec& positional : command.positionals) {
+            if (positional.kind == ArgumentKind::Command) {
+                positional.kind = ArgumentKind::Choices;
+                positional.choices = names;
+            }
+        }
+    }
     return spec;
 }
 

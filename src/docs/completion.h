@@ -19,6 +19,7 @@ enum class ArgumentKind {
     Directory,
     Port,    // a serial device
     Choices, // the words the help lists (en|zh)
+    Command, // a command of the program (help COMMAND)
 };
 
 struct OptionSpec {
@@ -33,6 +34,7 @@ struct OptionSpec {
 struct PositionalSpec {
     std::string argument; // "IN.csv"
     ArgumentKind kind = ArgumentKind::None;
+    std::vector<std::string> choices; // the command names, for a COMMAND
 };
 
 struct CommandSpec {
@@ -55,11 +57,15 @@ struct CommandLineSpec {
 // of argument is one row in the tables of completion.cpp.
 ArgumentKind argumentKind(std::string_view option, std::string_view argument);
 
-// Commands from the "Commands" section (the name, then its usage); the options of a command
-// from its usage, with the aliases and description of the entry in "Options" that names them;
-// global options from the usage line and the other entries of "Options". The words an option
-// takes come from "--lang en|zh" wherever the help writes them.
-CommandLineSpec commandLineSpec(const HelpDocument& help);
+// Commands from the "Commands" section (the name, then its usage; a command given in several
+// forms is one command with the options of them all); the options of a command from its
+// usage, with the aliases and description of the entry in "Options" that names them; global
+// options from the usage line and the other entries of "Options". The words an option takes
+// come from "--lang en|zh" wherever the help writes them. A command whose own help is among
+// commands takes its options from there instead: the options of its usage forms and every
+// entry of its "Options".
+CommandLineSpec commandLineSpec(const HelpDocument& help,
+                                const std::vector<CommandHelp>& commands = {});
 
 // Completion scripts, each for where its shell looks:
 // bash: /usr/share/bash-completion/completions/PROGRAM

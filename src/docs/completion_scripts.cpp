@@ -346,7 +346,8 @@ std::string bashCompletion(const CommandLineSpec& spec) {
         }
         for (std::size_t i = 0; i < command.positionals.size(); ++i) {
             const PositionalSpec& p = command.positionals[i];
-            positional.add(command.name + " " + std::to_string(i), bashAction(fn, p.kind, {}));
+            positional.add(command.name + " " + std::to_string(i),
+                           bashAction(fn, p.kind, p.choices));
         }
     }
     out += "    if [[ $cur == -* ]]; then\n";
@@ -407,7 +408,7 @@ std::string zshCompletion(const CommandLineSpec& spec) {
             const PositionalSpec& p = command.positionals[i];
             out += "                " +
                    singleQuoted(std::to_string(i + 1) + ":" + zshText(p.argument) + ":" +
-                                zshAction(fn, p.kind, {})) +
+                                zshAction(fn, p.kind, p.choices)) +
                    " \\\n";
         }
         out += "                && ret=0\n            ;;\n";
@@ -527,7 +528,7 @@ end
             if (p.kind != ArgumentKind::None) {
                 out += c + " -n " +
                        fishQuoted(fn + "_is " + command.name + " " + std::to_string(i)) +
-                       fishArguments(fn, p.kind, {}) + "\n";
+                       fishArguments(fn, p.kind, p.choices) + "\n";
             }
         }
     }

@@ -53,7 +53,7 @@ public:
             return;
         }
         const std::size_t indent = raw.find_first_not_of(' ');
-        if (indent == 0 && content.starts_with("Usage:")) {
+        if (indent == 0 && content.starts_with("Usage:") && content != "Usage:") {
             endBlock();
             document.usage.emplace_back(trimmed(content.substr(6)));
             inUsage_ = true;
@@ -133,7 +133,15 @@ HelpDocument parseHelp(std::string_view help) {
         reader.line(help.substr(0, end));
         help.remove_prefix(end == std::string_view::npos ? help.size() : end + 1);
     }
-    return reader.document;
+    HelpDocument& document = reader.document;
+    if (const HelpSection* forms = document.section(UsageTitle); forms && document.usage.empty()) {
+        for (const HelpBlock& block : forms->blocks) {
+            if (!block.term.empty()) {
+                document.usage.push_back(block.term);
+            }
+        }
+    }
+    return document;
 }
 
 HelpDocument mergeHelp(HelpDocument help, const HelpDocument& extra) {

@@ -24,12 +24,21 @@ struct HelpSection {
 };
 
 struct HelpDocument {
-    std::vector<std::string> usage; // each "Usage:" line without its label
+    // Each "Usage:" line without its label; or, under a heading "Usage:" of its own, the
+    // term of each entry (a usage with what it does below it).
+    std::vector<std::string> usage;
     std::vector<HelpSection> sections;
 
     [[nodiscard]] const HelpSection* section(std::string_view title) const;
 };
 
+// The help of one command of a program of commands (what "PROGRAM COMMAND --help" prints).
+struct CommandHelp {
+    std::string name;
+    HelpDocument help;
+};
+
+inline constexpr std::string_view UsageTitle = "Usage";
 inline constexpr std::string_view DescriptionTitle = "Description";
 inline constexpr std::string_view OptionsTitle = "Options";
 inline constexpr std::string_view CommandsTitle = "Commands";

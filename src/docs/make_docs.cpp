@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // make-docs man PROGRAM EXTRA VERSION DATE OUT
-//     the manual page of PROGRAM from its --help and the sections of the file EXTRA
+//     the manual page of PROGRAM from its --help (and each command's COMMAND --help) and the
+//     sections of the file EXTRA
 // make-docs completion PROGRAM FOLDER
-//     the bash, zsh and fish completion of PROGRAM from its --help, written into FOLDER
+//     the bash, zsh and fish completion of PROGRAM from its --help (and each command's),
+//     written into FOLDER
 #include "docs/completion.h"
 #include "docs/man_page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,13 +19,19 @@ namespace {
 
 using namespace radio::docs;
 
-std::string helpOf(const std::string& program) {
-    std::string command = "'";
-    for (const char c : program) {
-        command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (const char c : word) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
-    command += "' --help";
-    FILE* pipe = popen(command.c_str(), "r");
+    return out + "'";
+}
+
+// What PROGRAM [COMMAND] --help prints.
+std::string helpOf(const std::string& program, const std::string& command = {}) {
+    const std::string line =
+        quoted(program) + (command.empty() ? "" : " " + quoted(command)) + " --help";
+    FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) {
         throw std::runtime_error("cannot run " + program);
     }
@@ -32,9 +41,24 @@ std::string helpOf(const std::string& program) {
         help.append(buffer, n);
     }
     if (pclose(pipe) != 0 || help.empty()) {
-        throw std::runtime_error(program + " --help failed");
+        throw std::runtime_error(line + " failed");
     }
     return help;
+}
+
+// The help of each command the program's help lists.
+std::vector<CommandHelp> commandHelps(const std::string& program, const HelpDocument& help) {
+    std::vector<CommandHelp> helps;
+    if (const HelpSection* commands = help.section(CommandsTitle)) {
+        for (const HelpBlock& block : commands->blocks) {
+            const std::string name = block.term.substr(0, block.term.find(' '));
+            if (!name.empty() &&
+                std::ranges::none_of(helps, [&](const CommandHelp& c) { return c.name == name; })) {
+                helps.push_back({name, parseHelp(helpOf(program, name))});
+            }
+        }
+    }
+    return helps;
 }
 
 std::string fileText(const std::string& path) {
@@ -62,11 +86,13 @@ int run(int argc, char** argv) {
         const HelpDocument help = parseHelp(helpOf(argv[2]));
         const HelpDocument document = mergeHelp(help, parseHelp(fileText(argv[3])));
         const std::string program = std::filesystem::path(argv[2]).filename().string();
-        writeFile(argv[6], manPage(document, {program, argv[4], argv[5]}));
+        writeFile(argv[6],
+                  manPage(document, {program, argv[4], argv[5]}, commandHelps(argv[2], help)));
         return 0;
     }
     if (mode == "completion" && argc == 4) {
-        const CommandLineSpec spec = commandLineSpec(parseHelp(helpOf(argv[2])));
+        const HelpDocument help = parseHelp(helpOf(argv[2]));
+        const CommandLineSpec spec = commandLineSpec(help, commandHelps(argv[2], help));
         const std::filesystem::path folder = argv[3];
         std::filesystem::create_directories(folder);
         writeFile(folder / spec.program, bashCompletion(spec));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "docs/man_page.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace radio::docs {
@@ -139,9 +140,73 @@ std::string sectionHeading(std::string_view title) {
     return name.find(' ') == std::string::npos ? ".SH " + name + "\n" : ".SH \"" + name + "\"\n";
 }
 
+// A command line as the synopsis sets it: the program, then its command, in bold.
+std::string commandLineMarkup(std::string_view program, std::string_view line) {
+    return bold(program) + " " + termMarkup(line);
+}
+
+// The entries and paragraphs of a section, each paragraph after the first its own. A term
+// that starts with program is a command line.
+std::string blocksMarkup(const std::vector<HelpBlock>& blocks, std::string_view program = {}) {
+    std::string out;
+    bool afterHeading = true;
+    for (const HelpBlock& block : blocks) {
+        if (block.term.empty()) {
+            if (!afterHeading) {
+                out += ".PP\n";
+            }
+            out += formattedText(block.text);
+        } else {
+            const std::string prefix = std::string(program) + " ";
+            const std::string term =
+                !program.empty() && block.term.starts_with(prefix)
+                    ? commandLineMarkup(program, std::string_view(block.term).substr(prefix.size()))
+                    : termMarkup(block.term);
+            out += ".TP\n" + textLine(term);
+            if (!block.text.empty()) {
+                out += formattedText(block.text);
+            }
+        }
+        afterHeading = false;
+    }
+    return out;
+}
+
+bool sameBlock(const HelpBlock& a, const HelpBlock& b) {
+    return a.term == b.term && a.text == b.text;
+}
+
+// A command's subsection: its usage forms, then each other section of its help under its
+// title, without the options the program's OPTIONS already describes in the same words.
+std::string commandMarkup(std::string_view program, const CommandHelp& command,
+                          const HelpSection* programOptions) {
+    std::string out = ".SS " + escaped(command.name) + "\n";
+    for (const HelpSection& section : command.help.sections) {
+        std::vector<HelpBlock> blocks;
+        for (const HelpBlock& block : section.blocks) {
+            const bool saidBefore =
+                programOptions && section.title == OptionsTitle &&
+                std::ranges::any_of(programOptions->blocks,
+                                    [&](const HelpBlock& b) { return sameBlock(b, block); });
+            if (!saidBefore) {
+                blocks.push_back(block);
+            }
+        }
+        if (blocks.empty()) {
+            continue;
+        }
+        if (section.title != UsageTitle) {
+            out += ".PP\n" + textLine("\\fI" + escaped(section.title) + ":\\fR");
+        }
+        out += blocksMarkup(blocks, program);
+    }
+    return out;
+}
+
 } // namespace
 
-std::string manPage(const HelpDocument& document, const ManPageInfo& info) {
+std::string manPage(const HelpDocument& document, const ManPageInfo& info,
+                    const std::vector<CommandHelp>& commands) {
     std::string page = ".\\\" Made from the help of " + info.program + " when it is built.\n";
     page += ".TH \"" + escaped(upper(info.program)) + "\" \"" + info.section + "\" \"" + info.date +
             "\" \"" + escaped(info.version) + "\" \"" + info.manual + "\"\n";
@@ -172,7 +237,7 @@ std::string manPage(const HelpDocument& document, const ManPageInfo& info) {
     if (const HelpSection* commands = document.section(CommandsTitle)) {
         for (const HelpBlock& command : commands->blocks) {
             if (!command.term.empty()) {
-                synopsisLine(bold(info.program) + " " + termMarkup(command.term));
+                synopsisLine(commandLineMarkup(info.program, command.term));
             }
         }
     }
@@ -182,21 +247,30 @@ std::string manPage(const HelpDocument& document, const ManPageInfo& info) {
             continue;
         }
         page += sectionHeading(section.title);
-        bool afterHeading = true;
-        for (const HelpBlock& block : section.blocks) {
-            if (block.term.empty()) {
-                if (!afterHeading) {
-                    page += ".PP\n";
-                }
-                page += formattedText(block.text);
-            } else {
-                page += ".TP\n" + textLine(termMarkup(block.term));
-                if (!block.text.empty()) {
-                    page += formattedText(block.text);
-                }
-            }
-            afterHeading = false;
+        if (section.title != CommandsTitle || commands.empty()) {
+            page += blocksMarkup(section.blocks);
+            continue;
         }
+        // A command with a help of its own once, with everything that help says; the other
+        // entries as they are.
+        std::vector<HelpBlock> plain;
+        std::vector<std::string> done;
+        for (const HelpBlock& block : section.blocks) {
+            const std::string name = block.term.substr(0, block.term.find(' '));
+            const auto own = std::ranges::find_if(
+                commands, [&](const CommandHelp& c) { return !name.empty() && c.name == name; });
+            if (own == commands.end()) {
+                plain.push_back(block);
+                continue;
+            }
+            if (std::ranges::find(done, name) == done.end()) {
+                page += blocksMarkup(plain);
+                plain.clear();
+                page += commandMarkup(info.program, *own, document.section(OptionsTitle));
+                done.push_back(name);
+            }
+        }
+        page += blocksMarkup(plain);
     }
     return page;
 }

@@ -4,6 +4,7 @@
 #include "docs/help_text.h"
 
 #include <string>
+#include <vector>
 
 namespace radio::docs {
 
@@ -21,7 +22,10 @@ inline constexpr std::string_view NameTitle = "Name";
 // help does not hold: "Name" (the one-line description), a longer description, files,
 // examples. The synopsis is the usage line, and for a program of commands one line per
 // command. Options, commands, file paths and metavariables (FILE, IN.csv) are set in bold or
-// italics; every other character is the help's own.
-std::string manPage(const HelpDocument& document, const ManPageInfo& info);
+// italics; every other character is the help's own. A command whose own help is among
+// commands gets a subsection of COMMANDS with all of it (what the program's help says of
+// every command alike, such as -h, is said once, under OPTIONS).
+std::string manPage(const HelpDocument& document, const ManPageInfo& info,
+                    const std::vector<CommandHelp>& commands = {});
 
 } // namespace radio::docs

@@ -9,6 +9,7 @@
 
 #ifndef _WIN32
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
@@ -268,10 +269,16 @@ std::string openFailureText(const std::string& name, const std::string& device,
     const bool zh = lang == 1;
     const std::string port = (zh ? "串口 " : "Serial port ") + name;
     switch (error) {
-    case QSerialPort::DeviceNotFoundError:
-        return port + (zh ? " 不存在。请检查写频线是否已插好、端口名称是否正确。"
-                          : " does not exist. Check that the cable is plugged in and the port "
-                            "name is right.");
+    case QSerialPort::DeviceNotFoundError: {
+        // A short name is looked for elsewhere ("ttyUSB0" is /dev/ttyUSB0): say where.
+        const bool elsewhere = !device.empty() && device != name;
+        if (zh) {
+            return port + (elsewhere ? "（" + device + "）" : "") +
+                   " 不存在。请检查写频线是否已插好、端口名称是否正确。";
+        }
+        return port + " does not exist" + (elsewhere ? " (looked for " + device + ")" : "") +
+               ". Check that the cable is plugged in and the port name is right.";
+    }
     case QSerialPort::PermissionError: {
 #ifdef _WIN32
         (void)device;
@@ -282,26 +289,33 @@ std::string openFailureText(const std::string& name, const std::string& device,
         if (::access(device.c_str(), R_OK | W_OK) == 0) {
             return portInUseText(name, lang);
         }
+        // The device a link (serial/by-id/..., a link of the user's own) points to is the one
+        // whose group grants access; the link itself belongs to whoever made it.
+        std::string owned = device;
+        if (char* real = ::realpath(device.c_str(), nullptr)) {
+            owned = real;
+            std::free(real);
+        }
         std::string group;
         struct stat info {};
-        if (::stat(device.c_str(), &info) == 0) {
+        if (::stat(owned.c_str(), &info) == 0) {
             if (const struct group* g = ::getgrgid(info.st_gid); g && info.st_gid != 0) {
                 group = g->gr_name;
             }
         }
         if (group.empty()) {
-            return zh ? port + " 无法打开：没有权限。请申请对 " + device + " 的读写权限。"
+            return zh ? port + " 无法打开：没有权限。请申请对 " + owned + " 的读写权限。"
                       : port +
                             " cannot be opened: no permission. Ask for read and write access "
                             "to " +
-                            device + ".";
+                            owned + ".";
         }
         if (zh) {
-            return port + " 无法打开：没有权限。请把您的用户加入拥有 " + device + " 的用户组“" +
+            return port + " 无法打开：没有权限。请把您的用户加入拥有 " + owned + " 的用户组“" +
                    group + "”（sudo usermod -aG " + group + " $USER），然后注销并重新登录。";
         }
         return port + " cannot be opened: no permission. Add your user to the group \"" + group +
-               "\" that owns " + device + " (sudo usermod -aG " + group +
+               "\" that owns " + owned + " (sudo usermod -aG " + group +
                " $USER), then log out and in again.";
 #endif
     }

@@ -322,7 +322,7 @@ private slots:
             QVERIFY(process.waitForStarted());
             process.setReadChannel(QProcess::StandardError);
             QString err;
-            while (!err.contains("5%\n") && process.waitForReadyRead(5000)) {
+            while (!err.contains("10%\n") && process.waitForReadyRead(5000)) {
                 err += QString::fromUtf8(process.readAllStandardError());
             }
             QVERIFY(QDir(cli.path("gone")).removeRecursively());
@@ -417,20 +417,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stopAt");
         QTest::newRow("read") << "read" << SIGINT << 1 << "interrupted"
-                              << "5%\n";
+                              << "10%\n";
         QTest::newRow("write") << "write" << SIGINT << 4 << "the radio holds part of the new data"
-                               << "5%\n";
+                               << "10%\n";
         QTest::newRow("write, terminal closed")
             << "write" << SIGHUP << 4 << "the radio holds part of the new data"
-            << "5%\n";
+            << "10%\n";
         QTest::newRow("write, SIGTERM")
             << "write" << SIGTERM << 4 << "the radio holds part of the new data"
-            << "5%\n";
+            << "10%\n";
         QTest::newRow("write --verify, reading back")
             << "write --verify" << SIGINT << 5
             << "The verify was cancelled: the write itself completed, but what the radio holds "
                "was not checked"
-            << "Verifying...\n0%\n1%\n";
+            << "Verifying...\n10%\n";
     }
     void interrupted() {
         QFETCH(QString, command);
@@ -606,6 +606,62 @@ private slots:
         QVERIFY2(info.out.startsWith("ESN: "), qPrintable(info.err));
     }
 
+    // A port that is not there says where it was looked for and where the ports are listed.
+    void missingPortSaysWhereItLooked_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name under /dev")
+            << "ttyNOSUCH9"
+            << "Serial port ttyNOSUCH9 does not exist (looked for /dev/ttyNOSUCH9). Check";
+        QTest::newRow("path") << "/dev/ttyNOSUCH9"
+                              << "Serial port /dev/ttyNOSUCH9 does not exist. Check";
+        QTest::newRow("link to nothing")
+            << "gone"
+            << "Serial port gone does not exist (looked for ./gone). Check";
+    }
+    void missingPortSaysWhereItLooked() {
+        QFETCH(QString, port);
+        QFETCH(QString, message);
+        CliFixture cli;
+        QVERIFY(QFile::link("/dev/ttyNOSUCH9", cli.path("gone")));
+        const Run info = cli.run({"info", "--port", port},
+                                 QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
+        QCOMPARE(info.exitCode, 1);
+        QVERIFY2(info.err.contains(message), qPrintable(info.err));
+        QVERIFY2(info.err.contains("radioprog-cli ports lists the serial ports of this system."),
+                 qPrintable(info.err));
+    }
+
+    // Off a terminal (a log, a pipe) a transfer says a line per tenth rather than per percent;
+    // the read-back of a verified write counts again from the start.
+    void progressLinesOffATerminal_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("expected");
+        QStringList tenths;
+        for (int percent = 10; percent <= 100; percent += 10) {
+            tenths << QString::number(percent) + "%";
+        }
+        QTest::newRow("read") << "read" << tenths;
+        QTest::newRow("write --verify")
+            << "write --verify" << tenths + QStringList{"Verifying..."} + tenths;
+    }
+    void progressLinesOffATerminal() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, expected);
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        QVERIFY(radio.open().ok());
+        CliFixture cli;
+        QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), defaultImage()).ok());
+        QStringList args = command.split(' ');
+        args << "--port" << QString::fromStdString(radio.path());
+        args << (command == "read" ? QStringList{"-o", cli.path("out.dat")}
+                                   : QStringList{cli.path("in.dat")});
+        const Run run = cli.run(args);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        static const QRegularExpression progress(R"(^(\d+%|Verifying\.\.\.)$)");
+        QCOMPARE(run.err.split('\n').filter(progress), expected);
+    }
+
     // A name the serial library finds under /dev ("pts/N", as "serial/by-id/..." names a
     // cable) is locked and checked as the device it opens: a second program on pts/N is
     // refused while a write runs on /dev/pts/N, which then completes; and the terminal the
@@ -625,10 +681,10 @@ private slots:
         QVERIFY(write.waitForStarted());
         write.setReadChannel(QProcess::StandardError);
         QString err;
-        while (!err.contains("5%\n") && write.waitForReadyRead(5000)) {
+        while (!err.contains("10%\n") && write.waitForReadyRead(5000)) {
             err += QString::fromUtf8(write.readAllStandardError());
         }
-        QVERIFY(err.contains("5%\n"));
+        QVERIFY(err.contains("10%\n"));
         const QString relative = QString::fromStdString(radio.path().substr(5));
         const Run second =
             cli.run({"info", "--port", relative},

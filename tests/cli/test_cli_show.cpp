@@ -479,6 +479,7 @@ private slots:
         QTest::newRow("show --json") << QStringList{"show", "DATA", "--json"};
         QTest::newRow("show") << QStringList{"show", "DATA"};
         QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("a command's help") << QStringList{"read", "--help"};
         QTest::newRow("ports") << QStringList{"ports"};
     }
     void outputThatCannotBeWritten() {

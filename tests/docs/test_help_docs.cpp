@@ -3,6 +3,7 @@
 #include "docs/help_text.h"
 #include "docs/man_page.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace radio::docs;
@@ -38,6 +39,60 @@ const char* const CliHelp = "Usage: tool [--config FILE] COMMAND [ARGUMENTS]\n"
                             "  0   done\n"
                             "  4   a write stopped after blocks went out (write\n"
                             "      it again)\n";
+
+// A program whose commands come in several forms and answer COMMAND --help themselves.
+const char* const FormsHelp = "Usage: tool COMMAND [ARGUMENTS]\n"
+                              "\n"
+                              "Commands:\n"
+                              "  read --port P [-o FILE] [--band B]\n"
+                              "      read one radio into FILE\n"
+                              "  read --port P1 --port P2 ... -o DIR\n"
+                              "      read every radio into DIR\n"
+                              "  help [COMMAND]\n"
+                              "      show a command's help\n"
+                              "\n"
+                              "Options:\n"
+                              "  -o, --output FILE\n"
+                              "                  the file a command writes\n"
+                              "  -h, --help      show this help\n";
+
+const char* const ReadHelp = "Usage:\n"
+                             "  tool read --port P [-o FILE] [--band B]\n"
+                             "      read one radio into FILE\n"
+                             "  tool read --port P1 --port P2 ... -o DIR [--verify]\n"
+                             "        [--report OUT.json]\n"
+                             "      read every radio into DIR\n"
+                             "\n"
+                             "Options:\n"
+                             "  --port P           the serial port\n"
+                             "  -o, --output FILE  the data file; with several radios, the folder\n"
+                             "  --band 1|2|dual    the band\n"
+                             "  --verify           read it twice\n"
+                             "  --report OUT.json  the result of every radio\n"
+                             "  -h, --help         show this help\n"
+                             "\n"
+                             "Example:\n"
+                             "  tool read --port /dev/ttyUSB0 -o radio.dat\n"
+                             "      the radio on the first adapter\n";
+
+const char* const HelpHelp = "Usage:\n"
+                             "  tool help [COMMAND]\n"
+                             "      show a command's help\n"
+                             "\n"
+                             "Options:\n"
+                             "  -h, --help  show this help\n";
+
+std::vector<CommandHelp> formsDetails() {
+    return {{"read", parseHelp(ReadHelp)}, {"help", parseHelp(HelpHelp)}};
+}
+
+std::vector<std::string> namesOf(const std::vector<OptionSpec>& options) {
+    std::vector<std::string> names;
+    for (const OptionSpec& o : options) {
+        names.insert(names.end(), o.names.begin(), o.names.end());
+    }
+    return names;
+}
 
 } // namespace
 
@@ -215,6 +270,92 @@ private slots:
         QCOMPARE(history.summary, std::string("list what was read and written"));
         QCOMPARE(history.options[0].choices,
                  (std::vector<std::string>{"136-174", "400-470", "dual"}));
+    }
+
+    // A heading "Usage:" of its own holds the forms, each with what it does; a form too long
+    // for a line goes on at its next option in brackets.
+    void commandHelpDocument() {
+        const HelpDocument read = parseHelp(ReadHelp);
+        QCOMPARE(read.usage,
+                 (std::vector<std::string>{
+                     "tool read --port P [-o FILE] [--band B]",
+                     "tool read --port P1 --port P2 ... -o DIR [--verify] [--report OUT.json]"}));
+        const HelpSection* forms = read.section(UsageTitle);
+        QVERIFY(forms);
+        QCOMPARE(forms->blocks[1].text, std::string("read every radio into DIR"));
+        QCOMPARE(read.section(OptionsTitle)->blocks.size(), std::size_t(6));
+        QCOMPARE(read.section("Example")->blocks[0].term,
+                 std::string("tool read --port /dev/ttyUSB0 -o radio.dat"));
+    }
+
+    // A command of several forms is one command; without its own help its options are those
+    // its forms name, an option of two forms once and not taken for a repeated one.
+    void formsOfOneCommand() {
+        const CommandLineSpec spec = commandLineSpec(parseHelp(FormsHelp));
+        QCOMPARE(spec.commands.size(), std::size_t(2));
+        const CommandSpec& read = spec.commands[0];
+        QCOMPARE(read.summary, std::string("read one radio into FILE"));
+        QCOMPARE(namesOf(read.options),
+                 (std::vector<std::string>{"--port", "-o", "--output", "--band"}));
+        QVERIFY(read.options[0].repeats);
+        QVERIFY(!read.options[1].repeats);
+        QCOMPARE(read.options[1].kind, ArgumentKind::DataFile); // as its first form has it
+    }
+
+    // With each command's own help, a command has every option that help lists, described
+    // there; the program keeps its own options; help COMMAND offers the commands.
+    void optionsFromTheCommandsHelp() {
+        const CommandLineSpec spec = commandLineSpec(parseHelp(FormsHelp), formsDetails());
+        QCOMPARE(spec.commands.size(), std::size_t(2));
+        const CommandSpec& read = spec.commands[0];
+        QCOMPARE(namesOf(read.options),
+                 (std::vector<std::string>{"--port", "-o", "--output", "--band", "--verify",
+                                           "--report", "-h", "--help"}));
+        QCOMPARE(read.options[1].description,
+                 std::string("the data file; with several radios, the folder"));
+        QCOMPARE(read.options[2].choices, (std::vector<std::string>{"1", "2", "dual"}));
+        QCOMPARE(read.options[4].kind, ArgumentKind::JsonFile);
+        QCOMPARE(namesOf(spec.globalOptions), (std::vector<std::string>{"-h", "--help"}));
+
+        const CommandSpec& help = spec.commands[1];
+        QCOMPARE(help.positionals.size(), std::size_t(1));
+        QCOMPARE(help.positionals[0].kind, ArgumentKind::Choices);
+        QCOMPARE(help.positionals[0].choices, (std::vector<std::string>{"read", "help"}));
+    }
+
+    // Each shell's script has one branch per command, with the options of all its forms.
+    void oneBranchPerCommand() {
+        const CommandLineSpec spec = commandLineSpec(parseHelp(FormsHelp), formsDetails());
+        const QString bash = QString::fromStdString(bashCompletion(spec));
+        QCOMPARE(bash.count("\"read\")"), 1);
+        QVERIFY(bash.contains(
+            "\"read\") _tool_words '--port -o --output --band --verify --report -h --help'"));
+        QVERIFY(bash.contains("\"help 0\") _tool_words 'read help'"));
+        const QString zsh = QString::fromStdString(zshCompletion(spec));
+        QCOMPARE(zsh.count(QRegularExpression("^ +read\\)$", QRegularExpression::MultilineOption)),
+                 1);
+        const QString fish = QString::fromStdString(fishCompletion(spec));
+        QCOMPARE(fish.count("-n '__tool_is read' -l verify"), 1);
+        QCOMPARE(fish.count("-n '__tool_is read' -l port"), 1);
+    }
+
+    // A command with its own help gets a subsection with all of it; what the program's
+    // OPTIONS says in the same words is not said again.
+    void manPageOfCommands() {
+        const QString page = QString::fromStdString(radio::docs::manPage(
+            parseHelp(FormsHelp), {"tool", "tool 1.2", "2026-12-17"}, formsDetails()));
+        const QStringList lines = page.split('\n');
+        QCOMPARE(lines.count(".SS read"), 1);
+        QCOMPARE(lines.count(".SS help"), 1);
+        const QString read = page.section(".SS read\n", 1).section(".SS ", 0, 0);
+        QVERIFY(read.contains("\\fBtool\\fR \\fBread\\fR \\fB\\-\\-port\\fR \\fIP1\\fR"));
+        QVERIFY(read.contains("read every radio into DIR"));
+        QVERIFY(read.contains(".TP\n\\fB\\-\\-verify\\fR\nread it twice\n"));
+        QVERIFY(read.contains("\\fIExample:\\fR"));
+        QVERIFY(read.contains("the radio on the first adapter"));
+        QCOMPARE(page.count("show this help"), 1);
+        // Every form is still a line of the synopsis.
+        QCOMPARE(page.section(".SH SYNOPSIS", 1).section(".SH ", 0, 0).count("\\fBread\\fR"), 2);
     }
 
     void argumentKinds_data() {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,9 +18,10 @@ namespace {
 const QString Docs = QStringLiteral(RADIOPROG_DOCS_DIR);
 const QString Completion = Docs + "/completion";
 
-QString helpOf(const QString& program) {
+QString helpOf(const QString& program, const QString& command = {}) {
     QProcess process;
-    process.start(QStringLiteral(RADIOPROG_BIN_DIR "/") + program, {"--help"});
+    process.start(QStringLiteral(RADIOPROG_BIN_DIR "/") + program,
+                  command.isEmpty() ? QStringList{"--help"} : QStringList{command, "--help"});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -43,7 +46,7 @@ QStringList optionsIn(const QString& help) {
     return options;
 }
 
-// The commands: the words at the start of the lines of the Commands section.
+// The commands: the words at the start of the lines of the Commands section, each once.
 QStringList commandsIn(const QString& help) {
     QStringList commands;
     bool inCommands = false;
@@ -53,11 +56,26 @@ QStringList commandsIn(const QString& help) {
             continue;
         }
         static const QRegularExpression command(R"(^  ([a-z][a-z-]*)(?: |$))");
-        if (const auto m = command.match(line); inCommands && m.hasMatch()) {
+        if (const auto m = command.match(line);
+            inCommands && m.hasMatch() && !commands.contains(m.captured(1))) {
             commands << m.captured(1);
         }
     }
     return commands;
+}
+
+// The option names of the entries under "Options:" of a command's help ("-o, --output FILE").
+QStringList entryOptions(const QString& help) {
+    QStringList options;
+    const QString entries = help.section("\nOptions:\n", 1).section("\n\n", 0, 0);
+    static const QRegularExpression name(R"((?:^|, )(--?[a-z][\w-]*))");
+    for (const QString& line : entries.split('\n', Qt::SkipEmptyParts)) {
+        const QString term = line.trimmed().section("  ", 0, 0);
+        for (const auto& m : name.globalMatch(term)) {
+            options << m.captured(1);
+        }
+    }
+    return options;
 }
 
 struct Shell {
@@ -85,6 +103,41 @@ std::set<QString> lines(const QString& output) {
         set.insert(line);
     }
     return set;
+}
+
+// What bash offers for the words after radioprog-cli (the last one at the cursor), asking the
+// function that complete -p names for the program, as bash itself does on Tab.
+Shell bashOffers(const QStringList& words, const QString& folder) {
+    return runShell(QStandardPaths::findExecutable("bash"),
+                    QStringList{"-c",
+                                "source \"$1\" || exit 1\n"
+                                "set -- \"${@:2}\"\n"
+                                "read -ra spec <<< \"$(complete -p radioprog-cli)\" || exit 1\n"
+                                "for ((i = 0; i < ${#spec[@]}; i++)); do\n"
+                                "    [[ ${spec[i]} == -F ]] && fn=${spec[i + 1]}\n"
+                                "done\n"
+                                "COMP_WORDS=(radioprog-cli \"$@\")\n"
+                                "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                                "COMP_LINE=\"${COMP_WORDS[*]}\"\n"
+                                "COMP_POINT=${#COMP_LINE}\n"
+                                "\"$fn\" radioprog-cli \"${COMP_WORDS[COMP_CWORD]}\" "
+                                "\"${COMP_WORDS[COMP_CWORD - 1]}\" || exit 1\n"
+                                "printf '%s\\n' \"${COMPREPLY[@]}\"",
+                                "bash", Completion + "/radioprog-cli"} +
+                        words,
+                    folder);
+}
+
+// What fish offers for the same words.
+Shell fishOffers(const QStringList& words, const QString& folder) {
+    QString line = "radioprog-cli";
+    for (const QString& w : words) {
+        line += " " + w;
+    }
+    return runShell(QStandardPaths::findExecutable("fish"),
+                    {"--no-config", "-c",
+                     "source " + Completion + "/radioprog-cli.fish; complete -C '" + line + "'"},
+                    folder);
 }
 
 // A folder with a file of each kind the command line takes.
@@ -143,7 +196,7 @@ private slots:
             << QStringList{"--config", ""} << QStringList{"Radio.INI", "folder"};
         QTest::newRow("show: a data file") << QStringList{"show", ""} << dat;
         QTest::newRow("show: its options")
-            << QStringList{"show", "radio.dat", "--"} << QStringList{"--json", "--lang"};
+            << QStringList{"show", "radio.dat", "--"} << QStringList{"--json", "--lang", "--help"};
         QTest::newRow("show --lang")
             << QStringList{"show", "radio.dat", "--lang", ""} << QStringList{"en", "zh"};
         QTest::newRow("read --band")
@@ -170,35 +223,62 @@ private slots:
         makeFiles(folder.path());
         const std::set<QString> expected(offered.begin(), offered.end());
 
-        const QString bash = QStandardPaths::findExecutable("bash");
-        QVERIFY(!bash.isEmpty());
-        const Shell fromBash =
-            runShell(bash,
-                     QStringList{"-c",
-                                 "source \"$1\"; COMP_WORDS=(radioprog-cli \"${@:2}\"); "
-                                 "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _radioprog_cli; "
-                                 "printf '%s\\n' \"${COMPREPLY[@]}\"",
-                                 "bash", Completion + "/radioprog-cli"} +
-                         words,
-                     folder.path());
-        QVERIFY2(fromBash.error.isEmpty(), qPrintable(fromBash.error));
+        QVERIFY(!QStandardPaths::findExecutable("bash").isEmpty());
+        const Shell fromBash = bashOffers(words, folder.path());
+        QVERIFY2(fromBash.error.isEmpty() && fromBash.exitCode == 0, qPrintable(fromBash.error));
         QCOMPARE(lines(fromBash.output), expected);
 
-        const QString fish = QStandardPaths::findExecutable("fish");
-        if (fish.isEmpty()) {
+        if (QStandardPaths::findExecutable("fish").isEmpty()) {
             QSKIP("fish is not installed (scripts/test.sh installs it)");
         }
-        QString line = "radioprog-cli";
-        for (const QString& w : words) {
-            line += " " + w;
-        }
-        const Shell fromFish =
-            runShell(fish,
-                     {"--no-config", "-c",
-                      "source " + Completion + "/radioprog-cli.fish; complete -C '" + line + "'"},
-                     folder.path());
+        const Shell fromFish = fishOffers(words, folder.path());
         QVERIFY2(fromFish.error.isEmpty(), qPrintable(fromFish.error));
         QCOMPARE(lines(fromFish.output), expected);
+    }
+
+    // Every command offers every option its own help lists, whichever of its forms names it
+    // (write --<Tab> offers --report as well as --verify), and each option completes to
+    // itself; help <Tab> offers the commands. zsh has one branch per command too.
+    void everyOptionOfEveryCommand() {
+        const QStringList commands = commandsIn(helpOf("radioprog-cli"));
+        QVERIFY(commands.contains("help"));
+        QTemporaryDir folder;
+        const bool withFish = !QStandardPaths::findExecutable("fish").isEmpty();
+        const QString zsh = fileText(Completion + "/_radioprog-cli");
+        for (const QString& command : commands) {
+            const QStringList options = entryOptions(helpOf("radioprog-cli", command));
+            QVERIFY2(options.contains("--help"), qPrintable(command));
+            const std::set<QString> all(options.begin(), options.end());
+            const Shell offered = bashOffers({command, "-"}, folder.path());
+            QVERIFY2(offered.exitCode == 0 && offered.error.isEmpty(), qPrintable(offered.error));
+            QCOMPARE(lines(offered.output), all);
+            for (const QString& option : options) {
+                std::set<QString> completed;
+                for (const QString& o : options) {
+                    if (o.startsWith(option)) {
+                        completed.insert(o);
+                    }
+                }
+                QCOMPARE(lines(bashOffers({command, option}, folder.path()).output), completed);
+            }
+            if (withFish) {
+                std::set<QString> long_;
+                for (const QString& o : options) {
+                    if (o.startsWith("--")) {
+                        long_.insert(o);
+                    }
+                }
+                QCOMPARE(lines(fishOffers({command, "--"}, folder.path()).output), long_);
+            }
+            const QRegularExpression branch("^ +" + command + "\\)$",
+                                            QRegularExpression::MultilineOption);
+            QCOMPARE(zsh.count(branch), 1);
+        }
+        const std::set<QString> names(commands.begin(), commands.end());
+        QCOMPARE(lines(bashOffers({"help", ""}, folder.path()).output), names);
+        if (withFish) {
+            QCOMPARE(lines(fishOffers({"help", ""}, folder.path()).output), names);
+        }
     }
 
     // zsh reads the script, and compinit finds it for radioprog-cli by its first line.
@@ -218,6 +298,31 @@ private slots:
             home.path());
         QVERIFY2(found.exitCode == 0 && found.error.isEmpty(), qPrintable(found.error));
         QCOMPARE(found.output, QString("_radioprog-cli\n"));
+    }
+
+    // The pages give the settings keys the shipped file leaves out with the values the
+    // programs take without them.
+    void settingsDefaultsInTheManualPages_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("radioprog") << "radioprog";
+        QTest::newRow("radioprog-cli") << "radioprog-cli";
+    }
+    void settingsDefaultsInTheManualPages() {
+        QFETCH(QString, program);
+        const QString page = fileText(Docs + "/man/" + program + ".1").replace("\n", " ");
+        const QString shipped = fileText(QStringLiteral(RADIOPROG_BIN_DIR "/Radio.INI"));
+        QVERIFY(!page.isEmpty() && !shipped.isEmpty());
+        const radio::Settings defaults;
+        const std::pair<QString, QString> keys[] = {
+            {"ComSendDelay[ms]", QString::number(defaults.sendDelay)},
+            {"ComStallTime[ms]", QString::number(defaults.stallTime)},
+            {"VerifyAfterWrite", defaults.verifyAfterWrite ? "1" : "0"},
+            {"PortName", defaults.portName.empty() ? "none" : "?"},
+        };
+        for (const auto& [key, value] : keys) {
+            QVERIFY2(page.contains(key + " (default " + value), qPrintable(key));
+            QVERIFY2(!shipped.contains(key), qPrintable(key));
+        }
     }
 
     void manualPages_data() {
@@ -242,6 +347,24 @@ private slots:
         }
         for (const QString& command : commandsIn(help)) {
             QVERIFY2(page.contains("\\fB" + command + "\\fR"), qPrintable(command));
+            // Everything the command's own help says is in its subsection: every option
+            // (-h, said once under OPTIONS, aside) and the example.
+            const QString own = helpOf(program, command);
+            const QString subsection = page.section(".SS " + command + "\n", 1)
+                                           .section(".SS ", 0, 0)
+                                           .section(".SH ", 0, 0);
+            QVERIFY2(!subsection.isEmpty(), qPrintable(command));
+            for (const QString& option : entryOptions(own)) {
+                if (option != "-h" && option != "--help") {
+                    QVERIFY2(
+                        subsection.contains("\\fB" + QString(option).replace("-", "\\-") + "\\fR"),
+                        qPrintable(command + " " + option));
+                }
+            }
+            const QString example = own.section("\nExample:\n", 1).section('\n', 0, 0).trimmed();
+            const QString plain = QString(subsection).remove("\\fB").remove("\\fI").remove("\\fR");
+            QVERIFY2(!example.isEmpty() && plain.contains(QString(example).replace("-", "\\-")),
+                     qPrintable(command + ": " + example));
         }
         // Every exit status the help lists is an entry of EXIT STATUS.
         const QString statuses = page.section(".SH \"EXIT STATUS\"", 1).section(".SH ", 0, 0);

@@ -163,6 +163,15 @@ private slots:
         }
     }
 
+    // The shell completion is loaded by bash's completion framework, which not every system
+    // has.
+    void recommendsBashCompletion() {
+        const Ran recommends = run("dpkg-deb", {"-f", deb_, "Recommends"});
+        QCOMPARE(recommends.exitCode, 0);
+        static const QRegularExpression listed(R"((^|, )bash-completion(,|\s*$))");
+        QVERIFY2(recommends.out.contains(listed), qPrintable(recommends.out));
+    }
+
     void lintianClean() {
         const Ran lintian = run("lintian", {"--fail-on", "none", deb_}, {}, environment_, 600000);
         QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.err));

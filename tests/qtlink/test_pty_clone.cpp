@@ -513,16 +513,46 @@ private slots:
         QFile(QString::fromStdString(device)).open(QIODevice::WriteOnly);
         QVERIFY(::chown(device.c_str(), 0, dialout->gr_gid) == 0 || ::geteuid() != 0);
         ::chmod(device.c_str(), 0660);
+        // A link to the device (made by the user, as serial/by-id/... is by the system) is
+        // named as given, and the device it points to as the one whose group to join.
+        QTemporaryDir links;
+        ::chmod(links.path().toLocal8Bit().constData(), 0755);
+        const std::string link = links.filePath("radio").toStdString();
+        QVERIFY(QFile::link(QString::fromStdString(device), QString::fromStdString(link)));
+        const std::string real =
+            QFileInfo(QString::fromStdString(device)).canonicalFilePath().toStdString();
         QVERIFY(test::asOrdinaryUser([&] {
             const std::string text =
                 openFailureText(device, device, QSerialPort::PermissionError, "");
             const std::string chinese =
                 openFailureText(device, device, QSerialPort::PermissionError, "", 1);
+            const std::string linked =
+                openFailureText("radio", link, QSerialPort::PermissionError, "");
+            const std::string linkedChinese =
+                openFailureText("radio", link, QSerialPort::PermissionError, "", 1);
             return text.find("no permission") != std::string::npos &&
                    text.find("\"dialout\"") != std::string::npos &&
                    chinese.find("没有权限") != std::string::npos &&
-                   chinese.find("“dialout”") != std::string::npos;
+                   chinese.find("“dialout”") != std::string::npos &&
+                   linked.starts_with("Serial port radio cannot be opened") &&
+                   linked.find("\"dialout\" that owns " + real + " (") != std::string::npos &&
+                   linkedChinese.find("拥有 " + real + " 的用户组“dialout”") != std::string::npos;
         }));
+    }
+
+    // A name looked for under /dev says so; a path is named once.
+    void missingPortSaysWhereItLooked() {
+        QCOMPARE(openFailureText("ttyUSB7", "/dev/ttyUSB7", QSerialPort::DeviceNotFoundError, ""),
+                 std::string("Serial port ttyUSB7 does not exist (looked for /dev/ttyUSB7). Check "
+                             "that the cable is plugged in and the port name is right."));
+        QCOMPARE(
+            openFailureText("ttyUSB7", "/dev/ttyUSB7", QSerialPort::DeviceNotFoundError, "", 1),
+            std::string("串口 ttyUSB7（/dev/ttyUSB7） 不存在。请检查写频线是否已插好、端口名称"
+                        "是否正确。"));
+        QCOMPARE(
+            openFailureText("/dev/ttyUSB7", "/dev/ttyUSB7", QSerialPort::DeviceNotFoundError, ""),
+            std::string("Serial port /dev/ttyUSB7 does not exist. Check that the cable is "
+                        "plugged in and the port name is right."));
     }
 };
 
