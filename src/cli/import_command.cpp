@@ -2,6 +2,7 @@
 #include "channels/channel_csv.h"
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "core/file_io.h"
 
@@ -46,8 +47,7 @@ int runImport(CliContext& context) {
         }
     }
     if (files.size() != 2 || !output) {
-        context.err << "Usage: radioprog-cli import FILE.dat IN.csv -o OUT.dat [--at N] "
-                       "[--strict] [--replace-channels]\n";
+        printCommandUsage(context.err, *findCommand("import"));
         return ExitUsage;
     }
     if (!loadDataFile(context, files[0])) {

@@ -127,6 +127,22 @@ private slots:
                     "-o", strictOut, "--strict"});
         QCOMPARE(clean.exitCode, 0);
         QVERIFY(QFile::exists(strictOut));
+
+        // --replace-channels: the list is all the channels there are; channel 150 kept above
+        // is gone, and the refused rows' channels stay empty.
+        const QString whole = path("whole.dat");
+        const Run replaced =
+            runCli({"--config", config, "import", data, csv, "-o", whole, "--replace-channels"});
+        QCOMPARE(replaced.exitCode, 1);
+        QVERIFY2(replaced.err.contains("The row is not imported: channel 11 stays empty."),
+                 replaced.err.constData());
+        QVERIFY(loadImageFile(whole.toStdString(), image).ok());
+        int inUse = 0;
+        for (int n = 0; n < ChannelCount; ++n) {
+            inUse += isChannelInUse(image, n) ? 1 : 0;
+        }
+        QCOMPARE(inUse, 21);
+        QVERIFY(!isChannelInUse(image, 150));
     }
 
     // --at puts the rows on channels from N on, whatever their Location says.
