@@ -47,6 +47,23 @@ for r in 0 1 2 3; do
     for _ in $(seq 50); do [ -L "$work/port$r" ] && break; sleep 0.1; done
 done
 
+cli=("$bin/radioprog-cli" --config "$work/Radio.INI")
+# What a write leaves in a radio is the file as the program prepares it for sending (the
+# current channel set, the grid's repairs): taken once from an unpaced radio, it is what
+# every later write of it must leave byte for byte.
+"$bin/radioprog-sim" --baud 0 --save "$work/scratch.dat" --link "$work/scratch" >/dev/null &
+scratch=$!
+for _ in $(seq 50); do [ -L "$work/scratch" ] && break; sleep 0.1; done
+for n in 0 1; do
+    "${cli[@]}" write --port "$work/scratch" "$work/sent$n.dat" >/dev/null 2>&1
+    kill -TERM "$scratch"; wait "$scratch" || true
+    cp "$work/scratch.dat" "$work/sent$n.dat"
+    "$bin/radioprog-sim" --baud 0 --save "$work/scratch.dat" --link "$work/scratch" >/dev/null &
+    scratch=$!
+    for _ in $(seq 50); do [ -L "$work/scratch" ] && [ -e "$work/scratch" ] && break; sleep 0.1; done
+done
+kill -TERM "$scratch"; wait "$scratch" || true
+
 cores=$(nproc)
 stress-ng --cpu $((2 * cores)) --switch "$cores" --iomix 1 --timeout 4h --quiet &
 pids+=($!)
@@ -70,7 +87,6 @@ sys.exit(0 if all(a[k * 16:k * 16 + 16] == b[k * 16:k * 16 + 16] for k in blocks
 EOF
 }
 
-cli=("$bin/radioprog-cli" --config "$work/Radio.INI")
 passed=0
 failed=0
 memory() { # what radio $1 holds: saved after its first session
