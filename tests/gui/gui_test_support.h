@@ -68,7 +68,11 @@ public:
     }
     void showFolder(const QString& folder) override { shownFolders << folder; }
     std::vector<QUrl> openedUrls; // what the browser would have opened
-    void openUrl(const QUrl& url) override { openedUrls.push_back(url); }
+    bool browserStarts = true;    // false: as on a desktop without a web browser
+    bool openUrl(const QUrl& url) override {
+        openedUrls.push_back(url);
+        return browserStarts;
+    }
     void preview(QWidget*, QPrinter& printer,
                  const std::function<void(QPrinter&)>& paint) override {
         ++previews;

@@ -337,8 +337,7 @@ void MainForm::buildCommands() {
         {"miTileH", [this] { mdi_->tileSubWindows(); }},
         {"miTileV", [this] { mdi_->tileSubWindows(); }},
         {"miCloseAll", committed([this] { flagView &= static_cast<std::uint8_t>(~1u); })},
-        {"miManual",
-         [this] { dialogs_.openUrl(manualUrl(QCoreApplication::applicationDirPath())); }},
+        {"miManual", [this] { openManual(); }},
         {"miAbout",
          [this] {
              FrmAbout about(state_, this);
@@ -403,6 +402,15 @@ void MainForm::toolClick(const QString& key) {
         // Every editor the registry holds opens from its command key, with no list to keep.
         openEditor(key);
     }
+}
+
+void MainForm::openManual() {
+    const QUrl manual = manualUrl(QCoreApplication::applicationDirPath());
+    if (dialogs_.openUrl(manual)) {
+        return;
+    }
+    // Without a browser the desktop can start, the user can still open the file by hand.
+    say(PromptIcon::Information, manualNotOpenedText(manual, state_.lang()).toStdString());
 }
 
 void MainForm::openEditor(const QString& key) {

@@ -92,6 +92,8 @@ private:
     StepLabel stepLabelOf(const QString& key) const;
     void applyViewFlags();
     void showChannelEditor();
+    // Help > User Manual in the browser, or where it is when no browser starts.
+    void openManual();
     // File > Radio History: every backup and report, to open, compare or write again.
     void showHistory();
     // Write to Several Radios (CloneWrite) or Read Several Radios (CloneRead).
