@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,9 +39,17 @@ public:
     int previews = 0;
     QStringList shownFolders; // what Show Folder would have opened
 
-    std::optional<QString> openFileName(QWidget*, const QString& initialPath, const QString& filter,
+    // What a real dialog does while it is open (take the keyboard focus, say), before the
+    // answer; nothing by default.
+    std::function<void(QWidget* parent)> whileOpen;
+
+    std::optional<QString> openFileName(QWidget* parent, const QString& initialPath,
+                                        const QString& filter,
                                         const FileDialogText& text = {}) override {
         texts.push_back(text);
+        if (whileOpen) {
+            whileOpen(parent);
+        }
         return next(openAnswers, initialPath, filter);
     }
     std::optional<QString> saveFileName(QWidget*, const QString& initialPath, const QString& filter,

@@ -262,6 +262,17 @@ void FrmChannel::transferFocus() {
     grid_->editor().finish();
 }
 
+void FrmChannel::goToChannel(int channel) {
+    if (channel < 0 || channel >= ChannelCount) {
+        return;
+    }
+    transferFocus();
+    grid_->clearRowSelection();
+    grid_->setCurrent(FirstChannelRow + channel, ColumnRx);
+    grid_->scrollTo(grid_->currentIndex());
+    grid_->setFocus(Qt::ShortcutFocusReason);
+}
+
 bool FrmChannel::gridKey(const QKeyEvent& key) {
     // The current cell moves only by the mouse and by Enter in an editor: every key but Enter,
     // the digits and the decimal point is swallowed, the cursor keys included.
