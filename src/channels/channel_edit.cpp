@@ -218,6 +218,18 @@ Cell cellAfterToneListEnter(int gridRow, int column, const RowTexts& row) {
     return {gridRow, ColumnWideNarrow};
 }
 
+Cell editableCellFrom(Cell cell) {
+    for (int step = 0; step < GridRowCount * ChannelColumnCount; ++step) {
+        if (isCellEditable(cell.row, cell.column)) {
+            return cell;
+        }
+        if (++cell.column >= ChannelColumnCount) {
+            cell = {cell.row + 1 < GridRowCount ? cell.row + 1 : 1, ColumnRx};
+        }
+    }
+    return cell;
+}
+
 int columnForClick(const RowTexts& row, int column) {
     if (row[ColumnRx].empty()) {
         return ColumnRx;

@@ -72,6 +72,10 @@ struct Cell {
 Cell cellAfterTextEnter(int gridRow, int column);
 Cell cellAfterOptionListEnter(int gridRow, int column);
 Cell cellAfterToneListEnter(int gridRow, int column, const RowTexts& row);
+// The first cell from cell on, rightwards and then from RX Freq of the next row (after the last
+// row, row 1), that can be edited: Enter goes past the grey cells of a VFO row instead of
+// stopping on one where the keyboard can do nothing.
+Cell editableCellFrom(Cell cell);
 // The cell an edit opens on for a click or Enter (an empty row always edits its RX Freq; an
 // Encode without a transmit side edits TX Freq).
 int columnForClick(const RowTexts& row, int column);

@@ -285,6 +285,31 @@ private slots:
         QVERIFY(!isCellEditable(9, ColumnScramble));
         QVERIFY(isCellEditable(9, ColumnName));
     }
+
+    // Enter never stops where the keyboard can do nothing: past the VFOs' grey Scan and name
+    // cells and the hidden scramble group, on to the next row.
+    void enterGoesPastCellsThatCannotBeEdited_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("landsRow");
+        QTest::addColumn<int>("landsColumn");
+        QTest::newRow("VFO0 Scan") << 1 << int(ColumnScan) << 1 << int(ColumnScan) + 1;
+        QTest::newRow("VFO0 name") << 1 << int(ColumnName) << 2 << int(ColumnRx);
+        QTest::newRow("VFO1 name") << 2 << int(ColumnName) << 3 << int(ColumnRx);
+        QTest::newRow("channel scramble") << 9 << int(ColumnScramble) << 9 << int(ColumnName);
+        QTest::newRow("channel Scan") << 9 << int(ColumnScan) << 9 << int(ColumnScan);
+        QTest::newRow("row label") << 9 << int(ColumnLabel) << 9 << int(ColumnRx);
+    }
+    void enterGoesPastCellsThatCannotBeEdited() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, landsRow);
+        QFETCH(int, landsColumn);
+        const Cell lands = editableCellFrom({row, column});
+        QCOMPARE(lands.row, landsRow);
+        QCOMPARE(lands.column, landsColumn);
+        QVERIFY(isCellEditable(lands.row, lands.column));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestChannelEdit)

@@ -18,8 +18,9 @@ namespace radio::gui::test {
 
 // The command keys of the main window that open a window of their own.
 inline const char* const WindowKeys[] = {
-    "miCommonSet", "miRadio", "miAM",         "miDTMF",      "miMSK",   "mi2Tone",   "mi5Tone",
-    "miComPort",   "miBatch", "miWriteFleet", "miReadFleet", "miAbout", "miMessage",
+    "miCommonSet", "miRadio", "miAM",      "miDTMF",        "miMSK",
+    "mi2Tone",     "mi5Tone", "miComPort", "miBatch",       "miWriteFleet",
+    "miReadFleet", "miAbout", "miMessage", "miGoToChannel",
 };
 
 // Opens a window by its command key and hands it to check as it stands once it has opened
@@ -129,9 +130,10 @@ inline QStringList forEveryWindow(MainSession& session,
 
 // The objectNames forEveryWindow hands over, in order.
 inline const QStringList EveryWindowName = {
-    "MainForm", "frmOptFeatures", "frmRadio",     "frmAM",      "FrmDTMF",    "FrmMSK",
-    "Frm2Tone", "Frm5Tone",       "frmPort",      "frmBatch",   "frmFleet",   "frmFleet",
-    "frmAbout", "frmEmbMsg",      "frmMemoryMap", "frmCompare", "frmHistory", "frmClone",
+    "MainForm",     "frmOptFeatures", "frmRadio",   "frmAM",     "FrmDTMF",
+    "FrmMSK",       "Frm2Tone",       "Frm5Tone",   "frmPort",   "frmBatch",
+    "frmFleet",     "frmFleet",       "frmAbout",   "frmEmbMsg", "dlgGoToChannel",
+    "frmMemoryMap", "frmCompare",     "frmHistory", "frmClone",
 };
 
 } // namespace radio::gui::test

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,9 +39,17 @@ public:
     int previews = 0;
     QStringList shownFolders; // what Show Folder would have opened
 
-    std::optional<QString> openFileName(QWidget*, const QString& initialPath, const QString& filter,
+    // What a real dialog does while it is open (take the keyboard focus, say), before the
+    // answer; nothing by default.
+    std::function<void(QWidget* parent)> whileOpen;
+
+    std::optional<QString> openFileName(QWidget* parent, const QString& initialPath,
+                                        const QString& filter,
                                         const FileDialogText& text = {}) override {
         texts.push_back(text);
+        if (whileOpen) {
+            whileOpen(parent);
+        }
         return next(openAnswers, initialPath, filter);
     }
     std::optional<QString> saveFileName(QWidget*, const QString& initialPath, const QString& filter,
@@ -68,7 +77,11 @@ public:
     }
     void showFolder(const QString& folder) override { shownFolders << folder; }
     std::vector<QUrl> openedUrls; // what the browser would have opened
-    void openUrl(const QUrl& url) override { openedUrls.push_back(url); }
+    bool browserStarts = true;    // false: as on a desktop without a web browser
+    bool openUrl(const QUrl& url) override {
+        openedUrls.push_back(url);
+        return browserStarts;
+    }
     void preview(QWidget*, QPrinter& printer,
                  const std::function<void(QPrinter&)>& paint) override {
         ++previews;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every window as a screen reader sees it: each control the user operates has a name in the
-// window's language, a label standing before a control is its buddy, grid cells and their
+// Every window as a screen reader sees it: each control the user operates has a name of its own
+// in the window's language (its label's text where it has one, never just the window's title or
+// a list's value), a label standing before a control is its buddy, grid cells and their
 // in-place editors say where they are, and greyed texts stay readable.
 
 #include "dialog_session.h"
@@ -9,15 +10,21 @@
 #include "gui/editor/accessible_names.h"
 #include "gui/grid/in_place_editor.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaEnum>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace radio;
 using namespace radio::gui;
@@ -36,6 +43,90 @@ QStringList nameless(QWidget& window) {
         }
     }
     return offenders;
+}
+
+// The label a control has: the one whose buddy it is, else one just before it in a grid row.
+QLabel* labelOf(QWidget& control, QWidget& window) {
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() == &control) {
+            return label;
+        }
+    }
+    for (auto* grid : window.findChildren<QGridLayout*>()) {
+        const int at = grid->indexOf(&control);
+        if (at < 0) {
+            continue;
+        }
+        int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+        grid->getItemPosition(at, &row, &col, &rowSpan, &colSpan);
+        QLayoutItem* left = col > 0 ? grid->itemAtPosition(row, col - 1) : nullptr;
+        return left ? qobject_cast<QLabel*>(left->widget()) : nullptr;
+    }
+    return nullptr;
+}
+
+// A label's text as it reads: without its access key.
+QString readText(const QLabel& label) {
+    return label.text().remove(QRegularExpression(R"(\(&\w\))")).remove('&').simplified();
+}
+
+// The window's accessible tree, one object a line, indented by depth: role, name and, for a
+// widget, its objectName; a control a reader cannot tell apart is marked with why. Offenders
+// collects those marks.
+void dumpTree(QAccessibleInterface* node, QWidget& window, int depth, QString& dump,
+              QStringList& offenders) {
+    if (!node || !node->isValid() || depth > 12) {
+        return;
+    }
+    const QString name = node->text(QAccessible::Name);
+    QString line = QString(depth * 2, ' ') +
+                   QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role()) + " \"" +
+                   name + "\"";
+    auto* widget = qobject_cast<QWidget*>(node->object());
+    if (widget) {
+        line += "  [" + widget->objectName() + "]";
+    }
+    if (widget && widget != &window && widget->window() == &window && widget->isVisible() &&
+        isInteractiveControl(*widget)) {
+        QString why;
+        const QString title = window.windowTitle().simplified();
+        // What the name must say: a button's own caption, else its label's text.
+        QString own;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            auto* tool = qobject_cast<QToolButton*>(widget);
+            own = tool && tool->defaultAction() ? tool->defaultAction()->text() : button->text();
+            own = own.remove(QRegularExpression(R"((\(&\w\))?(\.\.\.)?$)"))
+                      .remove(QRegularExpression(R"(\.\.\.$)"))
+                      .remove('&')
+                      .simplified();
+        }
+        if (QLabel* label = labelOf(*widget, window); own.isEmpty() && label) {
+            own = readText(*label);
+        }
+        if (name.trimmed().isEmpty()) {
+            why = "no name";
+        } else if (name.simplified() == title) {
+            why = "named after the window";
+        } else if (!own.isEmpty() && !name.contains(own)) {
+            why = "not named by its caption or label \"" + own + "\"";
+        } else if (name.contains(QRegularExpression(QString::fromUtf8(R"(\([A-Z]\)[:：]?$)")))) {
+            why = "says its access key";
+        }
+        if (!why.isEmpty()) {
+            line += "  <-- " + why;
+            offenders << widget->objectName() + " (" + widget->metaObject()->className() +
+                             "): " + why;
+        }
+    }
+    dump += line + "\n";
+    // A table's cells and a list's entries are data, not controls (the grid alone has 3,000).
+    if (node->tableInterface() || node->role() == QAccessible::ComboBox ||
+        node->role() == QAccessible::List || node->role() == QAccessible::Tree) {
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        dumpTree(node->child(i), window, depth + 1, dump, offenders);
+    }
 }
 
 // Labels that stand just before a control in a grid row without naming it as their buddy.
@@ -61,14 +152,26 @@ QStringList labelsWithoutBuddy(QWidget& window) {
     return offenders;
 }
 
-void checkWindow(QWidget& window) {
+// What a screen reader would get wrong in a window, one line a fault; the window's accessible
+// tree goes to the log.
+QStringList faultsOf(QWidget& window) {
     QApplication::processEvents();
-    const QStringList missing = nameless(window);
-    QVERIFY2(missing.isEmpty(),
-             qPrintable(window.objectName() + ": no name: " + missing.join(", ")));
-    const QStringList buddies = labelsWithoutBuddy(window);
-    QVERIFY2(buddies.isEmpty(),
-             qPrintable(window.objectName() + ": label without buddy: " + buddies.join(", ")));
+    QStringList faults;
+    for (const QString& control : nameless(window)) {
+        faults << control + ": no name";
+    }
+    QString dump;
+    QStringList offenders;
+    dumpTree(QAccessible::queryAccessibleInterface(&window), window, 0, dump, offenders);
+    qInfo().noquote() << dump;
+    faults << offenders;
+    for (const QString& pair : labelsWithoutBuddy(window)) {
+        faults << pair + ": label without buddy";
+    }
+    for (QString& fault : faults) {
+        fault.prepend(window.objectName() + ": ");
+    }
+    return faults;
 }
 
 } // namespace
@@ -84,14 +187,10 @@ private slots:
     void everyWindowNamesItsControls() {
         QFETCH(int, lang);
         MainSession session(lang);
-        const QStringList seen = forEveryWindow(session, [](QWidget& window) {
-            if (!QTest::currentTestFailed()) {
-                checkWindow(window);
-            }
-        });
-        if (QTest::currentTestFailed()) {
-            return;
-        }
+        QStringList faults;
+        const QStringList seen =
+            forEveryWindow(session, [&](QWidget& window) { faults << faultsOf(window); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
         QCOMPARE(seen, EveryWindowName);
     }
 

@@ -282,7 +282,7 @@ private slots:
         QVERIFY(!path.empty());
         QAction* menuRow = s.form->commandBar().tool("miHistory");
         QVERIFY(s.form->commandBar().band("miFile")->actions().contains(menuRow));
-        QCOMPARE(menuRow->text(), QString("Radio History..."));
+        QCOMPARE(menuRow->text(), QString("Radio History...(&H)"));
         writeChName(fixtureImage(s.state), 1, "EDITED"); // an unsaved change
         const RadioImage edited = s.state.image();
 

@@ -77,6 +77,37 @@ private slots:
         QVERIFY(QFileInfo::exists(url.toLocalFile()));
     }
 
+    // Without a browser to start, F1 says where the manual's file is, in the user's language.
+    void withoutABrowserTheManualIsShownWhereItIs_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("English") << 0 << "No web browser could be started";
+        QTest::newRow("Chinese") << 1 << "无法启动网页浏览器";
+    }
+    void withoutABrowserTheManualIsShownWhereItIs() {
+        QFETCH(int, lang);
+        QFETCH(QString, words);
+        ActiveSession s(lang);
+        QVERIFY(s.active);
+        s.dialogs.browserStarts = false;
+        s.keys(QKeySequence(Qt::Key_F1));
+        QCOMPARE(s.dialogs.openedUrls.size(), std::size_t{1});
+        QCOMPARE(s.prompter.asked.size(), std::size_t{1});
+        const Prompt& said = s.prompter.asked.front();
+        QCOMPARE(said.icon, PromptIcon::Information);
+        QCOMPARE(said.buttons, PromptButtons::Ok);
+        const QString text = QString::fromStdString(said.text);
+        QVERIFY2(text.startsWith(words), qPrintable(text));
+        const QString page = QDir::toNativeSeparators(s.dialogs.openedUrls.front().toLocalFile());
+        QVERIFY2(text.endsWith("\n" + page), qPrintable(text));
+        QVERIFY(QFileInfo::exists(page));
+
+        // With a browser nothing is said.
+        s.dialogs.browserStarts = true;
+        s.keys(QKeySequence(Qt::Key_F1));
+        QCOMPARE(s.prompter.asked.size(), std::size_t{1});
+    }
+
     // Every page's pictures are there and are real screenshots; both languages are shown.
     void builtManualHasItsPictures() {
         const QDir manual(QStringLiteral(RADIOPROG_BUILD_DIR "/manual"));

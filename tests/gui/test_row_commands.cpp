@@ -359,7 +359,7 @@ private slots:
         rightClick(s.row(7));
         QCOMPARE(s.grid().selectedRows(), std::vector<int>{s.row(7)});
         QCOMPARE(s.grid().row(), s.row(7));
-        QVERIFY2(offered.contains("Paste") && offered.contains("Insert Empty Channel"),
+        QVERIFY2(offered.contains("Paste") && offered.contains("Insert Empty Channel(&I)"),
                  qPrintable(offered.join(", ")));
 
         s.clickLabel(s.row(9));
@@ -390,18 +390,18 @@ private slots:
                                 s.grid().viewport()->mapFrom(&s.grid(), at),
                                 s.grid().mapToGlobal(at));
         QApplication::sendEvent(s.grid().viewport(), &event);
-        QCOMPARE(offered,
-                 (QStringList{"Undo", "Redo", "Copy", "Cut", "Paste", "Delete",
-                              "Insert Empty Channel", "Move Up", "Move Down", "Sort by RX Freq",
-                              "Sort by Name", "Sort by Channel Number"}));
+        QCOMPARE(offered, (QStringList{"Undo", "Redo", "Copy", "Cut", "Paste", "Delete",
+                                       "Insert Empty Channel(&I)", "Move Up", "Move Down",
+                                       "Sort by RX Freq(&F)", "Sort by Name(&N)",
+                                       "Sort by Channel Number(&U)"}));
     }
 
     void theEditMenuSpeaksBothLanguages() {
         Session s(1);
         QCOMPARE(s.action("miPaste").text(), QStringLiteral("粘贴"));
-        QCOMPARE(s.action("miSortName").text(), QStringLiteral("按名称排序"));
+        QCOMPARE(s.action("miSortName").text(), QStringLiteral("按名称排序(&N)"));
         s.form->toolClick("miEnglish");
-        QCOMPARE(s.action("miInsertChannel").text(), QStringLiteral("Insert Empty Channel"));
+        QCOMPARE(s.action("miInsertChannel").text(), QStringLiteral("Insert Empty Channel(&I)"));
         QCOMPARE(s.action("miMoveDown").shortcut(), QKeySequence(Qt::ALT | Qt::Key_Down));
     }
 };

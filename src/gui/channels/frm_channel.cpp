@@ -168,6 +168,7 @@ FrmChannel::FrmChannel(AppState& state, Prompter& prompter, QWidget* parent)
         case EditorKind::None:
             return std::nullopt;
         }
+        next = editableCellFrom(next);
         return GridCell{next.row, next.column};
     };
     editing_ = new GridEditController(*grid_, std::move(client));
@@ -261,10 +262,28 @@ void FrmChannel::transferFocus() {
     grid_->editor().finish();
 }
 
+void FrmChannel::goToChannel(int channel) {
+    if (channel < 0 || channel >= ChannelCount) {
+        return;
+    }
+    transferFocus();
+    grid_->clearRowSelection();
+    grid_->setCurrent(FirstChannelRow + channel, ColumnRx);
+    grid_->scrollTo(grid_->currentIndex());
+    grid_->setFocus(Qt::ShortcutFocusReason);
+}
+
 bool FrmChannel::gridKey(const QKeyEvent& key) {
     // The current cell moves only by the mouse and by Enter in an editor: every key but Enter,
     // the digits and the decimal point is swallowed, the cursor keys included.
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        // On a cell that cannot be edited (a grey cell clicked) Enter moves on to one that can.
+        if (!isCellEditable(grid_->row(), grid_->col())) {
+            const Cell next = editableCellFrom({grid_->row(), grid_->col()});
+            grid_->setCurrent(next.row, next.column);
+            grid_->scrollTo(grid_->currentIndex());
+            return true;
+        }
         editing_->edit(EditCause::Enter);
         return true;
     }

@@ -37,6 +37,9 @@ public:
     void setCurrentCH();
     // Commits or closes an open in-place editor.
     void transferFocus();
+    // Makes RX Freq of a channel (0-199) the current cell, in view, with the keyboard focus
+    // on the grid: the way to a channel for a user without a mouse.
+    void goToChannel(int channel);
 
     Grid& grid() { return *grid_; }
     QComboBox& bandSelector() { return *cboGenFreq_; }

@@ -10,10 +10,13 @@ namespace radio::gui {
 
 // Gives every control of a window a name a screen reader can say, in the window's language:
 // a label that stands just before a control in its layout row becomes the control's buddy
-// (the reader then says the label's text, and Alt+its letter moves to the control); a control
-// no label names is called by its tooltip, the box or tab page around it, or the window's
-// title. Done again whenever the window is shown or its title changes (a change of language
-// retitles every window), so the names follow the captions.
+// (Alt+its letter moves to the control). Each control's accessible name is set, since Qt
+// would otherwise say a list's value for its name or a caption's access key ("New(N)"): a
+// button is called by its caption without the access key, a control by its label, a field by
+// the option or check box before it that switches it on; one with none of these by its
+// tooltip, the box or tab page around it, or the window's title. A name the window gave a
+// control itself stays. Done again whenever the window is shown or its title changes (a change
+// of language retitles every window), so the names follow the captions.
 void nameControlsOf(QWidget& window);
 
 // Whether a widget is a control a user operates (buttons, fields, lists, grids, tab bars)

@@ -19,7 +19,20 @@ std::optional<QString> chosenFile(QFileDialog& dialog) {
     return dialog.selectedFiles().front();
 }
 
+QString fileFilter(int lang, const char* kind, const char* patterns) {
+    return (lang == 1 ? QStringLiteral("%1 文件 (%2)") : QStringLiteral("%1 Files (%2)"))
+        .arg(QLatin1String(kind), QLatin1String(patterns));
+}
+
 } // namespace
+
+QString csvFileFilter(int lang, bool withText) {
+    return fileFilter(lang, "CSV", withText ? "*.csv *.txt" : "*.csv");
+}
+
+QString jsonFileFilter(int lang) {
+    return fileFilter(lang, "JSON", "*.json");
+}
 
 std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& initialPath,
                                                const QString& filter, const FileDialogText& text) {
@@ -74,8 +87,8 @@ void Dialogs::showFolder(const QString& folder) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-void Dialogs::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool Dialogs::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace radio::gui

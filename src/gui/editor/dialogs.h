@@ -12,6 +12,12 @@ class QWidget;
 
 namespace radio::gui {
 
+// File dialog filters in the user's language; the patterns are the same in both.
+// "CSV Files (*.csv)" / "CSV 文件 (*.csv)", with "*.txt" too for a file to read.
+QString csvFileFilter(int lang, bool withText = false);
+// "JSON Files (*.json)" / "JSON 文件 (*.json)".
+QString jsonFileFilter(int lang);
+
 // What a file dialog says of its command besides its filter.
 struct FileDialogText {
     QString title;         // empty: the dialog's own ("Open", "Save As")
@@ -43,8 +49,8 @@ public:
                          const std::function<void(QPrinter&)>& paint) = 0;
     // Opens folder in the desktop's file manager.
     virtual void showFolder(const QString& folder);
-    // Opens a page in the desktop's web browser.
-    virtual void openUrl(const QUrl& url);
+    // Opens a page in the desktop's web browser; false when no browser could be started.
+    virtual bool openUrl(const QUrl& url);
 };
 
 class QtDialogs : public Dialogs {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace radio::gui {
 
@@ -145,6 +146,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::WindowActivate) {
+            // Once the events of the activation are through (a multiple-document area puts the
+            // focus on its frame, a menu bar keeps it after a command from the keyboard).
+            QTimer::singleShot(0, this, [this] { refocus(); });
+        }
         if (watched == &window_ && event->type() == QEvent::Show) {
             // Styles draw focus rectangles only once the keyboard has moved the focus in the
             // window; here it shows from the start.
@@ -160,6 +166,21 @@ protected:
     }
 
 private:
+    // A window that comes back to the front (a dialog or message box it opened has closed)
+    // with its focus on nothing a user operates gives it to the control that had it last:
+    // typing would otherwise go nowhere until the user pressed Tab.
+    void refocus() {
+        if (!window_.isActiveWindow() || focusedControl(window_)) {
+            return;
+        }
+        QWidget* back = last_ && usable(*last_) && last_->window() == &window_
+                            ? last_.data()
+                            : firstFocusOf(window_);
+        if (back) {
+            back->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+
     // The ring goes round the focused control; an in-place editor's grid keeps it while a cell
     // is edited.
     void frame(QWidget* focused) {
@@ -167,6 +188,9 @@ private:
         if (focused && focused->window() == &window_) {
             control = viewAround(focused, window_);
             control = control ? control : controlOf(focused, window_);
+        }
+        if (control) {
+            last_ = control;
         }
         if (control && !ring_) {
             ring_ = new FocusRing;
@@ -177,6 +201,7 @@ private:
     }
 
     QWidget& window_;
+    QPointer<QWidget> last_; // the control that had the focus last
     // Lives in the control it rings (hidden in the last one while none has the focus).
     QPointer<FocusRing> ring_;
 };

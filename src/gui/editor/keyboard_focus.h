@@ -12,7 +12,9 @@ namespace radio::gui {
 //   one; the default button when the window has nothing but buttons);
 // - every control draws its focus cue at once (styles otherwise hide it until the first Tab),
 //   and a ring in the selection colour goes round the control with the focus (round a grid
-//   while one of its cells is edited in place).
+//   while one of its cells is edited in place);
+// - when the window becomes active again (a dialog or message box it opened has closed) with
+//   its focus on nothing a user operates, the focus goes back to the control that had it last.
 // Done on every showing of the window.
 void showFocusFromOpening(QWidget& window);
 

@@ -9,6 +9,7 @@
 #include "gui/editor/accessible_names.h"
 #include "gui/editor/dialogs.h"
 #include "gui/editor/keyboard_focus.h"
+#include "gui/editor/modal_window.h"
 #include "gui/grid/grid.h"
 #include "gui/link/frm_fleet.h"
 #include "gui/qt_text.h"
@@ -29,11 +30,14 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <functional>
 #include <iostream>
@@ -142,6 +146,14 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
         redo->setShortcuts(
             {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     }
+    bar_->tool("miGoToChannel")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    // F6 takes the keyboard from one pane to the other: the grid keeps Tab and the cursor
+    // keys to itself.
+    auto* nextPane = new QAction(this);
+    nextPane->setObjectName("acNextPane");
+    nextPane->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+    connect(nextPane, &QAction::triggered, this, &MainForm::focusNextPane);
+    addAction(nextPane);
 
     flagView = 1;
     flagView2 = 255;
@@ -323,6 +335,7 @@ void MainForm::buildCommands() {
         {"miSortRx", committed([this] { rows_->sort(SortKey::RxFrequency); })},
         {"miSortName", committed([this] { rows_->sort(SortKey::Name); })},
         {"miSortNumber", committed([this] { rows_->sort(SortKey::ChannelNumber); })},
+        {"miGoToChannel", committed([this] { goToChannel(); })},
         {"miChannel", [this] { showChannelEditor(); }},
         {"miRead", [this] { radio_->read(); }},
         {"miWrite", committed([this] { radio_->write(); })},
@@ -340,8 +353,7 @@ void MainForm::buildCommands() {
         {"miTileH", [this] { mdi_->tileSubWindows(); }},
         {"miTileV", [this] { mdi_->tileSubWindows(); }},
         {"miCloseAll", committed([this] { flagView &= static_cast<std::uint8_t>(~1u); })},
-        {"miManual",
-         [this] { dialogs_.openUrl(manualUrl(QCoreApplication::applicationDirPath())); }},
+        {"miManual", [this] { openManual(); }},
         {"miAbout",
          [this] {
              FrmAbout about(state_, this);
@@ -368,6 +380,7 @@ void MainForm::setUpRowCommands() {
         }
         menuItems.push_back(action);
     }
+    bar_->tool("miInsertChannel")->setShortcut(QKeySequence(Qt::Key_Insert));
     bar_->tool("miMoveUp")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     bar_->tool("miMoveDown")->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
 
@@ -400,12 +413,64 @@ void MainForm::setUpRowCommands() {
 }
 
 void MainForm::toolClick(const QString& key) {
+    // A command's windows (a file dialog, a question, an editor) take the keyboard focus with
+    // them when they close; it comes back where it was, or to the grid.
+    const QPointer<QWidget> had = focusWidget();
     if (const auto command = commands_.find(key.toStdString()); command != commands_.end()) {
         command->second();
     } else if (editors_.has(key)) {
         // Every editor the registry holds opens from its command key, with no list to keep.
         openEditor(key);
     }
+    restoreFocus(had);
+}
+
+void MainForm::restoreFocus(QWidget* had) {
+    if (QApplication::activeModalWidget() || focusedControl(*this)) {
+        return;
+    }
+    QWidget* back = had;
+    if (!back || !back->isVisible() || !back->isEnabled() || back->window() != this) {
+        back = &channel_->grid();
+    }
+    back->setFocus(Qt::OtherFocusReason);
+}
+
+void MainForm::focusNextPane() {
+    QWidget* focus = QApplication::focusWidget();
+    const bool inTree = focus && (focus == tree_ || tree_->isAncestorOf(focus));
+    if (inTree || !bandTree_->isVisible()) {
+        showChannelEditor();
+        channel_->grid().setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    tree_->tree().setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainForm::goToChannel() {
+    showChannelEditor();
+    QInputDialog ask(this);
+    ask.setObjectName("dlgGoToChannel");
+    setModalTitleBar(ask);
+    ask.setWindowTitle(caption("Go to Channel", "转到信道"));
+    ask.setInputMode(QInputDialog::IntInput);
+    ask.setLabelText(caption("Channel number (0-199):", "信道号（0-199）："));
+    ask.setIntRange(0, ChannelCount - 1);
+    const int row = channel_->grid().row();
+    ask.setIntValue(row >= FirstChannelRow ? row - FirstChannelRow : 0);
+    makeAccessible(ask);
+    if (ask.exec() == QDialog::Accepted) {
+        channel_->goToChannel(ask.intValue());
+    }
+}
+
+void MainForm::openManual() {
+    const QUrl manual = manualUrl(QCoreApplication::applicationDirPath());
+    if (dialogs_.openUrl(manual)) {
+        return;
+    }
+    // Without a browser the desktop can start, the user can still open the file by hand.
+    say(PromptIcon::Information, manualNotOpenedText(manual, state_.lang()).toStdString());
 }
 
 void MainForm::openEditor(const QString& key) {

@@ -96,6 +96,14 @@ private:
     StepLabel stepLabelOf(const QString& key) const;
     void applyViewFlags();
     void showChannelEditor();
+    // The keyboard focus back on had, or on the grid, when a command left it nowhere.
+    void restoreFocus(QWidget* had);
+    // F6: from the grid to the section tree and back.
+    void focusNextPane();
+    // Edit > Go to Channel: asks for a channel number and puts the current cell on its RX Freq.
+    void goToChannel();
+    // Help > User Manual in the browser, or where it is when no browser starts.
+    void openManual();
     // File > Radio History: every backup and report, to open, compare or write again.
     void showHistory();
     // History's Write to Radio: the question naming the file, the radio and its port, then

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/manual.h"
 
+#include "core/texts.h"
+#include "gui/qt_text.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,6 +20,13 @@ QUrl manualUrl(const QString& programDir) {
     const QString installed =
         dir.absoluteFilePath(QStringLiteral(RADIOPROG_MANUAL_FROM_PROGRAM "/index.html"));
     return QUrl::fromLocalFile(QDir::cleanPath(installed));
+}
+
+QString manualNotOpenedText(const QUrl& manual, int lang) {
+    return qs(std::string(pick(lang, "No web browser could be started to show the user manual.",
+                               "无法启动网页浏览器显示用户手册。"))) +
+           "\n" + qs(std::string(pick(lang, "It is here:", "用户手册位于："))) + "\n" +
+           QDir::toNativeSeparators(manual.toLocalFile());
 }
 
 } // namespace radio::gui

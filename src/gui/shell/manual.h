@@ -11,4 +11,7 @@ namespace radio::gui {
 // package, found from where the program is installed.
 QUrl manualUrl(const QString& programDir);
 
+// What F1 says when no web browser opens the manual: where the manual's file is.
+QString manualNotOpenedText(const QUrl& manual, int lang);
+
 } // namespace radio::gui

@@ -126,6 +126,8 @@ void Frm5Tone::showEntry(int row, const five_tone::Entry& entry) {
 void Frm5Tone::retranslate() {
     const int l = lang();
     setWindowTitle(qs(Caption::both("5-Tone", "五音").in(l)));
+    // Its frame has no caption: a screen reader would call the list by the window's title.
+    grid_->setAccessibleName(qs(Caption::both("ID List", "ID 列表").in(l)));
     controls_.retranslate(l);
     showEntryHeaders(*grid_, entryList(), l);
 }

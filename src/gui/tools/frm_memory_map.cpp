@@ -135,6 +135,9 @@ FrmMemoryMap::FrmMemoryMap(EditorContext& context) : EditorDialog(context, "frmM
 void FrmMemoryMap::retranslate() {
     // A service tool: the same words in both languages.
     setWindowTitle("Memory Map");
+    // Neither has a caption on the screen; a screen reader would call both "Memory Map".
+    grid_->setAccessibleName("Bytes");
+    txtAddr_->setToolTip("Address");
     okButton().setText("&OK");
     cancelButton().setText("&Cancel");
 }
