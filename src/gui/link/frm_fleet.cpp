@@ -767,7 +767,7 @@ void FrmFleet::fillPerRadio(const PerRadioTable& table) {
 
 void FrmFleet::loadPerRadio() {
     const std::optional<QString> chosen =
-        dialogs_.openFileName(this, {}, QStringLiteral("CSV Files (*.csv *.txt)"),
+        dialogs_.openFileName(this, {}, csvFileFilter(lang(), true),
                               {tr2("Load Each Radio's Values", "载入每台对讲机的参数")});
     if (!chosen) {
         return;
@@ -966,9 +966,9 @@ void FrmFleet::saveReport() {
     if (!run_ || running()) {
         return;
     }
-    const std::optional<QString> chosen = dialogs_.saveFileName(
-        this, QStringLiteral("fleet-report.json"), QStringLiteral("JSON Files (*.json)"),
-        {tr2("Save Report", "保存报告"), QStringLiteral("json")});
+    const std::optional<QString> chosen =
+        dialogs_.saveFileName(this, QStringLiteral("fleet-report.json"), jsonFileFilter(lang()),
+                              {tr2("Save Report", "保存报告"), QStringLiteral("json")});
     if (!chosen) {
         return;
     }

@@ -39,9 +39,7 @@ QString InterchangeCommands::title(const char* command) const {
 void InterchangeCommands::exportChannels() {
     // A name typed without an extension gets .csv, or the import dialog's filter would hide it.
     const std::optional<QString> chosen =
-        dialogs_.saveFileName(window_.parent, proposedName("csv"),
-                              state_.lang() == 1 ? QStringLiteral("CSV 文件 (*.csv)")
-                                                 : QStringLiteral("CSV Files (*.csv)"),
+        dialogs_.saveFileName(window_.parent, proposedName("csv"), csvFileFilter(state_.lang()),
                               {title("miExportChannels"), QStringLiteral("csv")});
     if (!chosen) {
         return;
@@ -55,9 +53,7 @@ void InterchangeCommands::exportChannels() {
 void InterchangeCommands::importChannels() {
     const std::optional<QString> chosen =
         dialogs_.openFileName(window_.parent, proposedName("csv"),
-                              state_.lang() == 1 ? QStringLiteral("CSV 文件 (*.csv *.txt)")
-                                                 : QStringLiteral("CSV Files (*.csv *.txt)"),
-                              {title("miImportChannels")});
+                              csvFileFilter(state_.lang(), true), {title("miImportChannels")});
     if (!chosen) {
         return;
     }

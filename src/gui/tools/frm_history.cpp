@@ -94,6 +94,9 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
     table_->resizeColumnsToContents();
     table_->setMinimumSize(680, 320);
 
+    // The summary names the list, though the filter stands between them.
+    summary->setBuddy(table_);
+
     // One radio's entries, found by its ESN (or a part of it).
     auto* filterRow = new QHBoxLayout;
     auto* filterLabel =
