@@ -7,6 +7,7 @@
 #include "core/data_file.h"
 #include "core/file_io.h"
 #include "core/frequency.h"
+#include "link/radio_identity.h"
 #include "sim/pty_radio.h"
 #include "sim/sim_options.h"
 
@@ -43,6 +44,9 @@ int runSim(int argc, char** argv) {
         const int bandCode = options.radio.band - 1;
         writeBandLimits(memory, bandLimitsOfCode(bandCode));
         writeBandDefaultChannels(memory, bandCode);
+    }
+    if (options.esn) {
+        writeIdentityText(memory, EsnAddress, *options.esn);
     }
 
     // The signals are taken by sigtimedwait below, on this thread alone.

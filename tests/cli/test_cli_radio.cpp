@@ -730,6 +730,51 @@ private slots:
         QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains("it is a folder"));
     }
 
+    // A virtual radio of its own ESN and versions (as the ESN window shows them); a value the
+    // radio cannot hold is refused with exit status 2 before any terminal is made.
+    void simulatorIdentity_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("ESN and versions")
+            << QStringList{"--esn", "RP24A0001", "--firmware", "2.0.1", "--hardware", "3.4.5"} << 0
+            << "ESN: RP24A0001\nFirmware Version: 2.0.1\nHardware Version: 3.4.5\n";
+        QTest::newRow("Western European ESN") << QStringList{"--esn", QString::fromUtf8("CAFÉ 7")}
+                                              << 0 << QString::fromUtf8("ESN: CAFÉ 7\n");
+        QTest::newRow("ESN too long") << QStringList{"--esn", "RP24A0001-CLUB-42"} << 2
+                                      << "radioprog-sim: --esn: The ESN has at most 16 characters.";
+        QTest::newRow("ESN in Chinese")
+            << QStringList{"--esn", QString::fromUtf8("对讲机")} << 2
+            << QString::fromUtf8("radioprog-sim: --esn: The ESN cannot hold \"对\"");
+        QTest::newRow("hardware not X.Y.Z")
+            << QStringList{"--hardware", "HW-2"} << 2 << "radioprog-sim: Version \"HW-2\"";
+    }
+    void simulatorIdentity() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        CliFixture cli;
+        QProcess sim;
+        sim.setProcessEnvironment(cli.environment());
+        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                  QStringList{"--baud", "0", "--link", cli.path("radio")} + args);
+        if (exitCode != 0) {
+            QVERIFY(sim.waitForFinished(10000));
+            QCOMPARE(sim.exitCode(), exitCode);
+            const QString err = QString::fromUtf8(sim.readAllStandardError());
+            QVERIFY2(err.startsWith(said) && err.contains("Usage: radioprog-sim"), qPrintable(err));
+            QVERIFY(sim.readAllStandardOutput().isEmpty());
+            QVERIFY(!QFileInfo(cli.path("radio")).isSymLink());
+            return;
+        }
+        QVERIFY(sim.waitForReadyRead(10000));
+        const Run info = cli.run({"info", "--port", cli.path("radio")});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY2(info.out.startsWith(said), qPrintable(info.out));
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
+    }
+
     // A second virtual radio with the same --link leaves a running one's link alone; the
     // first goes on answering through it, and a closed terminal (SIGHUP) ends it as Ctrl+C
     // does: memory saved, link removed.
