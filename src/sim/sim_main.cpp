@@ -8,6 +8,7 @@
 #include "core/file_io.h"
 #include "core/frequency.h"
 #include "link/radio_identity.h"
+#include "link/virtual_radios.h"
 #include "sim/pty_radio.h"
 #include "sim/sim_options.h"
 
@@ -86,6 +87,12 @@ int runSim(int argc, char** argv) {
         std::cerr << "radioprog-sim: " << s.error() << "\n";
         return 1;
     }
+    // The desktop application's port lists find the radio here (from the moment its path is
+    // printed); a radio they cannot find still answers whoever names its terminal.
+    VirtualRadioNotice notice;
+    if (Status s = notice.announce(virtualRadioFolder(), radio.path(), options.linkPath); !s) {
+        std::cerr << "radioprog-sim: " << s.error() << "\n";
+    }
     std::cout << radio.path() << std::endl;
 
     int status = 0;
@@ -101,6 +108,7 @@ int runSim(int argc, char** argv) {
             break;
         }
     }
+    notice.withdraw();
     radio.stop();
     if (!save(radio.memory())) {
         status = 1;

@@ -16,7 +16,8 @@ constexpr int MaxCableDelay = 10'000;
 const char* const SimUsage =
     "Usage: radioprog-sim [OPTIONS]\n"
     "A virtual radio on a pseudo-terminal. The first line of output is the terminal's path;\n"
-    "open it as the serial port (radioprog-cli read --port PATH).\n\n"
+    "open it as the serial port (radioprog-cli read --port PATH). While it runs, the port\n"
+    "lists of radioprog offer it as a virtual radio.\n\n"
     "Options:\n"
     "  --image FILE         initial memory (default: the default image)\n"
     "  --save FILE          write the memory to FILE after every session that ended with the\n"

@@ -46,11 +46,13 @@ public:
         }
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    // Where the programs keep their backups: the fixture's own data folder.
+    // Where the programs keep their backups: the fixture's own data folder; the virtual radios
+    // started with this environment are listed in its own session folder.
     QString backups() const { return path("data/radioprog/backups"); }
     QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", path("data"));
+        environment.insert("XDG_RUNTIME_DIR", path("run"));
         return environment;
     }
 
@@ -730,8 +732,9 @@ private slots:
         QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains("it is a folder"));
     }
 
-    // A virtual radio of its own ESN and versions (as the ESN window shows them); a value the
-    // radio cannot hold is refused with exit status 2 before any terminal is made.
+    // A virtual radio of its own ESN and versions (as the ESN window shows them), listed by
+    // ports while it runs; a value the radio cannot hold is refused with exit status 2 before
+    // any terminal is made.
     void simulatorIdentity_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -768,11 +771,18 @@ private slots:
             return;
         }
         QVERIFY(sim.waitForReadyRead(10000));
+        const QString terminal = QString::fromUtf8(sim.readLine()).trimmed();
         const Run info = cli.run({"info", "--port", cli.path("radio")});
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
         QVERIFY2(info.out.startsWith(said), qPrintable(info.out));
+
+        const Run ports = cli.run({"ports"});
+        QCOMPARE(ports.exitCode, 0);
+        QVERIFY2(ports.out.contains(cli.path("radio") + "  Virtual radio (" + terminal + ")\n"),
+                 qPrintable(ports.out));
         sim.terminate();
         QVERIFY(sim.waitForFinished(10000));
+        QVERIFY(!cli.run({"ports"}).out.contains("Virtual radio"));
     }
 
     // A second virtual radio with the same --link leaves a running one's link alone; the
