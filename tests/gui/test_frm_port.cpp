@@ -5,6 +5,7 @@
 #include "gui_test_support.h"
 #include "support/sim_program.h"
 
+#include "channels/channel_record.h"
 #include "channels/default_image.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/link/frm_port.h"
@@ -410,6 +411,52 @@ private slots:
             true);
         QVERIFY(QDir::setCurrent(before));
         QCOMPARE(s.state.settings.portName, expected);
+    }
+
+    // An installed program writes the user's settings at its first start; the port chosen in
+    // the window is what Read from Radio uses, and the next start finds it there.
+    void chosenPortIsUsedAndKept() {
+        RuntimeFolder runtime;
+        QTemporaryDir config;
+        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QString userFile = config.path() + "/radioprog/Radio.INI";
+        AppFolder folder;
+        QVERIFY(QFile::setPermissions(folder.path("Radio.INI"), QFile::ReadOwner));
+        RadioImage memory = defaultImage();
+        writeFrequency(memory, 50, Side::Rx, "151.50000");
+        createChannel(memory, 50);
+        writeTransmit(memory, 50, "151.50000");
+        writeChName(memory, 50, "TYPED");
+        sim::PtyRadio radio(memory, {}, 0);
+        openRadio(radio);
+        {
+            AppState state;
+            folder.setUp(state);
+            QVERIFY(QFile::exists(userFile));
+            QCOMPARE(state.settingsLocation.readPath, userFile.toStdString());
+            ScriptedPrompter prompter;
+            ScriptedDialogs dialogs;
+            MainForm form(state, prompter, dialogs);
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<FrmPort*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QTest::keyClicks(&dialog->typedPort().field(),
+                                 QString::fromStdString(radio.path()));
+                dialog->okButton().click();
+            });
+            form.toolClick("miComPort");
+            QCOMPARE(state.settings.portName, radio.path());
+            prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+            form.toolClick("miRead");
+            QCOMPARE(readChName(state.image(), 50), std::string("TYPED"));
+            form.close();
+        }
+        AppState next;
+        folder.setUp(next);
+        qputenv("XDG_CONFIG_HOME", configBefore);
+        QCOMPARE(next.settings.portName, radio.path());
+        QCOMPARE(next.settings.softName, std::string("TestSoft"));
     }
 };
 
