@@ -9,8 +9,11 @@ function(radioprog_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     target_compile_definitions(${name} PRIVATE RADIOPROG_BIN_DIR="${RADIOPROG_BIN_DIR}")
     add_test(NAME ${name} COMMAND ${name})
-    # Reads keep backups in the user's data folder: tests keep theirs in the build tree.
-    set(environment "QT_QPA_PLATFORM=offscreen" "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")
+    # Reads keep backups in the user's data folder: tests keep theirs in the build tree. The
+    # virtual radios a test starts are listed to that test alone: the port windows of another
+    # test running at the same time would open and close them.
+    set(environment "QT_QPA_PLATFORM=offscreen" "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data"
+        "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-run/${name}")
     set(timeout 300)
     if(RADIOPROG_SANITIZE)
         # A test that limits a child's address space needs to know: the sanitizers reserve

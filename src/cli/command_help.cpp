@@ -132,7 +132,7 @@ const std::vector<Command>& commands() {
          {"radioprog-cli info --port ttyUSB0", "identify the radio on /dev/ttyUSB0"},
          runInfo},
         {"ports",
-         {{"", "list the serial ports of this system"}},
+         {{"", "list the serial ports of this system and the virtual radios running"}},
          {},
          {"radioprog-cli ports", "the names to give --port, with what the system says of each"},
          runPorts},

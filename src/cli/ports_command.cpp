@@ -16,7 +16,7 @@ int runPorts(CliContext& context) {
         context.out << "No serial ports found.\n";
     }
     for (const PortEntry& p : ports) {
-        const std::string details = portDetails(p);
+        const std::string details = portDetails(p, context.state.lang());
         context.out << p.name << (details.empty() ? "" : "  ") << details << "\n";
     }
     return ExitOk;

@@ -163,6 +163,19 @@ Status storeSettings(const SettingsLocation& location, const Settings& settings)
     return ini.save(location.writePath);
 }
 
+Status createSettingsFile(SettingsLocation& location, const Settings& settings) {
+    std::error_code ec;
+    if (location.named || location.writePath.empty() ||
+        fs::exists(fs::symlink_status(location.writePath, ec))) {
+        return Status::success();
+    }
+    if (Status stored = storeSettings(location, settings); !stored) {
+        return stored;
+    }
+    location.readPath = location.writePath;
+    return Status::success();
+}
+
 std::string appFolderOf(const std::string& executablePath) {
     const std::string folder = fs::path(executablePath).parent_path().string();
     if (folder.empty()) {

@@ -82,6 +82,12 @@ Status loadSettings(const SettingsLocation& location, Settings& settings);
 // readPath when it does not exist yet. Nothing is written when readPath cannot be read.
 Status storeSettings(const SettingsLocation& location, const Settings& settings);
 
+// Writes the settings file at writePath when there is none yet (the first start of an installed
+// program): the shipped file's lines with the settings read, so that the user has a file of
+// their own to find. It is read from then on. Nothing is written for a file named with
+// --config, a file that is there already, or where there is no place for one.
+Status createSettingsFile(SettingsLocation& location, const Settings& settings);
+
 // The folder of an executable, ending in the path separator.
 std::string appFolderOf(const std::string& executablePath);
 

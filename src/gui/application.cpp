@@ -18,6 +18,13 @@ namespace radio::gui {
 Status setUpState(AppState& state, const std::string& appFolder, const std::string& configPath) {
     state.settingsLocation = locateSettings(appFolder, configPath, defaultUserConfigFolder());
     const Status loaded = loadSettings(state.settingsLocation, state.settings);
+    // The user's own file from the first start on, for the manual to point to. Without it the
+    // program still runs on what it read; closing says so if it still cannot be written.
+    if (loaded) {
+        if (Status created = createSettingsFile(state.settingsLocation, state.settings); !created) {
+            std::cerr << "radioprog: " << created.error() << "\n";
+        }
+    }
     state.appFolder = appFolder;
     state.currentFileName = UntitledFileName;
     state.setLanguage(state.settings.lang);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/port_device.h"
 
+#include <filesystem>
+
 #ifndef _WIN32
 #include <cerrno>
 #include <fcntl.h>
@@ -34,6 +36,16 @@ std::string resolvePortName(const std::string& name) {
     }
     return "/dev/" + name;
 #endif
+}
+
+std::string portNameToKeep(const std::string& typed) {
+    const std::string resolved = resolvePortName(typed);
+    if (resolved.starts_with("./") || resolved.starts_with("../")) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(resolved, ec);
+        return ec ? resolved : absolute.lexically_normal().string();
+    }
+    return resolved;
 }
 
 #ifdef _WIN32

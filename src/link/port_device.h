@@ -15,6 +15,10 @@ namespace radio {
 // Windows names (COM3) are passed on unchanged.
 std::string resolvePortName(const std::string& name);
 
+// A port name typed into a window, as the settings keep it: resolved as above, and a name
+// found in the current folder made absolute, since the settings outlive that folder.
+std::string portNameToKeep(const std::string& typed);
+
 // Holds a port's device for this program while the port is open. The lock belongs to the
 // device itself (its device number), so a second program is refused whatever name, link or
 // device node it opens the device by, and even when it runs as root, whom the terminal's own

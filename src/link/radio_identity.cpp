@@ -4,6 +4,8 @@
 #include "core/texts.h"
 #include "core/utf8.h"
 
+#include <algorithm>
+
 namespace radio {
 
 std::string identityText(const RadioImage& image, std::size_t address) {
@@ -55,15 +57,56 @@ std::size_t firstUnstorable(std::u32string_view text) {
     return std::u32string_view::npos;
 }
 
-std::string unstorableText(int lang, std::string_view field, char32_t character) {
+namespace {
+
+// Why a character cannot be stored, without what follows from it.
+std::string unstorableReason(int lang, std::string_view field, char32_t character) {
     const std::string shown = toUtf8(std::u32string_view(&character, 1));
     if (lang == 1) {
         return std::string(field) + "不能包含“" + shown +
-               "”：每个字符必须占一个字节（字母、数字和西欧字符）。未向电台发送任何数据。";
+               "”：每个字符必须占一个字节（字母、数字和西欧字符）。";
     }
     return "The " + std::string(field) + " cannot hold \"" + shown +
            "\": each character must fit in one byte (letters, digits and Western European "
-           "characters). Nothing was sent to the radio.";
+           "characters).";
+}
+
+} // namespace
+
+std::string unstorableText(int lang, std::string_view field, char32_t character) {
+    return unstorableReason(lang, field, character) +
+           (lang == 1 ? "未向电台发送任何数据。" : " Nothing was sent to the radio.");
+}
+
+const IdentityField& esnField() {
+    const auto& rows = identityFields();
+    return *std::find_if(rows.begin(), rows.end(),
+                         [](const IdentityField& row) { return row.address == EsnAddress; });
+}
+
+Status identityTextFromUtf8(const IdentityField& field, std::string_view utf8, std::u32string& text,
+                            int lang) {
+    const std::string name = field.caption.in(lang);
+    std::u32string characters;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::optional<Utf8Char> c = decodeUtf8(utf8, i);
+        if (!c) {
+            return Status::failure(lang == 1 ? name + "不是 UTF-8 文本。"
+                                             : "The " + name + " is not UTF-8 text.");
+        }
+        characters += c->code;
+        i += c->length;
+    }
+    if (field.typedLength != 0 && characters.size() > field.typedLength) {
+        const std::string most = std::to_string(field.typedLength);
+        return Status::failure(lang == 1 ? name + "最多 " + most + " 个字符。"
+                                         : "The " + name + " has at most " + most + " characters.");
+    }
+    if (const std::size_t bad = firstUnstorable(characters); bad != std::u32string::npos) {
+        return Status::failure(unstorableReason(lang, name, characters[bad]));
+    }
+    text = std::move(characters);
+    return Status::success();
 }
 
 std::string identityTextUtf8(std::string_view text) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtlink/clone_link.h"
 
+#include "core/texts.h"
+#include "link/virtual_radios.h"
+
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -26,10 +29,56 @@ std::vector<PortEntry> availablePorts() {
         ports.push_back({name.toStdString(), info.description().toStdString(),
                          info.manufacturer().toStdString(), usbId});
     }
+    // The system does not list pseudo-terminals: the virtual radios say where they run.
+    for (const RunningVirtualRadio& radio : runningVirtualRadios(virtualRadioFolder())) {
+        const bool listed = std::any_of(ports.begin(), ports.end(), [&](const PortEntry& p) {
+            return namesPort(p, radio.port);
+        });
+        if (!listed) {
+            ports.push_back({radio.port, {}, {}, {}, radio.terminal});
+        }
+    }
     return ports;
 }
 
-std::string portDetails(const PortEntry& port) {
+namespace {
+
+std::string_view virtualRadioText(int lang) {
+    return pick(lang, "Virtual radio", "虚拟对讲机");
+}
+
+bool linked(const PortEntry& port) {
+    return !port.virtualTerminal.empty() && port.virtualTerminal != port.name;
+}
+
+// "Virtual radio (what)", with the brackets of the language.
+std::string virtualRadioText(int lang, const std::string& what) {
+    return std::string(virtualRadioText(lang)) + std::string(pick(lang, " (", "（")) + what +
+           std::string(pick(lang, ")", "）"));
+}
+
+} // namespace
+
+std::string portLabel(const PortEntry& port, int lang) {
+    if (port.virtualTerminal.empty()) {
+        const std::string details = portDetails(port, lang);
+        return port.name + (details.empty() ? "" : "   " + details);
+    }
+    return virtualRadioText(lang,
+                            linked(port) ? port.name + " → " + port.virtualTerminal : port.name);
+}
+
+bool namesPort(const PortEntry& port, const std::string& name) {
+    const std::string resolved = resolvePortName(name);
+    return port.name == name || resolvePortName(port.name) == resolved ||
+           (!port.virtualTerminal.empty() && port.virtualTerminal == resolved);
+}
+
+std::string portDetails(const PortEntry& port, int lang) {
+    if (!port.virtualTerminal.empty()) {
+        return linked(port) ? virtualRadioText(lang, port.virtualTerminal)
+                            : std::string(virtualRadioText(lang));
+    }
     std::string out = port.description;
     const auto add = [&out](const std::string& part, const char* open, const char* close) {
         if (!part.empty()) {
@@ -44,9 +93,8 @@ std::string portDetails(const PortEntry& port) {
 std::vector<ProbedPort> probePorts(std::vector<PortEntry> ports,
                                    const std::vector<std::string>& extra, int lang) {
     for (const std::string& name : extra) {
-        const bool listed = std::any_of(ports.begin(), ports.end(), [&](const PortEntry& p) {
-            return p.name == name || resolvePortName(p.name) == resolvePortName(name);
-        });
+        const bool listed = std::any_of(ports.begin(), ports.end(),
+                                        [&](const PortEntry& p) { return namesPort(p, name); });
         if (!name.empty() && !listed) {
             ports.push_back({name, {}, {}, {}});
         }

@@ -7,6 +7,8 @@
 #include "core/data_file.h"
 #include "core/file_io.h"
 #include "core/frequency.h"
+#include "link/radio_identity.h"
+#include "link/virtual_radios.h"
 #include "sim/pty_radio.h"
 #include "sim/sim_options.h"
 
@@ -43,6 +45,9 @@ int runSim(int argc, char** argv) {
         const int bandCode = options.radio.band - 1;
         writeBandLimits(memory, bandLimitsOfCode(bandCode));
         writeBandDefaultChannels(memory, bandCode);
+    }
+    if (options.esn) {
+        writeIdentityText(memory, EsnAddress, *options.esn);
     }
 
     // The signals are taken by sigtimedwait below, on this thread alone.
@@ -82,6 +87,12 @@ int runSim(int argc, char** argv) {
         std::cerr << "radioprog-sim: " << s.error() << "\n";
         return 1;
     }
+    // The desktop application's port lists find the radio here (from the moment its path is
+    // printed); a radio they cannot find still answers whoever names its terminal.
+    VirtualRadioNotice notice;
+    if (Status s = notice.announce(virtualRadioFolder(), radio.path(), options.linkPath); !s) {
+        std::cerr << "radioprog-sim: " << s.error() << "\n";
+    }
     std::cout << radio.path() << std::endl;
 
     int status = 0;
@@ -97,6 +108,7 @@ int runSim(int argc, char** argv) {
             break;
         }
     }
+    notice.withdraw();
     radio.stop();
     if (!save(radio.memory())) {
         status = 1;

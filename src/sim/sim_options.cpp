@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/sim_options.h"
 
+#include "link/radio_identity.h"
+
 #include <charconv>
 
 namespace radio::sim {
@@ -14,7 +16,8 @@ constexpr int MaxCableDelay = 10'000;
 const char* const SimUsage =
     "Usage: radioprog-sim [OPTIONS]\n"
     "A virtual radio on a pseudo-terminal. The first line of output is the terminal's path;\n"
-    "open it as the serial port (radioprog-cli read --port PATH).\n\n"
+    "open it as the serial port (radioprog-cli read --port PATH). While it runs, the port\n"
+    "lists of radioprog offer it as a virtual radio.\n\n"
     "Options:\n"
     "  --image FILE         initial memory (default: the default image)\n"
     "  --save FILE          write the memory to FILE after every session that ended with the\n"
@@ -29,8 +32,11 @@ const char* const SimUsage =
     "  --band 1|2|3         band byte of the identify reply: 1 VHF, 2 UHF, 3 both\n"
     "                       (default: as the memory's band limits say); without --image\n"
     "                       the memory is that of a radio of this band\n"
-    "  --firmware X.Y.Z     firmware version of the identify reply\n"
-    "  --hardware X.Y.Z     hardware version of the identify reply\n"
+    "  --esn TEXT           the radio's ESN, in place of the memory's own: up to 16\n"
+    "                       characters of one byte each (letters, digits, Western European\n"
+    "                       characters), as the Embedded Message window takes it\n"
+    "  --firmware X.Y.Z     firmware version of the identify reply (X 0-99, Y and Z 0-15)\n"
+    "  --hardware X.Y.Z     hardware version of the identify reply (X 0-99, Y and Z 0-15)\n"
     "  --fault KIND         silent, nak, stall@K, garble@K, drop@K or hangup@K (K: block);\n"
     "                       corrupt@K acknowledges block K but stores other bytes\n"
     "  -h, --help           show this help\n"
@@ -39,7 +45,8 @@ const char* const SimUsage =
     "  0   stopped by Ctrl+C, SIGTERM or SIGHUP (the memory saved where --save asks)\n"
     "  1   the image could not be read, the terminal could not be made, the memory could not\n"
     "      be saved, or the terminal was closed (hangup@K)\n"
-    "  2   usage\n";
+    "  2   usage, or a value an option does not take (an ESN or a version the radio cannot\n"
+    "      hold)\n";
 
 Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -58,7 +65,8 @@ Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options
         }
         const bool takesValue = a == "--image" || a == "--save" || a == "--link" || a == "--baud" ||
                                 a == "--band" || a == "--firmware" || a == "--hardware" ||
-                                a == "--fault" || a == "--latency" || a == "--burst";
+                                a == "--esn" || a == "--fault" || a == "--latency" ||
+                                a == "--burst";
         if (!takesValue) {
             return Status::failure("Unknown option \"" + a + "\".");
         }
@@ -93,6 +101,12 @@ Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options
             if (!number(options.radio.band, 1, 3)) {
                 return Status::failure("--band needs 1 (VHF), 2 (UHF) or 3 (both).");
             }
+        } else if (a == "--esn") {
+            std::u32string esn;
+            if (Status s = identityTextFromUtf8(esnField(), v, esn); !s) {
+                return Status::failure("--esn: " + s.error());
+            }
+            options.esn = esn;
         } else if (a == "--fault") {
             if (Status s = parseFault(v, options.radio.fault); !s) {
                 return s;

@@ -5,6 +5,7 @@
 #include "sim/pty_radio.h"
 #include "sim/virtual_radio.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct SimOptions {
     bool help = false;
     bool version = false;
     RadioConfig radio;
+    std::optional<std::u32string> esn; // written into the memory at start
 };
 
 Status parseSimOptions(const std::vector<std::string>& args, SimOptions& options);

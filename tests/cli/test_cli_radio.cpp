@@ -46,11 +46,13 @@ public:
         }
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    // Where the programs keep their backups: the fixture's own data folder.
+    // Where the programs keep their backups: the fixture's own data folder; the virtual radios
+    // started with this environment are listed in its own session folder.
     QString backups() const { return path("data/radioprog/backups"); }
     QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", path("data"));
+        environment.insert("XDG_RUNTIME_DIR", path("run"));
         return environment;
     }
 
@@ -793,6 +795,59 @@ private slots:
         QVERIFY(sim.waitForFinished(5000));
         QCOMPARE(sim.exitCode(), 1);
         QVERIFY(QString::fromUtf8(sim.readAllStandardError()).contains("it is a folder"));
+    }
+
+    // A virtual radio of its own ESN and versions (as the ESN window shows them), listed by
+    // ports while it runs; a value the radio cannot hold is refused with exit status 2 before
+    // any terminal is made.
+    void simulatorIdentity_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("ESN and versions")
+            << QStringList{"--esn", "RP24A0001", "--firmware", "2.0.1", "--hardware", "3.4.5"} << 0
+            << "ESN: RP24A0001\nFirmware Version: 2.0.1\nHardware Version: 3.4.5\n";
+        QTest::newRow("Western European ESN") << QStringList{"--esn", QString::fromUtf8("CAFÉ 7")}
+                                              << 0 << QString::fromUtf8("ESN: CAFÉ 7\n");
+        QTest::newRow("ESN too long") << QStringList{"--esn", "RP24A0001-CLUB-42"} << 2
+                                      << "radioprog-sim: --esn: The ESN has at most 16 characters.";
+        QTest::newRow("ESN in Chinese")
+            << QStringList{"--esn", QString::fromUtf8("对讲机")} << 2
+            << QString::fromUtf8("radioprog-sim: --esn: The ESN cannot hold \"对\"");
+        QTest::newRow("hardware not X.Y.Z")
+            << QStringList{"--hardware", "HW-2"} << 2 << "radioprog-sim: Version \"HW-2\"";
+    }
+    void simulatorIdentity() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        CliFixture cli;
+        QProcess sim;
+        sim.setProcessEnvironment(cli.environment());
+        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+                  QStringList{"--baud", "0", "--link", cli.path("radio")} + args);
+        if (exitCode != 0) {
+            QVERIFY(sim.waitForFinished(10000));
+            QCOMPARE(sim.exitCode(), exitCode);
+            const QString err = QString::fromUtf8(sim.readAllStandardError());
+            QVERIFY2(err.startsWith(said) && err.contains("Usage: radioprog-sim"), qPrintable(err));
+            QVERIFY(sim.readAllStandardOutput().isEmpty());
+            QVERIFY(!QFileInfo(cli.path("radio")).isSymLink());
+            return;
+        }
+        QVERIFY(sim.waitForReadyRead(10000));
+        const QString terminal = QString::fromUtf8(sim.readLine()).trimmed();
+        const Run info = cli.run({"info", "--port", cli.path("radio")});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY2(info.out.startsWith(said), qPrintable(info.out));
+
+        const Run ports = cli.run({"ports"});
+        QCOMPARE(ports.exitCode, 0);
+        QVERIFY2(ports.out.contains(cli.path("radio") + "  Virtual radio (" + terminal + ")\n"),
+                 qPrintable(ports.out));
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
+        QVERIFY(!cli.run({"ports"}).out.contains("Virtual radio"));
     }
 
     // A second virtual radio with the same --link leaves a running one's link alone; the

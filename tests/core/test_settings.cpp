@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -382,6 +383,65 @@ private slots:
         QVERIFY(storeSettings(at, s).ok());
         QCOMPARE(readSettings(loadIni(appFolder + "Radio.INI")).lang, 0);
         QCOMPARE(readSettings(loadIni(at.writePath)).lang, 1);
+    }
+
+    // The first start of an installed program writes the user's own file at once: the shipped
+    // lines with the settings read, then read from there. A file that is there, one named with
+    // --config, and no place at all are left as they are.
+    void firstStartWritesTheUsersFile_data() {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("installed, first start") << "installed" << true;
+        QTest::newRow("installed, file there") << "there" << false;
+        QTest::newRow("beside the program, missing") << "portable" << true;
+        QTest::newRow("named with --config") << "named" << false;
+        QTest::newRow("no home") << "nowhere" << false;
+    }
+    void firstStartWritesTheUsersFile() {
+        QFETCH(QString, place);
+        QFETCH(bool, written);
+        QTemporaryDir app, user;
+        const std::string appFolder = app.path().toStdString() + "/";
+        const std::string userFolder = user.path().toStdString() + "/radioprog";
+        const std::string userFile = userFolder + "/Radio.INI";
+        if (place != "portable") {
+            writeText(appFolder + "Radio.INI", shipped);
+            ::chmod((appFolder + "Radio.INI").c_str(), 0444);
+        }
+        if (place == "there") {
+            QVERIFY(QDir().mkpath(QString::fromStdString(userFolder)));
+            writeText(userFile, "[Setup]\nLang=1\n");
+        }
+        SettingsLocation at =
+            place == "named"
+                ? SettingsLocation{appFolder + "Radio.INI", appFolder + "Radio.INI", true}
+                : locateSettings(appFolder, "", place == "nowhere" ? "" : userFolder);
+        const SettingsLocation before = at;
+        Settings s;
+        QVERIFY(loadSettings(at, s).ok());
+        const Status created = createSettingsFile(at, s);
+        QVERIFY2(created.ok(), created.error().c_str());
+        const std::string expected = place == "portable" ? appFolder + "Radio.INI" : userFile;
+        if (!written) {
+            QCOMPARE(at.readPath, before.readPath);
+            QCOMPARE(readSettings(loadIni(appFolder + "Radio.INI")).softName,
+                     std::string("Radio Soft"));
+            if (place == "there") {
+                QCOMPARE(readSettings(loadIni(userFile)).lang, 1);
+            } else {
+                QVERIFY(!QFile::exists(QString::fromStdString(userFile)));
+            }
+            return;
+        }
+        QCOMPARE(at.readPath, expected);
+        QCOMPARE(at.writePath, expected);
+        const Settings again = readSettings(loadIni(expected));
+        QCOMPARE(again.softName, place == "portable" ? std::string() : std::string("Radio Soft"));
+        QCOMPARE(again.port, s.port);
+        // Only once: what the user changes in it afterwards stays.
+        writeText(expected, "[Setup]\nLang=1\n");
+        QVERIFY(createSettingsFile(at, s).ok());
+        QCOMPARE(readSettings(loadIni(expected)).lang, 1);
     }
 
     // A file named with --config must exist; the default places may be empty.

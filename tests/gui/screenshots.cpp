@@ -32,6 +32,7 @@
 #include "gui/tools/frm_history.h"
 #include "gui/tools/frm_memory_map.h"
 #include "link/radio_identity.h"
+#include "link/virtual_radios.h"
 #include "qtlink/qt_serial_port.h"
 #include "signalling/dtmf.h"
 #include "sim/pty_radio.h"
@@ -49,6 +50,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 
@@ -182,10 +184,9 @@ void saveHistory(const AppState& state, QWidget& window, const QString& folder,
 
 // The ESN dialog as it opens (the read under way: "1.0.0" whatever an earlier transfer
 // brought) and in service mode once its read is done, and the port choice with the virtual
-// radio's terminal free and a second terminal held (greyed, with the reason).
+// radio chosen and a second one held by another program (greyed, with the reason).
 void saveLinkDialogs(MainForm& window, AppState& state, Prompter& prompter,
-                     const std::string& freePort, const std::string& heldPort,
-                     const QString& folder, const QString& language) {
+                     const std::string& heldPort, const QString& folder, const QString& language) {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<FrmEmbMsg*>(QApplication::activeModalWidget());
         if (!dialog) {
@@ -216,14 +217,10 @@ void saveLinkDialogs(MainForm& window, AppState& state, Prompter& prompter,
             dialog->reject();
         }
     });
-    // The system's own ports (none in a container) and the two terminals.
+    // The system's own ports (none in a container) and the two virtual radios, as the program
+    // finds them.
     EditorContext context{state, prompter, &window, window.cloneEngine(), {}};
-    FrmPort port(context, [&] {
-        std::vector<PortEntry> ports = availablePorts();
-        ports.push_back({freePort, "Virtual radio", "RadioProg", "1a86:7523"});
-        ports.push_back({heldPort, "USB-Serial Controller", "Prolific", "067b:2303"});
-        return ports;
-    });
+    FrmPort port(context);
     port.run();
 }
 
@@ -381,17 +378,18 @@ void saveFleetWindows(MainForm& window, const QString& folder, const QString& la
             return;
         }
     }
+    // Listed as the program finds them, beside the system's own ports.
+    VirtualRadioNotice notices[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const sim::PtyRadio& radio = i == 0 ? slow : i == 1 ? quick : failing;
+        if (Status s = notices[i].announce(virtualRadioFolder(), radio.path()); !s) {
+            std::cerr << s.error() << "\n";
+        }
+    }
     QtSerialPort holder;
     if (!holder.open(heldPort)) {
         std::cerr << "could not hold " << heldPort << "\n";
     }
-    window.listPorts = [&] {
-        return std::vector<PortEntry>{
-            {slow.path(), "USB-Serial Controller", "Prolific", "067b:2303"},
-            {quick.path(), "FT232R USB UART", "FTDI", "0403:6001"},
-            {failing.path(), "USB Serial", "QinHeng", "1a86:7523"},
-            {heldPort, "USB-Serial Controller", "Prolific", "067b:2303"}};
-    };
     QTimer::singleShot(0, [&] {
         auto* fleet = qobject_cast<FrmFleet*>(QApplication::activeModalWidget());
         if (!fleet) {
@@ -411,8 +409,8 @@ void saveFleetWindows(MainForm& window, const QString& folder, const QString& la
                 table.setItem(r, c, new QTableWidgetItem(QString::fromLatin1(rows[r][c])));
             }
         }
-        for (int row = 0; row < 3; ++row) {
-            fleet->setTicked(row, true);
+        for (const sim::PtyRadio* radio : {&slow, &quick, &failing}) {
+            fleet->setTicked(fleet->rowOf(radio->path()), true);
         }
         QApplication::processEvents();
         save(*fleet, folder, "fleet-write-ready-" + language);
@@ -422,7 +420,7 @@ void saveFleetWindows(MainForm& window, const QString& folder, const QString& la
         while (waited.elapsed() < 2500) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
-        fleet->radioList().setCurrentCell(2, FrmFleet::ColumnPort);
+        fleet->radioList().setCurrentCell(fleet->rowOf(failing.path()), FrmFleet::ColumnPort);
         save(*fleet, folder, "fleet-write-" + language);
         fleet->cancelButton().click();
         QApplication::processEvents();
@@ -435,14 +433,13 @@ void saveFleetWindows(MainForm& window, const QString& folder, const QString& la
             return;
         }
         fleet->folderField().setText("/home/club/radios/2026-12-17");
-        fleet->setTicked(0, true);
-        fleet->setTicked(1, true);
+        fleet->setTicked(fleet->rowOf(slow.path()), true);
+        fleet->setTicked(fleet->rowOf(quick.path()), true);
         QApplication::processEvents();
         save(*fleet, folder, "fleet-read-" + language);
         fleet->done(QDialog::Rejected);
     });
     window.toolClick("miReadFleet");
-    window.listPorts = availablePorts;
 }
 
 } // namespace
@@ -450,6 +447,8 @@ void saveFleetWindows(MainForm& window, const QString& folder, const QString& la
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("radioprog");
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     // The program's own palette: greyed texts as readable as it draws them.
     QApplication::setPalette(withReadableDisabledText(QApplication::palette()));
     const QString folder =
@@ -511,11 +510,20 @@ int main(int argc, char** argv) {
         window.toolClick("miRead");
     }
     window.cloneEngine().flagDebug = false;
-    // A second terminal that the port choice finds in use.
+    // A second virtual radio that the port choice finds in use.
     sim::PtyRadio busyRadio(state.image(), {}, 0);
     if (!busyRadio.open()) {
         std::cerr << "no pseudo-terminal for the second virtual radio\n";
         return 1;
+    }
+    // Both listed as the program finds virtual radios (in a session folder of this run's own,
+    // where no other radio is).
+    VirtualRadioNotice notices[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& terminal = i == 0 ? radio.path() : busyRadio.path();
+        if (Status s = notices[i].announce(virtualRadioFolder(), terminal); !s) {
+            std::cerr << s.error() << "\n";
+        }
     }
 
     for (int lang : {0, 1}) {
@@ -540,8 +548,7 @@ int main(int argc, char** argv) {
         window.toolClick("miCommonSet");
         saveTableDialogs(window, folder, lang == 0 ? "en" : "zh");
         saveDtmfCallList(window, state, folder, lang == 0 ? "en" : "zh");
-        saveLinkDialogs(window, state, prompter, radio.path(), busyRadio.path(), folder,
-                        lang == 0 ? "en" : "zh");
+        saveLinkDialogs(window, state, prompter, busyRadio.path(), folder, lang == 0 ? "en" : "zh");
         saveMemoryMap(window, folder, lang == 0 ? "en" : "zh");
         saveToneDialogs(window, folder, lang == 0 ? "en" : "zh");
         saveFleetWindows(window, folder, lang == 0 ? "en" : "zh", busyRadio.path());

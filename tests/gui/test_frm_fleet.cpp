@@ -2,6 +2,7 @@
 // Program > Write to Several Radios and Read Several Radios against virtual radios on
 // pseudo-terminals, each with its own ESN, opened from the main window as a user opens them.
 #include "gui_test_support.h"
+#include "support/sim_program.h"
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
@@ -10,6 +11,7 @@
 #include "fleet/per_radio.h"
 #include "fleet/radio_history.h"
 #include "gui/link/frm_fleet.h"
+#include "gui/link/typed_port.h"
 #include "gui/shell/main_form.h"
 #include "link/radio_identity.h"
 #include "signalling/dtmf.h"
@@ -402,6 +404,44 @@ private slots:
         }
     }
 
+    // A virtual radio running is listed as such by itself, its ESN shown once read; a port
+    // typed by name is listed ticked. Both are read.
+    void virtualRadioAndTypedPort_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("English") << 0 << "Virtual radio (%1 → %2)";
+        QTest::newRow("Chinese") << 1 << "虚拟对讲机（%1 → %2）";
+    }
+    void virtualRadioAndTypedPort() {
+        QFETCH(int, lang);
+        QFETCH(QString, label);
+        radio::test::RuntimeFolder runtime;
+        FleetSession s({"ESN-TYPED"}, lang);
+        s.form->listPorts = availablePorts;
+        const QString link = s.folder.path("radio");
+        radio::test::SimProgram sim(runtime.path(), {"--link", link, "--esn", "SIM-0042"});
+        const QString into = s.folder.path("radios");
+        s.withWindow("miReadFleet", [&](FrmFleet& window) {
+            const int row = window.rowOf(link.toStdString());
+            QVERIFY(row >= 0);
+            QCOMPARE(window.radioList().item(row, FrmFleet::ColumnPort)->text(),
+                     label.arg(link, QString::fromStdString(sim.terminal())));
+            QVERIFY(cell(window, link.toStdString(), FrmFleet::ColumnEsn).isEmpty());
+            // The in-process radio is not running as a program: only its name finds it.
+            QCOMPARE(window.rowOf(s.port(0)), -1);
+            QTest::keyClicks(&window.typedPort().field(), QString::fromStdString(s.port(0)));
+            window.typedPort().addButton().click();
+            QVERIFY(window.ticked(window.rowOf(s.port(0))));
+            window.setTicked(row, true);
+            window.folderField().setText(into);
+            runToEnd(window);
+            QCOMPARE(cell(window, link.toStdString(), FrmFleet::ColumnEsn), QString("SIM-0042"));
+            QCOMPARE(cell(window, s.port(0), FrmFleet::ColumnEsn), QString("ESN-TYPED"));
+        });
+        QVERIFY(QFile::exists(into + "/SIM-0042.dat"));
+        QVERIFY(QFile::exists(into + "/ESN-TYPED.dat"));
+    }
+
     // Find lists the cable plugged in while it looks, ticked, beside the ports already there
     // (whose ticks stay).
     void findAddsThePluggedCable() {
@@ -448,6 +488,7 @@ private slots:
             QVERIFY(!window.verifyBox().isEnabled());
             QVERIFY(!window.perRadioGrid().isEnabled());
             QVERIFY(!window.findButton().isEnabled());
+            QVERIFY(!window.typedPort().isEnabled());
             QVERIFY(window.cancelButton().isEnabled());
             window.setTicked(0, false);
             QVERIFY(window.ticked(0));

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The port choice with real pseudo-terminals: a free one, one another program holds, one
-// that is gone; OK and Cancel; Find while a port appears.
+// that is gone; OK and Cancel; Find while a port appears; the virtual radios running, found by
+// themselves; a port typed by name.
 #include "gui_test_support.h"
+#include "support/sim_program.h"
 
+#include "channels/channel_record.h"
 #include "channels/default_image.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/link/frm_port.h"
+#include "gui/link/typed_port.h"
 #include "gui/shell/main_form.h"
 #include "link/port_device.h"
 #include "qtlink/clone_link.h"
 #include "sim/pty_radio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -25,6 +31,8 @@
 using namespace radio;
 using namespace radio::gui;
 using namespace radio::gui::test;
+using radio::test::RuntimeFolder;
+using radio::test::SimProgram;
 
 namespace {
 
@@ -94,19 +102,21 @@ struct PortSession {
     std::vector<PortEntry> listed;
     int flashes = 0; // looks at which one more port shows, then is gone again
     std::string flashName;
+    bool systemPorts = false; // the ports as the program lists them, not those of the test
 
     PortSession() : link((folder.setUp(state), state), prompter) {}
 
     int run(const std::function<void(FrmPort&)>& drive, bool ok) {
         EditorContext context{state, prompter, nullptr, link.engine(), {}};
-        FrmPort dialog(context, [this] {
+        const FrmPort::Lister scripted = [this] {
             std::vector<PortEntry> now = listed;
             if (flashes > 0) {
                 --flashes;
                 now.push_back({flashName, {}, {}, {}});
             }
             return now;
-        });
+        };
+        FrmPort dialog(context, systemPorts ? FrmPort::Lister(availablePorts) : scripted);
         dialog.findPollMs = 5;
         QTimer::singleShot(0, [&] {
             drive(dialog);
@@ -115,6 +125,11 @@ struct PortSession {
         return dialog.run();
     }
 };
+
+QString optionText(const FrmPort& dialog, const std::string& name) {
+    const int i = indexOf(dialog, name);
+    return i < 0 ? QString() : dialog.option(i).text();
+}
 
 } // namespace
 
@@ -273,6 +288,175 @@ private slots:
                 QCOMPARE(dialog.selectedPort(), cable.path());
             },
             false);
+    }
+
+    // The virtual radios running are listed as such, by their link when they have one; a
+    // radio killed outright is not listed any more, and one that stopped leaves only the
+    // settings' port, greyed.
+    void virtualRadiosRunning_data() {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("plainText");
+        QTest::addColumn<QString>("linkedText");
+        QTest::newRow("English") << 0 << "Virtual radio (%1)"
+                                 << "Virtual radio (%1 → %2)";
+        QTest::newRow("Chinese") << 1 << "虚拟对讲机（%1）"
+                                 << "虚拟对讲机（%1 → %2）";
+    }
+    void virtualRadiosRunning() {
+        QFETCH(int, lang);
+        QFETCH(QString, plainText);
+        QFETCH(QString, linkedText);
+        RuntimeFolder runtime;
+        QTemporaryDir dir;
+        const std::string link = dir.filePath("radio").toStdString();
+        SimProgram linked(runtime.path(), {"--link", QString::fromStdString(link)});
+        SimProgram plain(runtime.path(), {});
+        PortSession s;
+        s.systemPorts = true;
+        s.state.setLanguage(lang);
+        s.run(
+            [&](FrmPort& dialog) {
+                QCOMPARE(optionText(dialog, plain.terminal()),
+                         plainText.arg(QString::fromStdString(plain.terminal())));
+                QCOMPARE(optionText(dialog, link),
+                         linkedText.arg(QString::fromStdString(link),
+                                        QString::fromStdString(linked.terminal())));
+                // Its terminal is not listed a second time.
+                QCOMPARE(indexOf(dialog, linked.terminal()), -1);
+                QVERIFY(dialog.option(indexOf(dialog, plain.terminal())).isEnabled());
+                dialog.option(indexOf(dialog, link)).click();
+            },
+            true);
+        QCOMPARE(s.state.settings.portName, link);
+
+        plain.kill();
+        s.run(
+            [&](FrmPort& dialog) {
+                QCOMPARE(indexOf(dialog, plain.terminal()), -1);
+                const int i = indexOf(dialog, link);
+                QVERIFY(dialog.option(i).isEnabled() && dialog.option(i).isChecked());
+            },
+            false);
+
+        linked.stop();
+        s.run(
+            [&](FrmPort& dialog) {
+                QVERIFY(std::none_of(
+                    dialog.ports().begin(), dialog.ports().end(),
+                    [](const ProbedPort& p) { return !p.port.virtualTerminal.empty(); }));
+                const int i = indexOf(dialog, link);
+                QCOMPARE(dialog.option(i).text(), QString::fromStdString(link));
+                QVERIFY(!dialog.option(i).isEnabled() && dialog.option(i).isChecked());
+            },
+            false);
+    }
+
+    // A port typed by name is taken as --port takes it, added to the list (greyed with the
+    // reason when it cannot be opened) and selected, with Add or by OK alone.
+    void typedPort_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("device under /dev") << "  <pts>" << true << "/dev/<pts>"
+                                           << "";
+        QTest::newRow("OK without Add") << "<pts>" << false << "/dev/<pts>"
+                                        << "";
+        QTest::newRow("link in the current folder") << "radio" << true << "<dir>/radio"
+                                                    << "";
+        QTest::newRow("full path") << "<dir>/radio" << false << "<dir>/radio"
+                                   << "";
+        QTest::newRow("no such port") << "ttyNOSUCH9" << true << "/dev/ttyNOSUCH9"
+                                      << "Serial port /dev/ttyNOSUCH9 does not exist.";
+    }
+    void typedPort() {
+        QFETCH(QString, typed);
+        QFETCH(bool, add);
+        QFETCH(QString, kept);
+        QFETCH(QString, reason);
+        sim::PtyRadio radio(defaultImage(), {}, 0);
+        openRadio(radio);
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).canonicalPath();
+        QVERIFY(QFile::link(QString::fromStdString(radio.path()), folder + "/radio"));
+        const QString pts = QString::fromStdString(radio.path()).mid(5);
+        const std::string expected =
+            QString(kept).replace("<pts>", pts).replace("<dir>", folder).toStdString();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        PortSession s;
+        s.state.settings.portName = "/dev/ttyS0";
+        s.run(
+            [&](FrmPort& dialog) {
+                QLineEdit& field = dialog.typedPort().field();
+                QVERIFY(!dialog.typedPort().addButton().isEnabled());
+                field.setFocus();
+                QTest::keyClicks(&field,
+                                 QString(typed).replace("<pts>", pts).replace("<dir>", folder));
+                if (!add) {
+                    return;
+                }
+                dialog.typedPort().addButton().click();
+                QVERIFY(field.text().isEmpty());
+                const int i = indexOf(dialog, expected);
+                QVERIFY(i >= 0);
+                QVERIFY(dialog.option(i).isChecked());
+                QCOMPARE(dialog.option(i).isEnabled(), reason.isEmpty());
+                if (!reason.isEmpty()) {
+                    QVERIFY2(QString::fromStdString(dialog.ports()[std::size_t(i)].reason)
+                                 .startsWith(reason),
+                             dialog.ports()[std::size_t(i)].reason.c_str());
+                }
+            },
+            true);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(s.state.settings.portName, expected);
+    }
+
+    // An installed program writes the user's settings at its first start; the port chosen in
+    // the window is what Read from Radio uses, and the next start finds it there.
+    void chosenPortIsUsedAndKept() {
+        RuntimeFolder runtime;
+        QTemporaryDir config;
+        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QString userFile = config.path() + "/radioprog/Radio.INI";
+        AppFolder folder;
+        QVERIFY(QFile::setPermissions(folder.path("Radio.INI"), QFile::ReadOwner));
+        RadioImage memory = defaultImage();
+        writeFrequency(memory, 50, Side::Rx, "151.50000");
+        createChannel(memory, 50);
+        writeTransmit(memory, 50, "151.50000");
+        writeChName(memory, 50, "TYPED");
+        sim::PtyRadio radio(memory, {}, 0);
+        openRadio(radio);
+        {
+            AppState state;
+            folder.setUp(state);
+            QVERIFY(QFile::exists(userFile));
+            QCOMPARE(state.settingsLocation.readPath, userFile.toStdString());
+            ScriptedPrompter prompter;
+            ScriptedDialogs dialogs;
+            MainForm form(state, prompter, dialogs);
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<FrmPort*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QTest::keyClicks(&dialog->typedPort().field(),
+                                 QString::fromStdString(radio.path()));
+                dialog->okButton().click();
+            });
+            form.toolClick("miComPort");
+            QCOMPARE(state.settings.portName, radio.path());
+            prompter.answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+            form.toolClick("miRead");
+            QCOMPARE(readChName(state.image(), 50), std::string("TYPED"));
+            form.close();
+        }
+        AppState next;
+        folder.setUp(next);
+        qputenv("XDG_CONFIG_HOME", configBefore);
+        QCOMPARE(next.settings.portName, radio.path());
+        QCOMPARE(next.settings.softName, std::string("TestSoft"));
     }
 };
 

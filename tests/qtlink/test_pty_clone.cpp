@@ -385,32 +385,45 @@ private slots:
 
     // Which device a port name opens, the same for the lock, the checks and the open: a
     // path as given when it is absolute or starts with ./ or ../; any other name as found in
-    // this folder, and otherwise under /dev/ as the serial library looks for it there.
+    // this folder, and otherwise under /dev/ as the serial library looks for it there. A name
+    // typed into a window is kept by the same rule, in full (<dir>: this folder, <up>: the one
+    // above), since the settings outlive the folder.
     void portNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("kept");
         QTest::newRow("bare device name") << "ttyUSB0"
+                                          << "/dev/ttyUSB0"
                                           << "/dev/ttyUSB0";
         QTest::newRow("link in this folder") << "simlink"
-                                             << "./simlink";
+                                             << "./simlink"
+                                             << "<dir>/simlink";
         QTest::newRow("path in this folder") << "sub/ttyY"
-                                             << "./sub/ttyY";
+                                             << "./sub/ttyY"
+                                             << "<dir>/sub/ttyY";
         QTest::newRow("device in a folder of /dev") << "pts/3"
+                                                    << "/dev/pts/3"
                                                     << "/dev/pts/3";
         QTest::newRow("by-id name") << "serial/by-id/usb-FTDI_FT232R-if00-port0"
+                                    << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"
                                     << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
         QTest::newRow("this folder") << "./ttyX"
-                                     << "./ttyX";
+                                     << "./ttyX"
+                                     << "<dir>/ttyX";
         QTest::newRow("folder above") << "../ttyX"
-                                      << "../ttyX";
+                                      << "../ttyX"
+                                      << "<up>/ttyX";
         QTest::newRow("absolute") << "/dev/pts/3"
+                                  << "/dev/pts/3"
                                   << "/dev/pts/3";
         QTest::newRow("none") << ""
+                              << ""
                               << "";
     }
     void portNames() {
         QFETCH(QString, name);
         QFETCH(QString, device);
+        QFETCH(QString, kept);
         QTemporaryDir dir;
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath("simlink")));
         QVERIFY(QDir(dir.path()).mkdir("sub"));
@@ -418,8 +431,14 @@ private slots:
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         const std::string resolved = resolvePortName(name.toStdString());
+        const std::string keep = portNameToKeep(name.toStdString());
         QVERIFY(QDir::setCurrent(before));
         QCOMPARE(QString::fromStdString(resolved), device);
+        const QString folder = QDir(dir.path()).canonicalPath();
+        QCOMPARE(QString::fromStdString(keep),
+                 QString(kept)
+                     .replace("<dir>", folder)
+                     .replace("<up>", QFileInfo(folder).absolutePath()));
     }
 
     // One program per device, whatever name it is opened by, root included; and never the

@@ -4,6 +4,7 @@
 
 #include "channels/default_image.h"
 #include "link/clone_frames.h"
+#include "link/radio_identity.h"
 #include "sim/pty_radio.h"
 #include "sim/sim_options.h"
 #include "sim/virtual_radio.h"
@@ -265,6 +266,44 @@ private slots:
             QCOMPARE(options.radio.fault.block, 511);
             QCOMPARE(options.savePath, std::string("b.dat"));
         }
+    }
+
+    // --esn takes what the ESN window's service mode takes: up to 16 characters of one byte
+    // each; anything else is refused, saying why.
+    void esnOption_data() {
+        QTest::addColumn<QString>("esn");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("plain") << "RP24A0001" << QByteArray("RP24A0001") << "";
+        QTest::newRow("sixteen") << "ABCDEFGHIJKLMNOP" << QByteArray("ABCDEFGHIJKLMNOP") << "";
+        QTest::newRow("empty") << "" << QByteArray() << "";
+        QTest::newRow("Latin-1") << QString::fromUtf8("CAFÉ-1") << QByteArray("CAF\xC9-1") << "";
+        QTest::newRow("seventeen")
+            << "ABCDEFGHIJKLMNOPQ" << QByteArray() << "--esn: The ESN has at most 16 characters.";
+        QTest::newRow("Chinese") << QString::fromUtf8("电台1") << QByteArray()
+                                 << QString::fromUtf8("--esn: The ESN cannot hold \"电\"");
+        QTest::newRow("reads as padding") << QString::fromUtf8("A\u00FF") << QByteArray()
+                                          << QString::fromUtf8("--esn: The ESN cannot hold \"ÿ\"");
+    }
+    void esnOption() {
+        QFETCH(QString, esn);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, error);
+        SimOptions options;
+        const Status status = parseSimOptions({"--esn", esn.toStdString()}, options);
+        QCOMPARE(status.ok(), error.isEmpty());
+        if (!status) {
+            QVERIFY2(QString::fromStdString(status.error()).startsWith(error),
+                     status.error().c_str());
+            QVERIFY(!options.esn);
+            return;
+        }
+        QVERIFY(options.esn);
+        RadioImage memory = defaultImage();
+        writeIdentityText(memory, EsnAddress, *options.esn);
+        QCOMPARE(QByteArray::fromStdString(esnText(memory)), stored);
+        // Not a UTF-8 text at all.
+        QVERIFY(!parseSimOptions({"--esn", "\xFF\xFE"}, options).ok());
     }
 
     // The cable's timing: both options default to none, take milliseconds of 0-10000, say

@@ -7,6 +7,7 @@
 #include "fleet/radio_history.h"
 #include "gui/editor/dialogs.h"
 #include "gui/link/port_finder.h"
+#include "gui/link/typed_port.h"
 #include "gui/qt_text.h"
 
 #include <QCheckBox>
@@ -116,6 +117,11 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(findHint_, 1);
     findRow->addWidget(find_);
+    typed_ = new TypedPortRow(this);
+    typed_->added = [this](const std::string& port) {
+        addPort(port);
+        updateControls();
+    };
 
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
@@ -123,6 +129,7 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     topLayout->addWidget(radiosLabel_);
     topLayout->addWidget(radios_, 1);
     topLayout->addWidget(detail_);
+    topLayout->addWidget(typed_);
     topLayout->addLayout(findRow);
     topLayout->addWidget(findStatus_);
 
@@ -275,10 +282,12 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     layout->addLayout(buttons);
 
     // Reading order.
+    QWidget* typedName = &typed_->field();
+    QWidget* addTyped = &typed_->addButton();
     const std::vector<QWidget*> order = {
-        radios_,    find_,   verify_,    backup_,       perRadio_,     load_,   addRow_,
-        removeRow_, path_,   addColumn_, removeColumn_, allowMissing_, folder_, browse_,
-        start_,     cancel_, retry_,     report_,       close_};
+        radios_, typedName, addTyped,   find_,   verify_,    backup_,       perRadio_,
+        load_,   addRow_,   removeRow_, path_,   addColumn_, removeColumn_, allowMissing_,
+        folder_, browse_,   start_,     cancel_, retry_,     report_,       close_};
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -327,6 +336,7 @@ void FrmFleet::retranslate() {
     findHint_->setText(
         tr2("To add a cable: press Find, then plug it in", "添加写频线：按“查找”，然后插上"));
     find_->setText(tr2("&Find", "查找(&F)"));
+    typed_->retranslate(lang());
     options_->setTitle(tr2("Options", "选项"));
     verify_->setText(tr2("&Verify After Writing", "写入后校验(&V)"));
     backup_->setText(tr2("&Back Up First", "先备份(&B)"));
@@ -354,8 +364,8 @@ void FrmFleet::retranslate() {
 void FrmFleet::buildPortList() {
     rows_.clear();
     radios_->setRowCount(0);
-    // The settings' port is listed even when the system does not list it (a virtual radio's
-    // pseudo-terminal, or a cable unplugged since).
+    // The settings' port is listed even when the system does not list it (a device the system
+    // does not know, or a cable unplugged since).
     for (const ProbedPort& port : probePorts(lister_(), {portToOpen(state().settings)}, lang())) {
         addPortRow(port, false);
     }
@@ -378,9 +388,7 @@ void FrmFleet::addPortRow(const ProbedPort& port, bool tick) {
     const int row = radios_->rowCount();
     radios_->insertRow(row);
     rows_.push_back({port, -1});
-    const std::string details = portDetails(port.port);
-    auto* name =
-        new QTableWidgetItem(qs(port.port.name + (details.empty() ? "" : "   " + details)));
+    auto* name = new QTableWidgetItem(qs(portLabel(port.port, lang())));
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (port.usable) {
         flags |= Qt::ItemIsUserCheckable;
@@ -477,34 +485,39 @@ void FrmFleet::startFind() {
 void FrmFleet::endFind(const std::string& found, const std::string& message) {
     findStatus_->setText(qs(message));
     if (!found.empty()) {
-        // The new cable is listed (once) and ticked; the rows already there keep their ticks.
-        std::vector<PortEntry> entry;
-        for (const PortEntry& port : lister_()) {
-            if (port.name == found) {
-                entry.push_back(port);
-            }
-        }
-        if (entry.empty()) {
-            entry.push_back({found, {}, {}, {}});
-        }
-        const ProbedPort probed = probePorts(entry, {}, lang()).front();
-        int row = rowOf(found);
-        if (row < 0 || rows_[static_cast<std::size_t>(row)].runIndex < 0) {
-            if (row >= 0) {
-                rows_.erase(rows_.begin() + row);
-                radios_->removeRow(row);
-                for (int i = row; i < radios_->rowCount(); ++i) {
-                    progressBar(i).setObjectName(QStringLiteral("prgRadio(%1)").arg(i));
-                }
-            }
-            addPortRow(probed, true);
-            row = radios_->rowCount() - 1;
-        } else {
-            setTicked(row, true);
-        }
-        radios_->setCurrentCell(row, ColumnPort);
+        addPort(found);
     }
     updateControls();
+}
+
+void FrmFleet::addPort(const std::string& name) {
+    // What the system (or a virtual radio) says of the port, where it lists it.
+    std::vector<PortEntry> entry;
+    for (const PortEntry& port : lister_()) {
+        if (entry.empty() && namesPort(port, name)) {
+            entry.push_back(port);
+        }
+    }
+    if (entry.empty()) {
+        entry.push_back({name, {}, {}, {}});
+    }
+    const ProbedPort probed = probePorts(entry, {}, lang()).front();
+    int row = rowOf(probed.port.name);
+    if (row < 0 || rows_[static_cast<std::size_t>(row)].runIndex < 0) {
+        // Probed afresh: a row without a run is listed again as the port is now.
+        if (row >= 0) {
+            rows_.erase(rows_.begin() + row);
+            radios_->removeRow(row);
+            for (int i = row; i < radios_->rowCount(); ++i) {
+                progressBar(i).setObjectName(QStringLiteral("prgRadio(%1)").arg(i));
+            }
+        }
+        addPortRow(probed, true);
+        row = radios_->rowCount() - 1;
+    } else {
+        setTicked(row, true);
+    }
+    radios_->setCurrentCell(row, ColumnPort);
 }
 
 void FrmFleet::showValues(int row) {
@@ -683,6 +696,7 @@ void FrmFleet::updateControls() {
     start_->setEnabled(!busy);
     cancel_->setEnabled(busy);
     find_->setEnabled(!busy && !finder_->active());
+    typed_->setEnabled(!busy);
     options_->setEnabled(!busy);
     report_->setEnabled(run_ && !busy);
     bool retryable = false;

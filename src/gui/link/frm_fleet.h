@@ -25,9 +25,11 @@ namespace radio::gui {
 
 class Dialogs;
 class PortFinder;
+class TypedPortRow;
 
-// Several radios at once: the computer's ports (as the port choice shows them, unusable ones
-// greyed with their reason), each with a tick, the radio's ESN once known, its progress, stage
+// Several radios at once: the computer's ports and the virtual radios running (as the port
+// choice shows them, unusable ones greyed with their reason; Find and a port typed by name add
+// one, ticked), each with a tick, the radio's ESN once known, its progress, stage
 // and result. A write sends the current image to every ticked radio, with the options Verify,
 // Back Up First and a table of values each radio gets of its own (loaded from a CSV or typed in
 // place, one row per ESN); a read saves each radio's image into a folder as <ESN>.dat. A radio
@@ -74,6 +76,7 @@ public:
     QPushButton& reportButton() const { return *report_; }
     QPushButton& closeButton() const { return *close_; }
     QPushButton& findButton() const { return *find_; }
+    TypedPortRow& typedPort() const { return *typed_; }
     QPushButton& loadButton() const { return *load_; }
     QLabel& status() const { return *status_; }
 
@@ -105,6 +108,8 @@ private:
     void addPortRow(const ProbedPort& port, bool tick);
     void startFind();
     void endFind(const std::string& found, const std::string& message);
+    // Lists the port (once) and ticks it; the rows already there keep their ticks.
+    void addPort(const std::string& name);
     void radioChanged(std::size_t index);
     void runFinished();
     void showRadio(int row);
@@ -140,6 +145,7 @@ private:
     QPushButton* find_ = nullptr;
     QLabel* findStatus_ = nullptr;
     PortFinder* finder_ = nullptr;
+    TypedPortRow* typed_ = nullptr;
     QGroupBox* options_ = nullptr;
     QCheckBox* verify_ = nullptr;
     QCheckBox* backup_ = nullptr;

@@ -6,16 +6,20 @@
 #include "gui/editor/editor_registry.h"
 #include "gui/editor/modal_window.h"
 #include "gui/link/port_finder.h"
+#include "gui/link/typed_port.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace radio::gui {
 namespace {
@@ -64,8 +68,12 @@ FrmPort::FrmPort(EditorContext& context, Lister lister)
         endFind(found, message);
     };
 
+    typed_ = new TypedPortRow(this);
+    typed_->added = [this](const std::string& port) { addTyped(port); };
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1_);
+    layout->addWidget(typed_);
     layout->addLayout(findRow);
     layout->addWidget(findStatus_);
     layout->addLayout(buttonRow("Command1(0)", "Command1(1)"));
@@ -76,6 +84,7 @@ void FrmPort::retranslate() {
     findHint_->setText(qs(pick(lang(), "Unplug the cable, press Find, then plug it in",
                                "拔下写频线，按“查找”，然后插上")));
     find_->setText(qs(pick(lang(), "&Find", "查找(&F)")));
+    typed_->retranslate(lang());
 }
 
 void FrmPort::loadFromImage(const RadioImage&) {
@@ -88,18 +97,19 @@ void FrmPort::probe(const std::string& selected) {
     }
     rows_.clear();
     options_.clear();
-    // The current port is listed even when the system does not list it (a virtual radio's
-    // pseudo-terminal, or a cable unplugged since).
-    ports_ = probePorts(lister_(), {portToOpen(state().settings), selected}, lang());
+    // The current port is listed even when the system does not list it (a device the system
+    // does not know, or a cable unplugged since), and so are the ports typed.
+    std::vector<std::string> extra{portToOpen(state().settings), selected};
+    extra.insert(extra.end(), typedPorts_.begin(), typedPorts_.end());
+    ports_ = probePorts(lister_(), extra, lang());
+    bool chosen = false;
     for (std::size_t i = 0; i < ports_.size(); ++i) {
         const ProbedPort& port = ports_[i];
         auto* row = new QWidget;
         auto* rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 2);
         rowLayout->setSpacing(0);
-        const std::string details = portDetails(port.port);
-        auto* option =
-            new QRadioButton(qs(port.port.name + (details.empty() ? "" : "   " + details)), row);
+        auto* option = new QRadioButton(qs(portLabel(port.port, lang())), row);
         option->setObjectName(QStringLiteral("optPort(%1)").arg(i));
         option->setEnabled(port.usable);
         group_->addButton(option, static_cast<int>(i));
@@ -116,19 +126,47 @@ void FrmPort::probe(const std::string& selected) {
         list_->insertWidget(static_cast<int>(i), row);
         rows_.push_back(row);
         options_.push_back(option);
-        if (!selected.empty() && port.port.name == selected) {
+        // A virtual radio is selected by its link or its terminal alike.
+        if (!chosen && !selected.empty() && namesPort(port.port, selected)) {
             option->setChecked(true);
+            chosen = true;
         }
     }
     if (ports_.empty()) {
         findStatus_->setText(
             qs(pick(lang(), "This computer has no serial port now.", "本机目前没有串口。")));
     }
+    // Reading order: the list (made anew by every probe) before the controls under it.
+    std::vector<QWidget*> order{&typed_->field(), &typed_->addButton(), find_, &okButton(),
+                                &cancelButton()};
+    if (!options_.empty()) {
+        order.insert(order.begin(), options_.back());
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 std::string FrmPort::selectedPort() const {
     const int id = group_->checkedId();
     return id < 0 ? std::string{} : ports_[static_cast<std::size_t>(id)].port.name;
+}
+
+void FrmPort::addTyped(const std::string& port) {
+    if (std::find(typedPorts_.begin(), typedPorts_.end(), port) == typedPorts_.end()) {
+        typedPorts_.push_back(port);
+    }
+    // What Find said last is about another port.
+    findStatus_->clear();
+    probe(port);
+}
+
+bool FrmPort::okToSave() {
+    // A name typed but not added is what the user chose.
+    if (const std::string port = typed_->take(); !port.empty()) {
+        addTyped(port);
+    }
+    return true;
 }
 
 void FrmPort::saveToImage(RadioImage&) {
