@@ -75,6 +75,8 @@ FrmPort::FrmPort(EditorContext& context, Lister lister)
     layout->addWidget(frame1_);
     layout->addWidget(typed_);
     layout->addLayout(findRow);
+    // The status of Find stands apart from the row above it, not flush on its caption.
+    findStatus_->setContentsMargins(4, 4, 4, 0);
     layout->addWidget(findStatus_);
     layout->addLayout(buttonRow("Command1(0)", "Command1(1)"));
 }
