@@ -377,7 +377,7 @@ void FrmFleet::buildPortList() {
     radios_->setColumnWidth(ColumnEsn, 110);
     radios_->setColumnWidth(ColumnValues, 180);
     radios_->setColumnWidth(ColumnProgress, 90);
-    radios_->setColumnWidth(ColumnStage, 100);
+    radios_->setColumnWidth(ColumnStage, 150);
     if (radios_->rowCount() > 0) {
         radios_->setCurrentCell(0, ColumnPort);
     }
@@ -590,6 +590,7 @@ void FrmFleet::showRadio(int row) {
         stage = heldText(radio.outcome, run_->job().verify, lang());
     }
     radios_->item(row, ColumnStage)->setText(qs(stage));
+    radios_->item(row, ColumnStage)->setToolTip(qs(stage));
     QProgressBar& bar = progressBar(row);
     bar.setTextVisible(true);
     if (written) {
