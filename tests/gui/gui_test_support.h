@@ -6,6 +6,7 @@
 #include "gui/application.h"
 #include "gui/editor/dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -177,6 +178,13 @@ inline QByteArray readFile(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// Lets the window system's events of a step (activation, focus moves) all arrive.
+inline void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
 }
 
 } // namespace radio::gui::test

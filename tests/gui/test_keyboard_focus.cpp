@@ -27,12 +27,6 @@ using namespace radio::gui::test;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-    }
-}
-
 QString describe(const QWidget& widget) {
     return QStringLiteral("%1 (%2)").arg(widget.objectName(), widget.metaObject()->className());
 }

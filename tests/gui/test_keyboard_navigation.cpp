@@ -27,12 +27,6 @@ using namespace radio::gui::test;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-    }
-}
-
 QString cellName(int row, int col) {
     return QStringLiteral("(%1, %2)").arg(row).arg(col);
 }

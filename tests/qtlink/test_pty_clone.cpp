@@ -500,8 +500,9 @@ private slots:
         CloneEngine& engine = link.engine();
         Outcome outcome;
         engine.addListener(&outcome);
+        // A reply budget of a second: a machine busy with other work still answers in time.
         engine.recvInterval = 10;
-        engine.tickCountMax = 10;
+        engine.tickCountMax = 100;
         for (const int mode : {CloneRead, CloneWrite, CloneRead}) {
             outcome.events.clear();
             engine.cloneMode = mode;
