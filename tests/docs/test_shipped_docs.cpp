@@ -310,7 +310,8 @@ private slots:
     void settingsDefaultsInTheManualPages() {
         QFETCH(QString, program);
         const QString page = fileText(Docs + "/man/" + program + ".1").replace("\n", " ");
-        const QString shipped = fileText(QStringLiteral(RADIOPROG_BIN_DIR "/Radio.INI"));
+        // The file that ships, not the build tree's copy (which is the developer's own).
+        const QString shipped = fileText(QStringLiteral(SHIPPED_SETTINGS));
         QVERIFY(!page.isEmpty() && !shipped.isEmpty());
         const radio::Settings defaults;
         const std::pair<QString, QString> keys[] = {
@@ -321,7 +322,9 @@ private slots:
         };
         for (const auto& [key, value] : keys) {
             QVERIFY2(page.contains(key + " (default " + value), qPrintable(key));
-            QVERIFY2(!shipped.contains(key), qPrintable(key));
+            const QRegularExpression set("^\\s*" + QRegularExpression::escape(key) + "\\s*=",
+                                         QRegularExpression::MultilineOption);
+            QVERIFY2(!shipped.contains(set), qPrintable(key));
         }
     }
 
