@@ -5,6 +5,8 @@
 #include "channels/channel_columns.h"
 #include "core/texts.h"
 
+#include <array>
+
 namespace radio {
 namespace {
 
@@ -71,16 +73,27 @@ bool isCellEditable(int gridRow, int column) {
     return !(isVfoRow(gridRow) && columnInfo(column).channelOnly);
 }
 
-std::vector<ListEntry> optionListEntries(int column, int lang) {
-    const RecordField& field = columnInfo(column).field;
-    if (field.kind != RecordField::Kind::Option) {
-        return {};
-    }
-    std::vector<ListEntry> entries;
-    for (const unsigned value : optionInfo(field.option).listed) {
-        entries.push_back({optionText(field.option, value, lang, TextUse::Editing), value});
-    }
-    return entries;
+const std::vector<ListEntry>& optionListEntries(int column, int lang) {
+    // The lists never change: made once, for every column in both languages. An import looks
+    // a value up in them for every option of every row.
+    using Lists = std::array<std::array<std::vector<ListEntry>, 2>, ChannelColumnCount>;
+    static const Lists lists = [] {
+        Lists made;
+        for (int c = 0; c < ChannelColumnCount; ++c) {
+            const RecordField& field = columnInfo(c).field;
+            if (field.kind != RecordField::Kind::Option) {
+                continue;
+            }
+            for (int l : {0, 1}) {
+                for (const unsigned value : optionInfo(field.option).listed) {
+                    made[c][l].push_back(
+                        {optionText(field.option, value, l, TextUse::Editing), value});
+                }
+            }
+        }
+        return made;
+    }();
+    return lists[static_cast<std::size_t>(column)][lang == 1 ? 1 : 0];
 }
 
 void commitTextEdit(ChannelEditContext& context, RowTexts& row, int gridRow, int column,

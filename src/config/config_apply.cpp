@@ -1001,8 +1001,8 @@ std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& imag
         const auto kept = static_cast<std::uint8_t>(values[a] & ~changed[a]);
         merged.set(a, static_cast<std::uint8_t>((merged.at(a) & ~kept) | (image.at(a) & kept)));
     }
-    const bool same =
-        configDocument(merged, tones, lang) == configDocument(applier.work, tones, lang);
+    const bool same = merged == applier.work ||
+                      configDocument(merged, tones, lang) == configDocument(applier.work, tones, lang);
     image = same ? merged : applier.work;
     return {};
 }
