@@ -4,12 +4,14 @@
 # sanitized suite shares the tree) and runs each for SECONDS (default 30) over its seed corpus
 # in fuzz/corpus/TARGET, as many at once as there are cores. New inputs the fuzzer finds go to
 # build-san/corpus/TARGET, never into the repository; a crash or a sanitizer finding stops that
-# target with the input saved in build-san/ and fails the script.
-# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
+# target with the input saved in build-san/ and fails the script. FUZZ_CORPUS=FOLDER keeps the
+# new inputs there instead (bench/fuzz/exec_rates.sh starts each run from the seeds alone).
+# Usage: [FUZZ_CORPUS=FOLDER] scripts/fuzz.sh [SECONDS [TARGET...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
+corpus=$(realpath -m "${FUZZ_CORPUS:-build-san/corpus}")
 BUILD_TARGET=radioprog_fuzz scripts/build-instrumented.sh
 targets=("$@")
 if ((${#targets[@]} == 0)); then
@@ -29,10 +31,10 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 fuzz() { # target
     local t=$1
-    mkdir -p "build-san/corpus/$t"
+    mkdir -p "$corpus/$t"
     # shellcheck disable=SC2086 # the options are words
     (cd build-san && "fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 ${options[$t]:-} \
-        -artifact_prefix="$PWD/$t-" "corpus/$t" "../fuzz/corpus/$t") >"$logs/$t" 2>&1
+        -artifact_prefix="$PWD/$t-" "$corpus/$t" "../fuzz/corpus/$t") >"$logs/$t" 2>&1
 }
 declare -A running=()
 failed=()
