@@ -30,8 +30,8 @@ cleanup() {
 trap cleanup EXIT
 
 load() { cut -d' ' -f1 /proc/loadavg; }
-# CPU seconds (user + system) used by this shell's finished children so far.
-cpu() { awk '{ printf "%.0f", ($16 + $17) / '"$(getconf CLK_TCK)"' }' /proc/$BASHPID/stat; }
+# CPU seconds (user + system) used by the finished children of the script's shell so far.
+cpu() { awk '{ printf "%.0f", ($16 + $17) / '"$(getconf CLK_TCK)"' }' /proc/$$/stat; }
 clone() { # folder
     git clone --quiet --no-local --no-checkout "$root" "$1"
     git -C "$1" checkout --quiet "$commit"
