@@ -95,6 +95,8 @@ public:
     // A completed read puts the radio's blocks into the image. Off, they stay with the engine
     // (readBlocks()): a look at the radio that leaves the user's image as it is.
     bool storeRead = true;
+    // Buttons the "Connection Fail!" question offers beside Retry and Cancel (Save Trace...).
+    std::vector<PromptAction> failureActions;
 
     enum class Verify {
         NotRun,     // no verify was asked for, or the write did not complete
@@ -147,6 +149,8 @@ public:
     const std::string& radioEsn() const { return radioEsn_; }
     // Where and how the last exchange that ended in "Connection Fail!" failed.
     const ConnectionFailure& lastFailure() const { return lastFailure_; }
+    // The last transfer's replies came after an echo of the request (a cable that echoes).
+    bool echoSeen() const { return echoSeen_; }
 
     void addListener(CloneListener* listener);
     void removeListener(CloneListener* listener);
@@ -215,6 +219,7 @@ private:
     std::string radioEsn_;
     std::string portName_; // as start() was given it
     ConnectionFailure lastFailure_;
+    bool echoSeen_ = false;
     ConnectionFailure failureNow(bool portFailed) const;
 };
 
