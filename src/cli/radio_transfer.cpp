@@ -259,7 +259,7 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
     if (bandCode) {
         return {modelBytesOfBand(*bandCode)};
     }
-    return {modelBytesOfBand(2), modelBytesOfBand(0), modelBytesOfBand(1)};
+    return everyModel();
 }
 
 QCoreApplication* ensureApplication(std::unique_ptr<QCoreApplication>& owned) {

@@ -33,8 +33,8 @@ Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
 
 struct TransferPlan {
     int mode = CloneRead;
-    int firstBlock = 0;
-    int lastBlock = 383;
+    int firstBlock = WholeImage.first;
+    int lastBlock = WholeImage.last;
     std::optional<int> tickCountMax;
     // The model check's accepted model bytes (see CloneEngine); empty: the image's own.
     std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels;

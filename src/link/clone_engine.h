@@ -6,6 +6,7 @@
 #include "core/status.h"
 #include "link/clone_frames.h"
 #include "link/serial_port.h"
+#include "link/transfer_plans.h"
 
 #include <array>
 #include <bitset>
@@ -75,8 +76,8 @@ public:
 
     // Set by the caller before start() and kept from transfer to transfer.
     int cloneMode = CloneRead;
-    int stepData = 0;
-    int stepExit = 383;
+    int stepData = WholeImage.first;
+    int stepExit = WholeImage.last;
     int tickCountMax = Settings::DefaultTickCountMax; // polls allowed for one reply
     int recvInterval = Settings::DefaultRecvInterval; // poll interval, ms
     // A reply that has begun fails once no byte has come for this long (counted in polls).

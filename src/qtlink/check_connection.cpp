@@ -83,13 +83,11 @@ ConnectionCheck checkConnection(const AppState& state, const std::string& port,
     QtCloneLink link(probe, prompter);
     CloneEngine& engine = link.engine();
     engine.cloneMode = CloneRead;
-    engine.stepData = EsnBlock;
-    engine.stepExit = HardwareTextBlock;
+    engine.stepData = IdentityBlocks.first;
+    engine.stepExit = IdentityBlocks.last;
     engine.tickCountMax = checkPolls(state.settings);
     engine.storeRead = false;
-    for (const int band : {2, 0, 1}) {
-        engine.acceptedModels.push_back(modelBytesOfBand(band));
-    }
+    engine.acceptedModels = everyModel();
     engine.addListener(&timing);
     QEventLoop loop;
     EndOfRead end(loop);

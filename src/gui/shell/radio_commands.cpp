@@ -54,8 +54,8 @@ void RadioCommands::write(bool ask) {
 
 void RadioCommands::runTransfer(int cloneMode) {
     engine_.cloneMode = cloneMode;
-    engine_.stepData = 0;
-    engine_.stepExit = 383;
+    engine_.stepData = WholeImage.first;
+    engine_.stepExit = WholeImage.last;
     // Only this write is verified: the ESN dialog's transfers on the same engine are not.
     engine_.verifyAfterWrite = cloneMode == CloneWrite && state_.settings.verifyAfterWrite;
     // The radio's image becomes the user's (the ESN dialog only looks at its blocks).
