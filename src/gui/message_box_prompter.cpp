@@ -3,6 +3,7 @@
 
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
+#include "gui/editor/screen_fit.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -86,6 +87,7 @@ PromptAnswer MessageBoxPrompter::ask(const Prompt& prompt) {
     box.setTextFormat(Qt::PlainText);
     fitTitle(box);
     showFocusFromOpening(box);
+    keepOnScreen(box);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return PromptAnswer::Ok;
