@@ -218,9 +218,19 @@ protected:
             opened_ = false;
             break;
         case QEvent::Resize:
-            // A window that grows while open (the ESN window's service mode).
-            if (opened_ && !fits(window_.size(), roomFor(window_))) {
-                fit(Moment::Grown);
+            // A window that grows while open (the ESN window's service mode), once the layout
+            // that grew it is through.
+            if (opened_ && !regrowing_ && !fits(window_.size(), roomFor(window_))) {
+                regrowing_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        regrowing_ = false;
+                        if (opened_ && !fits(window_.size(), roomFor(window_))) {
+                            fit(Moment::Grown);
+                        }
+                    },
+                    Qt::QueuedConnection);
             }
             break;
         default:
@@ -395,6 +405,7 @@ private:
     QPointer<BodyArea> area_;
     bool fitting_ = false;
     bool opened_ = false;
+    bool regrowing_ = false;
 };
 
 } // namespace
