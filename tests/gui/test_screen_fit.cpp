@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace radio;
 using namespace radio::gui;
@@ -151,6 +152,10 @@ QList<QAbstractButton*> bottomRowButtons(QWidget& window) {
     return row;
 }
 
+// The lines where a window says how its command goes, in view with its buttons.
+const std::pair<const char*, const char*> StatusLines[] = {
+    {"frmFleet", "lblStatus"}, {"frmEmbMsg", "Label2"}, {"frmPort", "lblFindStatus"}};
+
 // What keeps the window from being used whole on its screen, one line each.
 QStringList fitFaults(QWidget& window) {
     QStringList faults;
@@ -166,6 +171,12 @@ QStringList fitFaults(QWidget& window) {
         } else if (!window.rect().contains(rectIn(window, *button))) {
             faults << name + ": the button " + nameOf(*button) + " at " +
                           text(rectIn(window, *button)) + " is cut off";
+        }
+    }
+    for (const auto& [owner, line] : StatusLines) {
+        if (name == QLatin1String(owner) &&
+            insideScrollArea(window, *child<QLabel>(&window, line))) {
+            faults << name + ": " + line + " scrolls with the body";
         }
     }
     // A control of a scrolled body that takes the keyboard focus comes into view: the whole

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace radio::gui {
 namespace {
@@ -363,8 +365,16 @@ private:
         if (!top || qobject_cast<QMainWindow*>(&window_)) {
             return;
         }
-        const int rowIndex = buttonRowIndex(*top);
-        QLayoutItem* row = rowIndex >= 0 ? top->takeAt(rowIndex) : nullptr;
+        // The button row stays in view below the body, and so do the lines of text just above
+        // it, where a window says how a command went.
+        std::vector<QLayoutItem*> kept;
+        int rowIndex = buttonRowIndex(*top);
+        if (rowIndex >= 0) {
+            kept.push_back(top->takeAt(rowIndex));
+            while (--rowIndex > 0 && qobject_cast<QLabel*>(top->itemAt(rowIndex)->widget())) {
+                kept.insert(kept.begin(), top->takeAt(rowIndex));
+            }
+        }
         const QMargins margins = top->contentsMargins();
         const int spacing = verticalSpacingOf(*top);
         const QLayout::SizeConstraint constraint = top->sizeConstraint();
@@ -386,14 +396,14 @@ private:
         outer->setSpacing(spacing);
         outer->setSizeConstraint(constraint);
         outer->addWidget(area_, 1);
-        if (row) {
-            if (QLayout* buttons = row->layout()) {
-                outer->addLayout(buttons);
-            } else if (QWidget* buttons = row->widget()) {
-                outer->addWidget(buttons, 0, row->alignment());
-                delete row;
+        for (QLayoutItem* item : kept) {
+            if (QLayout* row = item->layout()) {
+                outer->addLayout(row);
+            } else if (QWidget* widget = item->widget()) {
+                outer->addWidget(widget, 0, item->alignment());
+                delete item;
             } else {
-                outer->addItem(row);
+                outer->addItem(item);
             }
         }
         if (window_.isVisible()) {
