@@ -212,15 +212,26 @@ QStringList fitFaults(QWidget& window) {
             }
         }
     }
-    // Every control, scrolled into view as far as the scroll areas round it go.
+    // Every control and every text, scrolled into view as far as the scroll areas round it go.
     for (QWidget* control : window.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(control);
+        const bool read = label && !label->text().isEmpty();
         if (control->window() != &window || !control->isVisibleTo(&window) ||
-            !isInteractiveControl(*control) || insideItemView(window, *control)) {
+            !(read || isInteractiveControl(*control)) || insideItemView(window, *control)) {
             continue;
         }
         for (QWidget* up = control->parentWidget(); up && up != &window; up = up->parentWidget()) {
             if (auto* area = qobject_cast<QScrollArea*>(up)) {
                 bringIntoView(*area, *control);
+            }
+        }
+        if (read) {
+            const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width())
+                                                          : label->minimumSizeHint().height();
+            if (label->height() < needed) {
+                faults << name + ": " + nameOf(*control) + " has " +
+                              QString::number(label->height()) + " pixels for a text " +
+                              QString::number(needed) + " high";
             }
         }
         const QRect at = rectIn(window, *control);

@@ -371,7 +371,8 @@ private:
         int rowIndex = buttonRowIndex(*top);
         if (rowIndex >= 0) {
             kept.push_back(top->takeAt(rowIndex));
-            while (--rowIndex > 0 && qobject_cast<QLabel*>(top->itemAt(rowIndex)->widget())) {
+            while (qobject_cast<QBoxLayout*>(top) && --rowIndex > 0 &&
+                   qobject_cast<QLabel*>(top->itemAt(rowIndex)->widget())) {
                 kept.insert(kept.begin(), top->takeAt(rowIndex));
             }
         }
