@@ -3,6 +3,7 @@
 
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
+#include "gui/editor/screen_fit.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -98,6 +99,7 @@ PromptAnswer MessageBoxPrompter::ask(const Prompt& prompt) {
     }
     fitTitle(box);
     showFocusFromOpening(box);
+    keepOnScreen(box);
     int result = box.exec();
     for (bool again = true; again;) {
         again = false;
