@@ -199,6 +199,13 @@ private slots:
         const QString settings = writeSettings(dir, 200);
         ::chmod(dir.path().toLocal8Bit().constData(), 0755);
         ::chmod(settings.toLocal8Bit().constData(), 0644);
+        // A build tree in a folder of root's own cannot be run by anyone else.
+        const std::string cli = Cli.toStdString(), file = settings.toStdString();
+        if (!test::asOrdinaryUser([&] {
+                return ::access(cli.c_str(), X_OK) == 0 && ::access(file.c_str(), R_OK) == 0;
+            })) {
+            QSKIP("an ordinary user cannot reach the build tree here");
+        }
         // The check's status, once its words were found in what it printed.
         const std::string command = "out=$(HOME=/tmp XDG_DATA_HOME=/tmp '" + Cli.toStdString() +
                                     "' --config '" + settings.toStdString() +
