@@ -36,12 +36,13 @@ struct Run {
     QString err;
 };
 
-// A settings file whose reply budget is count polls of 10 ms.
+// A settings file whose reply budget is count polls of 10 ms; a reply may pause a second, so
+// that a busy machine's late reads are not taken for a radio that stalls.
 QString writeSettings(const QTemporaryDir& dir, int count) {
     const QString path = dir.filePath("Radio.INI");
     std::ofstream ini(path.toStdString(), std::ios::binary);
     ini << "[Setup]\r\nSoftName=RadioProg\r\nLang=0\r\nPort=1\r\nComInterval[ms]=10\r\n"
-        << "ComRecvCount =" << count << "\r\n";
+        << "ComRecvCount =" << count << "\r\nComStallTime[ms]=1000\r\n";
     return path;
 }
 

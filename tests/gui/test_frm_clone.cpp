@@ -641,6 +641,8 @@ private slots:
     // Program > Check Connection reads the radio's identity and says what it found.
     void checkConnection() {
         RadioSession s;
+        // A busy machine's late reads are no stalled radio.
+        s.state.settings.stallTime = 1000;
         QString report;
         QTimer watch;
         watch.setInterval(5);
