@@ -17,6 +17,15 @@ enum ExitStatus : int {
     ExitMismatch = 3,      // the radio is of another model or band
     ExitPartlyWritten = 4, // a write stopped after the radio took some blocks
     ExitNotVerified = 5,   // a write --verify read blocks back differently, or could not
+    // check: what stands in the way of a transfer.
+    ExitNoSuchPort = 10,
+    ExitNoPermission = 11,
+    ExitPortInUse = 12,
+    ExitNothingAnswers = 13,
+    ExitGarbled = 14,
+    ExitReplyStopped = 15,
+    ExitPortFailed = 16,
+    ExitTooSlow = 17,
 };
 
 // What a command gets: the application state (settings already read, default image loaded),

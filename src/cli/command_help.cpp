@@ -21,7 +21,9 @@ const CommandOption BandOption{"--band 136-174|400-470|dual",
                                "the radio's band configuration (default: any)"};
 const CommandOption RetryOption{"--retry N",
                                 "answer \"Connection Fail!\" with Retry up to N times"};
-const CommandOption TraceOption{"--trace", "print every frame on standard error"};
+const CommandOption TraceOption{
+    "--trace FILE",
+    "write every frame with its time, the version and the settings to FILE (-: standard error)"};
 const CommandOption ReportOption{"--report OUT.json",
                                  "the result of every radio as JSON (kept in the history too)"};
 const CommandOption HelpOption{"-h, --help", "show this help"};
@@ -94,7 +96,7 @@ const std::vector<Command>& commands() {
           "the band, the VFOs, the channels and every setting of radio.dat"},
          runShow},
         {"read",
-         {{"--port P [-o FILE] [--band B] [--retry N] [--trace]",
+         {{"--port P [-o FILE] [--band B] [--retry N] [--trace FILE]",
            "read the radio into FILE (default radio.dat), written only when the read completes"},
           {"--port P1 --port P2 ... -o DIR [--report OUT.json] [--retry N]",
            "read every radio at once into DIR (created when missing) as <ESN>.dat (the port's "
@@ -109,7 +111,7 @@ const std::vector<Command>& commands() {
           "read the radio on the first USB serial adapter into radio.dat"},
          runRead},
         {"write",
-         {{"--port P FILE [--verify] [--retry N] [--trace]",
+         {{"--port P FILE [--verify] [--retry N] [--trace FILE]",
            "write the data file FILE to the radio"},
           {"--port P1 --port P2 ... FILE [--verify] [--backup-first] [--per-radio FLEET.csv "
            "[--allow-missing]] [--report OUT.json]",
@@ -126,11 +128,19 @@ const std::vector<Command>& commands() {
           "program the radio from radio.dat and read every block back to compare"},
          runWrite},
         {"info",
-         {{"--port P [--band B] [--retry N] [--trace]",
+         {{"--port P [--band B] [--retry N] [--trace FILE]",
            "show the radio's ESN, firmware and hardware versions and band"}},
          {PortOption, BandOption, RetryOption, TraceOption},
          {"radioprog-cli info --port ttyUSB0", "identify the radio on /dev/ttyUSB0"},
          runInfo},
+        {"check",
+         {{"--port P [--trace FILE]",
+           "check the connection: open the port, read the radio's identity a few times, time "
+           "the replies and say what stands in the way of a transfer (exit status 0: none)"}},
+         {PortOption, TraceOption},
+         {"radioprog-cli check --port /dev/ttyUSB0",
+          "whether reading and writing the radio would work, and what to do when not"},
+         runCheck},
         {"ports",
          {{"", "list the serial ports of this system and the virtual radios running"}},
          {},
@@ -210,7 +220,9 @@ void printUsage(std::ostream& out) {
            "and an example.\n"
            "Radio commands: --port names the serial port (/dev/ttyUSB0, COM3; default: PortName\n"
            "of the settings), --retry N answers \"Connection Fail!\" with Retry up to N times,\n"
-           "--trace prints every frame. --band 136-174|400-470|dual names the radio's band\n"
+           "--trace FILE writes every frame with its time, the version and the settings to FILE\n"
+           "(for a question to support; -: the frames on standard error; a FILE that exists and\n"
+           "is no trace is never overwritten). --band 136-174|400-470|dual names the radio's band\n"
            "configuration for read and info (default: any of the three).\n"
            "Ctrl+C, SIGTERM, SIGHUP and SIGPIPE stop a transfer cleanly.\n"
            "Several radios (read and write with more than one --port, or with --report,\n"
@@ -237,7 +249,11 @@ void printUsage(std::ostream& out) {
            "  4   a write stopped after blocks went out to the radio (it holds part of the new\n"
            "      data: write it again before use)\n"
            "  5   write --verify read blocks back differently, could not read them back or was\n"
-           "      stopped reading back\n";
+           "      stopped reading back\n"
+           "  10  check: no such port            11  check: no permission to open the port\n"
+           "  12  check: the port is in use      13  check: nothing answers\n"
+           "  14  check: the replies are garbled 15  check: a reply stopped partway\n"
+           "  16  check: the port failed         17  check: replies too slow for the settings\n";
 }
 
 void printCommandHelp(std::ostream& out, const Command& command) {

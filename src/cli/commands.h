@@ -9,6 +9,7 @@ int runShow(CliContext& context);
 int runRead(CliContext& context);
 int runWrite(CliContext& context);
 int runInfo(CliContext& context);
+int runCheck(CliContext& context);
 int runPorts(CliContext& context);
 int runExport(CliContext& context);
 int runImport(CliContext& context);

@@ -252,7 +252,7 @@ bool checkFleetArguments(CliContext& context, const char* command, const LinkOpt
         context.err << "radioprog-cli " << command << ": " << distinct.error() << "\n";
         return false;
     }
-    if (link.trace) {
+    if (!link.trace.empty()) {
         context.err << "radioprog-cli " << command << ": --trace takes one port\n";
         return false;
     }

@@ -26,9 +26,11 @@ int runInfo(CliContext& context) {
         context.err << "radioprog-cli info: unexpected argument \"" << args[0] << "\"\n";
         return ExitUsage;
     }
-    // The ESN read: blocks 334-335 with the longer reply budget the radio needs for them.
     return runTransfer(
-        context, link, {CloneRead, 334, 335, 50, acceptedModels(band)}, [&](CloneEngine& engine) {
+        context, link,
+        {CloneRead, IdentityBlocks.first, IdentityBlocks.last, IdentityReadPolls,
+         acceptedModels(band)},
+        [&](CloneEngine& engine) {
             const AppState& state = context.state;
             const int lang = state.lang();
             // What the radio says is shown, never obeyed: no control character reaches the

@@ -2,6 +2,7 @@
 #include "cli/radio_transfer.h"
 
 #include "core/texts.h"
+#include "core/file_io.h"
 #include "link/port_device.h"
 #include "qtlink/clone_link.h"
 
@@ -174,13 +175,18 @@ Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--trace") {
-            options.trace = true;
-        } else if (a == "--port" || a == "--retry") {
+        if (a == "--port" || a == "--retry" || a == "--trace") {
             if (i + 1 >= args.size()) {
                 return Status::failure(a + " needs a value");
             }
             const std::string& v = args[++i];
+            if (a == "--trace") {
+                if (v.empty()) {
+                    return Status::failure("--trace needs a file (-: standard error)");
+                }
+                options.trace = v;
+                continue;
+            }
             if (a == "--port") {
                 options.port = v;
                 options.ports.push_back(v);
@@ -199,6 +205,32 @@ Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
     }
     args = std::move(rest);
     return Status::success();
+}
+
+bool traceFileAllowed(CliContext& context, const LinkOptions& options) {
+    if (options.trace.empty() || options.trace == "-") {
+        return true;
+    }
+    if (Status writable = traceFileWritable(options.trace, context.state.lang()); !writable) {
+        context.err << "radioprog-cli: --trace: " << writable.error() << "\n";
+        return false;
+    }
+    return true;
+}
+
+int keepTrace(CliContext& context, const LinkOptions& options, const TransferTrace& trace,
+              int status) {
+    if (options.trace.empty() || options.trace == "-") {
+        return status;
+    }
+    if (Status saved = saveFile(options.trace, trace.text()); !saved) {
+        context.err << "radioprog-cli: --trace: " << saved.error() << "\n";
+        return status == ExitOk ? int(ExitFailed) : status;
+    }
+    context.err << "radioprog-cli: "
+                << pick(context.state.lang(), "the trace is in ", "传输记录已保存在 ")
+                << options.trace << "\n";
+    return status;
 }
 
 Status takeBandOption(std::vector<std::string>& args, std::optional<int>& bandCode) {
@@ -227,7 +259,7 @@ std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels(std::option
     if (bandCode) {
         return {modelBytesOfBand(*bandCode)};
     }
-    return {modelBytesOfBand(2), modelBytesOfBand(0), modelBytesOfBand(1)};
+    return everyModel();
 }
 
 QCoreApplication* ensureApplication(std::unique_ptr<QCoreApplication>& owned) {
@@ -293,7 +325,7 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
     const bool terminal = &context.err == &std::cerr && ::isatty(STDERR_FILENO);
     CliPrompter prompter(context.err, options.retries);
     prompter.lang = context.state.lang();
-    Progress progress(context.err, terminal, options.trace);
+    Progress progress(context.err, terminal, options.trace == "-");
     prompter.endProgressLine = [&] { progress.endLine(); };
     QtCloneLink link(context.state, prompter);
     CloneEngine& engine = link.engine();
@@ -306,6 +338,23 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
     }
     engine.acceptedModels = plan.acceptedModels;
     engine.verifyAfterWrite = plan.verify;
+
+    // A trace file is for a question to support: it must not take the place of a data file
+    // named by mistake, and it is written however the transfer ends.
+    const bool traceFile = !options.trace.empty() && options.trace != "-";
+    TransferTrace trace;
+    if (traceFile) {
+        if (!traceFileAllowed(context, options)) {
+            return ExitUsage;
+        }
+        const std::string blocks =
+            " of blocks " + std::to_string(plan.firstBlock) + "-" + std::to_string(plan.lastBlock);
+        trace.begin(context.state.settings, options.port,
+                    (plan.mode == CloneWrite ? (plan.verify ? "verified write" : "write")
+                                             : std::string("read")) +
+                        blocks);
+        engine.addListener(&trace);
+    }
 
     QEventLoop loop;
     progress.onClosed = [&] { loop.quit(); };
@@ -359,6 +408,14 @@ int runTransfer(CliContext& context, const LinkOptions& options, const TransferP
         }
     }
     engine.removeListener(&progress);
+    if (traceFile) {
+        engine.removeListener(&trace);
+        trace.end(interrupted           ? std::string("interrupted")
+                  : progress.completed  ? "completed, exit status " + std::to_string(status)
+                  : prompter.lastText.empty() ? "the port did not open or the transfer stopped"
+                                              : prompter.lastText);
+        status = keepTrace(context, options, trace, status);
+    }
     if (onEnd) {
         onEnd({engine, progress.completed, interrupted, prompter.lastText, status});
     }

@@ -3,6 +3,7 @@
 
 #include "cli/cli_context.h"
 #include "link/clone_engine.h"
+#include "link/transfer_trace.h"
 
 #include <csignal>
 #include <functional>
@@ -15,12 +16,14 @@ class QSocketNotifier;
 
 namespace radio::cli {
 
-// Options every radio command takes: --port P, --retry N, --trace.
+// Options every radio command takes: --port P, --retry N, --trace FILE.
 struct LinkOptions {
     std::string port;               // the last --port given (or the settings' PortName)
     std::vector<std::string> ports; // every --port given, in order (read and write take several)
     int retries = 0; // "Connection Fail!" answered with Retry this many times, then Cancel
-    bool trace = false;
+    // Where the frames go: a file (with times, the version and the settings), "-" for
+    // standard error, empty for nowhere.
+    std::string trace;
 };
 
 // Takes the link options out of args (leaving the command's own arguments); a usage error is
@@ -30,13 +33,21 @@ Status takeLinkOptions(std::vector<std::string>& args, const Settings& settings,
 
 struct TransferPlan {
     int mode = CloneRead;
-    int firstBlock = 0;
-    int lastBlock = 383;
+    int firstBlock = WholeImage.first;
+    int lastBlock = WholeImage.last;
     std::optional<int> tickCountMax;
     // The model check's accepted model bytes (see CloneEngine); empty: the image's own.
     std::vector<std::array<std::uint8_t, ModelByteCount>> acceptedModels;
     bool verify = false; // a write reads its blocks back and compares
 };
+
+// --trace FILE names a file: true when it may be written, which is said on standard error
+// when not (a file there that is no trace is never overwritten).
+bool traceFileAllowed(CliContext& context, const LinkOptions& options);
+// Writes the trace to the --trace FILE (if one is named) and says where; a trace that cannot
+// be written turns a success into a failure. Returns the exit status.
+int keepTrace(CliContext& context, const LinkOptions& options, const TransferTrace& trace,
+              int status);
 
 // Takes "--band 136-174|400-470|dual" out of args: the band configuration of the radio to
 // read or identify. Without it (nullopt) every configuration of the band list is accepted.

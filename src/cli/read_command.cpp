@@ -65,7 +65,7 @@ int runRead(CliContext& context) {
     // The whole image as the main window reads it, from a radio of any band configuration
     // (or the one --band names); the file is written only once every block has arrived.
     return runTransfer(
-        context, link, {CloneRead, 0, 383, {}, acceptedModels(band)}, [&](CloneEngine& engine) {
+        context, link, {CloneRead, WholeImage.first, WholeImage.last, {}, acceptedModels(band)}, [&](CloneEngine& engine) {
             // The backup comes first, whatever becomes of the file; one that cannot be
             // written is said, but the read stands.
             const SavedBackup backup = saveBackup(context.state.image(), engine.radioEsn());

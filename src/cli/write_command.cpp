@@ -66,7 +66,7 @@ int runWrite(CliContext& context) {
     const auto clock = std::chrono::steady_clock::now();
     // With --verify, "Write Successful!" only once every block read back as it was sent.
     return runTransfer(
-        context, link, {CloneWrite, 0, 383, {}, {}, verify},
+        context, link, {CloneWrite, WholeImage.first, WholeImage.last, {}, {}, verify},
         [&](CloneEngine&) {
             context.out << pick(state.lang(), "Write Successful!", "写入成功！") << "\n";
             return int(ExitOk);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,21 @@ enum class PromptIcon { None, Information, Warning, Critical, Question };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
 
+// A button beside the answers that does something and leaves the question open (Save
+// Trace... under "Connection Fail!"). Where no one can click it (the command line, a test's
+// answers) it is left out.
+struct PromptAction {
+    std::string label;
+    std::function<void()> run;
+};
+
 struct Prompt {
     PromptIcon icon = PromptIcon::Information;
     PromptButtons buttons = PromptButtons::Ok;
     PromptAnswer defaultButton = PromptAnswer::Ok;
     std::string title;
     std::string text;
+    std::vector<PromptAction> actions;
 };
 
 class Prompter {

@@ -240,7 +240,7 @@ ArgumentKind argumentKind(std::string_view option, std::string_view argument) {
     static const std::map<std::string_view, ArgumentKind> byOption = {
         {"--config", ArgumentKind::IniFile},    {"--port", ArgumentKind::Port},
         {"--link", ArgumentKind::AnyFile},      {"--report", ArgumentKind::JsonFile},
-        {"--per-radio", ArgumentKind::CsvFile},
+        {"--per-radio", ArgumentKind::CsvFile}, {"--trace", ArgumentKind::AnyFile},
     };
     static const std::map<std::string_view, ArgumentKind> byExtension = {
         {".dat", ArgumentKind::DataFile},

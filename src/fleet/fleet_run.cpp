@@ -67,14 +67,10 @@ Status saveInventoryFile(const std::string& folder, const std::string& name,
     return Status::failure(folder + ": no free file name for " + name);
 }
 
-std::vector<std::array<std::uint8_t, ModelByteCount>> everyModel() {
-    return {modelBytesOfBand(2), modelBytesOfBand(0), modelBytesOfBand(1)};
-}
-
 } // namespace
 
 int writeBlockCount() {
-    return blocksOf(0, 383, CloneWrite);
+    return blocksOf(WholeImage.first, WholeImage.last, CloneWrite);
 }
 
 std::string heldText(const RadioOutcome& outcome, bool verify, int lang) {
@@ -215,14 +211,13 @@ struct FleetRun::Radio : CloneListener, Prompter {
         info.outcome.started = std::time(nullptr);
         haveIdentity = false;
         run.tell(index);
-        // The ESN read: blocks 334-335 with the longer reply budget the radio needs for them,
-        // kept apart from the image.
+        // The identity read, kept apart from the image.
         CloneEngine& e = engine();
-        e.tickCountMax = 50;
+        e.tickCountMax = IdentityReadPolls;
         e.storeRead = false;
         e.acceptedModels = everyModel();
         e.verifyAfterWrite = false;
-        transfer(FleetStage::Identifying, CloneRead, EsnBlock, HardwareTextBlock);
+        transfer(FleetStage::Identifying, CloneRead, IdentityBlocks.first, IdentityBlocks.last);
     }
 
     void transfer(FleetStage stage, int mode, int first, int last) {
@@ -321,7 +316,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         if (job.mode != CloneWrite) {
             state.loadImage(run.base_.image());
             e.acceptedModels = everyModel();
-            transfer(FleetStage::Reading, CloneRead, 0, 383);
+            transfer(FleetStage::Reading, CloneRead, WholeImage.first, WholeImage.last);
             return;
         }
         toSend = job.image;
@@ -346,7 +341,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         state.readBandLimits();
         e.acceptedModels.clear();
         if (job.backupFirst) {
-            transfer(FleetStage::BackingUp, CloneRead, 0, 383);
+            transfer(FleetStage::BackingUp, CloneRead, WholeImage.first, WholeImage.last);
         } else {
             startWrite();
         }
@@ -356,7 +351,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         state.loadImage(toSend);
         CloneEngine& e = engine();
         e.verifyAfterWrite = run.job_.verify;
-        transfer(FleetStage::Writing, CloneWrite, 0, 383);
+        transfer(FleetStage::Writing, CloneWrite, WholeImage.first, WholeImage.last);
     }
 
     void readDone() {

@@ -3,9 +3,14 @@
 
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
+#include "gui/editor/screen_fit.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
 
 namespace radio::gui {
 namespace {
@@ -84,9 +89,31 @@ PromptAnswer MessageBoxPrompter::ask(const Prompt& prompt) {
                     buttonsOf(prompt.buttons), parent);
     box.setDefaultButton(buttonOf(prompt.defaultButton));
     box.setTextFormat(Qt::PlainText);
+    // An action's button does its work and asks the question again.
+    std::vector<std::pair<QAbstractButton*, const PromptAction*>> actions;
+    for (const PromptAction& action : prompt.actions) {
+        QPushButton* button =
+            box.addButton(QString::fromStdString(action.label), QMessageBox::ActionRole);
+        button->setObjectName(QStringLiteral("cmdAction%1").arg(actions.size()));
+        actions.emplace_back(button, &action);
+    }
     fitTitle(box);
     showFocusFromOpening(box);
-    switch (box.exec()) {
+    keepOnScreen(box);
+    int result = box.exec();
+    for (bool again = true; again;) {
+        again = false;
+        for (const auto& [button, action] : actions) {
+            if (box.clickedButton() == button) {
+                action->run();
+                box.setDefaultButton(buttonOf(prompt.defaultButton));
+                result = box.exec();
+                again = true;
+                break;
+            }
+        }
+    }
+    switch (result) {
     case QMessageBox::Ok:
         return PromptAnswer::Ok;
     case QMessageBox::Cancel:

@@ -72,6 +72,7 @@ Status CloneEngine::start(const std::string& portName) {
     debugLog_.clear();
     portName_ = portName;
     lastFailure_ = {};
+    echoSeen_ = false;
     retryCount_ = 0;
     flagAbort_ = false;
     completed_ = false;
@@ -382,6 +383,12 @@ CloneEngine::Check CloneEngine::examine() {
 }
 
 void CloneEngine::accept() {
+    // The whole request came back before the reply: the cable echoes (the reply is taken after
+    // the echo, so this is no fault).
+    if (!sent_.empty() && recvBuffer_.size() >= sent_.size() + recvLength_ &&
+        echoLength() == sent_.size()) {
+        echoSeen_ = true;
+    }
     recvTimer_.disarm();
     awaitingReply_ = false;
     stepNow_ = stepNext_;
@@ -646,18 +653,20 @@ void CloneEngine::fail(const std::string& portFault) {
         restart();
         return;
     }
+    // What failed is known to the listeners that hear of it.
+    lastFailure_ = failureNow(!portFault.empty());
     if (!notify([](CloneListener& l) { l.cloneError(); })) {
         return;
     }
     const unsigned generation = generation_;
-    lastFailure_ = failureNow(!portFault.empty());
     std::string message = text("Connection Fail!", "通讯出错!");
     if (!portFault.empty()) {
         message += "\n" + portFault;
     }
     message += "\n" + connectionFailureText(state_.lang(), lastFailure_, portName_, stallTime);
-    const PromptAnswer answer = prompter_.ask(
-        Prompt{PromptIcon::Critical, PromptButtons::RetryCancel, PromptAnswer::Retry, "", message});
+    const PromptAnswer answer =
+        prompter_.ask(Prompt{PromptIcon::Critical, PromptButtons::RetryCancel, PromptAnswer::Retry,
+                             "", message, failureActions});
     if (generation != generation_) {
         return;
     }

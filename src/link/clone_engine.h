@@ -6,6 +6,7 @@
 #include "core/status.h"
 #include "link/clone_frames.h"
 #include "link/serial_port.h"
+#include "link/transfer_plans.h"
 
 #include <array>
 #include <bitset>
@@ -75,8 +76,8 @@ public:
 
     // Set by the caller before start() and kept from transfer to transfer.
     int cloneMode = CloneRead;
-    int stepData = 0;
-    int stepExit = 383;
+    int stepData = WholeImage.first;
+    int stepExit = WholeImage.last;
     int tickCountMax = Settings::DefaultTickCountMax; // polls allowed for one reply
     int recvInterval = Settings::DefaultRecvInterval; // poll interval, ms
     // A reply that has begun fails once no byte has come for this long (counted in polls).
@@ -95,6 +96,8 @@ public:
     // A completed read puts the radio's blocks into the image. Off, they stay with the engine
     // (readBlocks()): a look at the radio that leaves the user's image as it is.
     bool storeRead = true;
+    // Buttons the "Connection Fail!" question offers beside Retry and Cancel (Save Trace...).
+    std::vector<PromptAction> failureActions;
 
     enum class Verify {
         NotRun,     // no verify was asked for, or the write did not complete
@@ -147,6 +150,8 @@ public:
     const std::string& radioEsn() const { return radioEsn_; }
     // Where and how the last exchange that ended in "Connection Fail!" failed.
     const ConnectionFailure& lastFailure() const { return lastFailure_; }
+    // The last transfer's replies came after an echo of the request (a cable that echoes).
+    bool echoSeen() const { return echoSeen_; }
 
     void addListener(CloneListener* listener);
     void removeListener(CloneListener* listener);
@@ -215,6 +220,7 @@ private:
     std::string radioEsn_;
     std::string portName_; // as start() was given it
     ConnectionFailure lastFailure_;
+    bool echoSeen_ = false;
     ConnectionFailure failureNow(bool portFailed) const;
 };
 

@@ -39,6 +39,10 @@ public:
     std::function<void()> bytesArrived;
     // The language of the failure texts (0 English, 1 Chinese), set before open().
     int lang = 0;
+
+    // Why the last open() failed (None after one that succeeded).
+    enum class OpenFailure { None, NotFound, NoPermission, InUse, Other };
+    OpenFailure openFailure = OpenFailure::None;
 };
 
 // A timer that fires once per arm(); arming an armed timer restarts it.

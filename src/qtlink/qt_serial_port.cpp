@@ -68,7 +68,9 @@ Status QtSerialPort::open(const std::string& name) {
         return Status::success();
     }
     release();
+    openFailure = OpenFailure::None;
     if (name.empty()) {
+        openFailure = OpenFailure::NotFound;
         if (!PortNameInSettings) {
             return Status::failure(lang == 1 ? "未选择串口。" : "No serial port is chosen.");
         }
@@ -82,6 +84,8 @@ Status QtSerialPort::open(const std::string& name) {
     // place and the serial library in another would let a second program onto the radio.
     const std::string device = resolvePortName(name);
     if (Status locked = lock_.acquire(device, name, lang); !locked) {
+        openFailure = locked.error() == portInUseText(name, lang) ? OpenFailure::InUse
+                                                                  : OpenFailure::Other;
         return locked;
     }
     port_.setPortName(QString::fromStdString(device));
@@ -94,6 +98,7 @@ Status QtSerialPort::open(const std::string& name) {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
+        openFailure = openFailureKind(device, port_.error());
         const std::string text =
             openFailureText(name, device, port_.error(), port_.errorString().toStdString(), lang);
         port_.clearError();
@@ -263,6 +268,26 @@ std::string QtSerialPort::notOpenText() const {
     return openLang_ == 1 ? "串口未打开。" : "The serial port is not open.";
 }
 
+SerialPort::OpenFailure openFailureKind(const std::string& device,
+                                       QSerialPort::SerialPortError error) {
+    using F = SerialPort::OpenFailure;
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return F::NotFound;
+    case QSerialPort::PermissionError:
+#ifdef _WIN32
+        (void)device;
+        return F::InUse; // Windows opens a port for one program only
+#else
+        // Qt reports a port locked by another program as a permission error too: a device
+        // we may read and write is busy.
+        return ::access(device.c_str(), R_OK | W_OK) == 0 ? F::InUse : F::NoPermission;
+#endif
+    default:
+        return F::Other;
+    }
+}
+
 std::string openFailureText(const std::string& name, const std::string& device,
                             QSerialPort::SerialPortError error, const std::string& detail,
                             int lang) {
@@ -280,15 +305,10 @@ std::string openFailureText(const std::string& name, const std::string& device,
                ". Check that the cable is plugged in and the port name is right.";
     }
     case QSerialPort::PermissionError: {
-#ifdef _WIN32
-        (void)device;
-        return portInUseText(name, lang);
-#else
-        // Qt reports a port locked by another program as a permission error too: a device
-        // we may read and write is busy.
-        if (::access(device.c_str(), R_OK | W_OK) == 0) {
+        if (openFailureKind(device, error) == SerialPort::OpenFailure::InUse) {
             return portInUseText(name, lang);
         }
+#ifndef _WIN32
         // The device a link (serial/by-id/..., a link of the user's own) points to is the one
         // whose group grants access; the link itself belongs to whoever made it.
         std::string owned = device;
@@ -317,6 +337,8 @@ std::string openFailureText(const std::string& name, const std::string& device,
         return port + " cannot be opened: no permission. Add your user to the group \"" + group +
                "\" that owns " + owned + " (sudo usermod -aG " + group +
                " $USER), then log out and in again.";
+#else
+        [[fallthrough]];
 #endif
     }
     default:

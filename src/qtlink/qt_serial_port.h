@@ -56,6 +56,9 @@ private:
 // What the user reads, in lang, when the port named name (device: the path it opens) cannot
 // be opened: no such port, port busy, or no permission (on Linux with the group that grants
 // it), from the port's error and the device's own state.
+// What kind of failure that is: no such port, no permission, or in use.
+SerialPort::OpenFailure openFailureKind(const std::string& device,
+                                       QSerialPort::SerialPortError error);
 std::string openFailureText(const std::string& name, const std::string& device,
                             QSerialPort::SerialPortError error, const std::string& detail,
                             int lang = 0);

@@ -12,8 +12,8 @@ using radio::test::runCli;
 
 namespace {
 
-const QStringList Commands{"show",   "read", "write", "info",    "ports", "export",
-                           "import", "diff", "apply", "history", "help"};
+const QStringList Commands{"show", "read",  "write", "info",    "check", "ports",
+                           "export", "import", "diff", "apply", "history", "help"};
 
 QStringList lines(const QByteArray& text) {
     return QString::fromUtf8(text).split('\n');

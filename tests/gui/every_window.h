@@ -20,7 +20,7 @@ namespace radio::gui::test {
 inline const char* const WindowKeys[] = {
     "miCommonSet", "miRadio", "miAM",      "miDTMF",        "miMSK",
     "mi2Tone",     "mi5Tone", "miComPort", "miBatch",       "miWriteFleet",
-    "miReadFleet", "miAbout", "miMessage", "miGoToChannel",
+    "miReadFleet", "miAbout", "miMessage", "miGoToChannel", "miCheckConnection",
 };
 
 // Opens a window by its command key and hands it to check as it stands once it has opened
@@ -133,7 +133,7 @@ inline const QStringList EveryWindowName = {
     "MainForm",     "frmOptFeatures", "frmRadio",   "frmAM",     "FrmDTMF",
     "FrmMSK",       "Frm2Tone",       "Frm5Tone",   "frmPort",   "frmBatch",
     "frmFleet",     "frmFleet",       "frmAbout",   "frmEmbMsg", "dlgGoToChannel",
-    "frmMemoryMap", "frmCompare",     "frmHistory", "frmClone",
+    "frmCheck",     "frmMemoryMap",   "frmCompare", "frmHistory", "frmClone",
 };
 
 } // namespace radio::gui::test

@@ -17,6 +17,7 @@
 #include "gui/features/frm_opt_features.h"
 #include "gui/features/frm_slot_table.h"
 #include "gui/grid/grid.h"
+#include "gui/link/frm_check.h"
 #include "gui/link/frm_emb_msg.h"
 #include "gui/link/frm_fleet.h"
 #include "gui/link/frm_port.h"
@@ -510,6 +511,22 @@ int main(int argc, char** argv) {
         window.toolClick("miRead");
     }
     window.cloneEngine().flagDebug = false;
+    // Check Connection against the same radio, once it has its verdict.
+    for (const char* shot : {"check-en", "check-zh"}) {
+        const QString name = shot;
+        window.toolClick(name == "check-zh" ? "miChinese" : "miEnglish");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* check = qobject_cast<FrmCheck*>(QApplication::activeModalWidget());
+            if (check && check->result()) {
+                poll.stop();
+                save(*check, folder, name);
+                check->reject();
+            }
+        });
+        poll.start(50);
+        window.toolClick("miCheckConnection");
+    }
     // A second virtual radio that the port choice finds in use.
     sim::PtyRadio busyRadio(state.image(), {}, 0);
     if (!busyRadio.open()) {

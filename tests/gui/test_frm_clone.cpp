@@ -8,6 +8,7 @@
 #include "fleet/radio_history.h"
 #include "gui/channels/frm_channel.h"
 #include "gui/grid/grid.h"
+#include "gui/link/frm_check.h"
 #include "gui/link/frm_emb_msg.h"
 #include "gui/shell/command_bar.h"
 #include "gui/shell/frm_clone.h"
@@ -94,7 +95,13 @@ struct WatchingPrompter : ScriptedPrompter {
         int progress = -1;
     };
     std::vector<Sight> sights;
+    bool clickActions = false; // a button beside the answers is clicked once before answering
     PromptAnswer ask(const Prompt& prompt) override {
+        if (clickActions) {
+            for (const PromptAction& action : prompt.actions) {
+                action.run();
+            }
+        }
         Sight sight;
         if (auto* window = qobject_cast<FrmClone*>(QApplication::activeModalWidget())) {
             sight = {window->windowTitle(), window->progressBar().value()};
@@ -602,6 +609,60 @@ private slots:
         QCOMPARE(s.prompter.asked.back().buttons, PromptButtons::RetryCancel);
         QVERIFY(s.state.image() == before);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Save Trace... beside Retry and Cancel keeps the frames of the failed transfer, with the
+    // settings they were timed by and the failure, for a question to support.
+    void failureTraceSaved() {
+        sim::RadioConfig stalling;
+        stalling.fault = {sim::Fault::Kind::Stall, 5};
+        RadioSession s(1, 0, stalling);
+        s.prompter.clickActions = true;
+        const QString trace = s.folder.path("trace.txt");
+        s.dialogs.saveAnswers = {trace};
+        s.prompter.answers = {PromptAnswer::Ok, PromptAnswer::Cancel};
+        s.form->toolClick("miRead");
+        QCOMPARE(s.prompter.asked.size(), std::size_t(2));
+        QCOMPARE(s.prompter.asked.back().actions.size(), std::size_t(1));
+        QCOMPARE(s.prompter.asked.back().actions[0].label, std::string("保存传输记录(&S)..."));
+        const QString text = QString::fromUtf8(readFile(trace));
+        QVERIFY2(text.startsWith("radioprog transfer trace\nVersion: "), qPrintable(text));
+        QVERIFY(text.contains("\nTransfer: read\nPort: " + QString::fromStdString(s.radio.path()) + "\n"));
+        QVERIFY(text.contains("ComInterval[ms]=5 ComRecvCount=400 ComStallTime[ms]=50"));
+        QVERIFY(text.contains(QRegularExpression(" ms  PC       : &H52 &H00 &H50 &H10 ")));
+        // The support reader gets it in English, whatever the window's language.
+        QVERIFY2(text.contains(QRegularExpression("Outcome: Connection Fail!\n         Block 6 of "
+                                                  "\\d+ \\(0x0050\\): the reply stopped after ")),
+                 qPrintable(text));
+        // Nothing else runs after the action: the question was answered once.
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Program > Check Connection reads the radio's identity and says what it found.
+    void checkConnection() {
+        RadioSession s;
+        // A busy machine's late reads are no stalled radio.
+        s.state.settings.stallTime = 1000;
+        QString report;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<FrmCheck*>(QApplication::activeModalWidget());
+            if (window && window->result()) {
+                report = window->report().toPlainText();
+                window->findChild<QPushButton*>("cmdClose")->click();
+            }
+        });
+        watch.start();
+        const RadioImage before = s.state.image();
+        s.form->toolClick("miCheckConnection");
+        QVERIFY2(report.startsWith("Port " + QString::fromStdString(s.radio.path()) + ": opened.\nThe radio answers: "
+                                   "band 136-174 & 400-470"),
+                 qPrintable(report));
+        QVERIFY2(report.endsWith("Reading and writing the radio should work.\n"),
+                 qPrintable(report));
+        QVERIFY(s.state.image() == before);
+        QVERIFY(s.prompter.asked.empty());
     }
 
     // Every Write to Radio is kept in the radio history as a report of the one radio, however

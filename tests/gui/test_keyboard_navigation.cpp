@@ -51,6 +51,13 @@ void whenModalOpens(const std::function<void(QWidget&)>& act) {
     poll->start();
 }
 
+// Where keys typed into a dialog go: its own focus widget, which a busy machine may not yet have
+// made the application's (keys sent to no widget would leave the dialog open for good).
+QWidget* typedInto(QWidget& dialog) {
+    QWidget* focus = dialog.focusWidget();
+    return focus ? focus : &dialog;
+}
+
 // The main window active again after a window of its own closed, as the desktop makes it.
 bool reactivate(MainSession& session) {
     session.form->activateWindow();
@@ -139,8 +146,8 @@ private slots:
             if (auto* text = dialog.findChild<QLabel*>()) {
                 said = text->text();
             }
-            QTest::keyClicks(QApplication::focusWidget(), typed);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClicks(typedInto(dialog), typed);
+            QTest::keyClick(typedInto(dialog), Qt::Key_Return);
         });
         s.keys(QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(asked, title);
@@ -158,9 +165,9 @@ private slots:
         ActiveSession s;
         QVERIFY(s.active);
         s.grid().setCurrent(5, ColumnTx);
-        whenModalOpens([](QWidget&) {
-            QTest::keyClicks(QApplication::focusWidget(), "88");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        whenModalOpens([](QWidget& dialog) {
+            QTest::keyClicks(typedInto(dialog), "88");
+            QTest::keyClick(typedInto(dialog), Qt::Key_Escape);
         });
         s.keys(QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(cellName(s.grid().row(), s.grid().col()), cellName(5, int(ColumnTx)));

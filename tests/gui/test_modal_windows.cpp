@@ -13,6 +13,7 @@
 #include "support/image_fixture.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +92,33 @@ private slots:
         // Room for the title, the frame's icon and its close box.
         QVERIFY2(seen.width() >= QFontMetrics(titleFont).horizontalAdvance(title) + 100,
                  qPrintable(QString::number(seen.width())));
+    }
+
+    // A button beside the answers does its work and leaves the question open.
+    void messageBoxActionAsksAgain() {
+        MessageBoxPrompter prompter;
+        int ran = 0;
+        const auto click = [](const char* name) {
+            QTimer::singleShot(0, [name] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                auto* button = box->findChild<QAbstractButton*>(name);
+                if (!button) {
+                    button = box->button(QMessageBox::Cancel);
+                }
+                QVERIFY(button);
+                button->click();
+            });
+        };
+        Prompt prompt{PromptIcon::Critical, PromptButtons::RetryCancel, PromptAnswer::Retry, "",
+                      "Connection Fail!"};
+        prompt.actions.push_back({"&Save Trace...", [&] {
+                                      ++ran;
+                                      click("cancel"); // the box shown again: Cancel this time
+                                  }});
+        click("cmdAction0");
+        QCOMPARE(prompter.ask(prompt), PromptAnswer::Cancel);
+        QCOMPARE(ran, 1);
     }
 };
 

@@ -352,7 +352,7 @@ private slots:
 
     // Over a real pseudo-terminal at 9600 baud: a late cable holds each reply back by its
     // latency (the first byte of a block's reply comes no sooner); a bursting one hands the 20
-    // bytes (21 ms of wire) over in at most three pieces a burst apart, where a plain line
+    // bytes (21 ms of wire) over in at most three pieces on its beat, where a plain line
     // gives them byte by byte. With an echo, the echo is handed over in bursts too.
     void cableOnATerminal_data() {
         QTest::addColumn<int>("latency");
@@ -395,8 +395,11 @@ private slots:
         if (burst > 0) {
             const std::size_t most = (echo ? 2 : 0) + 3; // the echo: 4 ms of wire, maybe 2 beats
             QVERIFY2(pieces.size() <= most, qPrintable(QString::number(pieces.size())));
+            // Bursts keep to their schedule: a late one is followed by the next on time (it
+            // catches up rather than stalls), so each piece is measured from the first.
             for (std::size_t i = 1; i < pieces.size(); ++i) {
-                QVERIFY(pieces[i].at - pieces[i - 1].at >= milliseconds(burst / 2));
+                QVERIFY(pieces[i].at - pieces[0].at >=
+                        milliseconds(static_cast<int>(i) * burst / 2));
             }
         }
     }

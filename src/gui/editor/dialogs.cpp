@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/dialogs.h"
 
+#include "gui/editor/screen_fit.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -13,6 +15,7 @@ namespace {
 
 // The file the user picked; nothing when the dialog was cancelled.
 std::optional<QString> chosenFile(QFileDialog& dialog) {
+    keepOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -71,6 +74,7 @@ bool QtDialogs::setUpPrinter(QWidget* parent, QPrinter& printer) {
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile |
                       QAbstractPrintDialog::PrintShowPageSize);
+    keepOnScreen(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -80,6 +84,7 @@ void QtDialogs::preview(QWidget* parent, QPrinter& printer,
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&paint](QPrinter* target) { paint(*target); });
     dialog.resize(900, 700);
+    keepOnScreen(dialog);
     dialog.exec();
 }
 

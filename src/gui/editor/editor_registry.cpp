@@ -18,6 +18,14 @@ bool EditorRegistry::open(const QString& key, EditorContext& context) const {
     return true;
 }
 
+std::vector<QString> EditorRegistry::keys() const {
+    std::vector<QString> all;
+    for (const auto& [key, entry] : openers_) {
+        all.push_back(key);
+    }
+    return all;
+}
+
 bool EditorRegistry::readsGrid(const QString& key) const {
     const auto it = openers_.find(key);
     return it != openers_.end() && it->second.readsGrid;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QWidget;
 
@@ -56,6 +57,8 @@ public:
         openers_[key] = {std::move(opener), readsGrid};
     }
     bool has(const QString& key) const { return openers_.count(key) != 0; }
+    // Every key an editor is registered under, in order.
+    std::vector<QString> keys() const;
     bool readsGrid(const QString& key) const;
     // Opens the editor modally; false when no editor is registered for the key.
     bool open(const QString& key, EditorContext& context) const;

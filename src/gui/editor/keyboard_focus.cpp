@@ -2,6 +2,7 @@
 #include "gui/editor/keyboard_focus.h"
 
 #include "gui/editor/accessible_names.h"
+#include "gui/editor/screen_fit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -217,6 +218,8 @@ void showFocusFromOpening(QWidget& window) {
 void makeAccessible(QWidget& window) {
     nameControlsOf(window);
     showFocusFromOpening(window);
+    // Last, so that the window is fitted before its focus is chosen and shown.
+    keepOnScreen(window);
 }
 
 QWidget* focusedControl(QWidget& window) {

@@ -19,7 +19,8 @@ namespace radio::gui {
 void showFocusFromOpening(QWidget& window);
 
 // What every window of the program does once when it is made: names its controls for a screen
-// reader (nameControlsOf) and shows its keyboard focus from opening (showFocusFromOpening).
+// reader (nameControlsOf), shows its keyboard focus from opening (showFocusFromOpening) and
+// keeps it on a small or magnified screen (keepOnScreen).
 void makeAccessible(QWidget& window);
 
 // The control a user operates that holds the window's focus (a combo box rather than its

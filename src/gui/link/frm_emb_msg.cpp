@@ -116,7 +116,7 @@ void FrmEmbMsg::loadFromImage(const RadioImage&) {
     }
     label2_->clear();
     // The longer reply budget the radio needs for these blocks; it stays for later transfers.
-    engine_.tickCountMax = 50;
+    engine_.tickCountMax = IdentityReadPolls;
     // The radio's identity is shown, not taken into the image the user is editing.
     engine_.storeRead = false;
     transfer(CloneRead);
@@ -124,8 +124,8 @@ void FrmEmbMsg::loadFromImage(const RadioImage&) {
 
 void FrmEmbMsg::transfer(int mode) {
     engine_.cloneMode = mode;
-    engine_.stepData = EsnBlock;
-    engine_.stepExit = HardwareTextBlock;
+    engine_.stepData = IdentityBlocks.first;
+    engine_.stepExit = IdentityBlocks.last;
     // A port that does not open has been reported by the engine: no transfer runs, so no
     // progress text is shown either.
     if (engine_.start(portToOpen(state().settings))) {

@@ -69,6 +69,7 @@ const std::vector<ToolDef>& toolTable() {
         {"miWriteFleet", "Write to Several Radios...(&S)", "写入多台对讲机...(&S)"},
         {"miReadFleet", "Read Several Radios...(&E)", "读取多台对讲机...(&E)"},
         {"miVerify", "Verify After Writing", "写入后校验", K::Check},
+        {"miCheckConnection", "Check Connection...(&K)", "检查连接...(&K)"},
 
         {"miTreeView", "TreeView", "树形视图", K::Check},
         {"miToolBar", "ToolBar(&T)", "工具栏(&T)", K::Check},
@@ -113,7 +114,8 @@ const std::vector<BandDef>& bandTable() {
                                      "miBatch"}},
         {"miProgram",
          BandKind::Popup,
-         {"miRead", "miWrite", "miWriteFleet", "miReadFleet", Separator, "miVerify"}},
+         {"miRead", "miWrite", "miWriteFleet", "miReadFleet", Separator, "miVerify", Separator,
+          "miCheckConnection"}},
         {"miView", BandKind::Popup, {"miTreeView", "miToolBar", "miStatusBar"}},
         {"miWindow",
          BandKind::Popup,

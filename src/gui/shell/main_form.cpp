@@ -11,6 +11,7 @@
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/grid/grid.h"
+#include "gui/link/frm_check.h"
 #include "gui/link/frm_fleet.h"
 #include "gui/qt_text.h"
 #include "gui/shell/command_bar.h"
@@ -123,7 +124,7 @@ MainForm::MainForm(AppState& state, Prompter& prompter, Dialogs& dialogs, QWidge
                              [this] { setCaption(modifyCaption()); },
                              [this]() -> Grid& { return channel_->grid(); }});
     radio_ = std::make_unique<RadioCommands>(
-        state_, prompter_, frm1_->engine(),
+        state_, prompter_, dialogs_, frm1_->engine(),
         RadioCommands::Window{
             this, [this] { refreshData(); }, [this] { channel_->setCurrentCH(); },
             [this](const std::string& text) { statusBar()->showMessage(qs(text)); }});
@@ -341,6 +342,11 @@ void MainForm::buildCommands() {
         {"miWrite", committed([this] { radio_->write(); })},
         {"miWriteFleet", committed([this] { openFleet(CloneWrite); })},
         {"miReadFleet", [this] { openFleet(CloneRead); }},
+        {"miCheckConnection",
+         [this] {
+             FrmCheck window(state_, prompter_, dialogs_, this);
+             window.run();
+         }},
         {"miVerify",
          [this] {
              state_.settings.verifyAfterWrite = !state_.settings.verifyAfterWrite;

@@ -4,7 +4,10 @@
 #include "core/backup.h"
 #include "core/texts.h"
 #include "fleet/radio_history.h"
+#include "gui/link/frm_check.h"
 #include "gui/shell/frm_clone.h"
+
+#include <QApplication>
 
 #include <QtGlobal>
 
@@ -12,9 +15,10 @@
 
 namespace radio::gui {
 
-RadioCommands::RadioCommands(AppState& state, Prompter& prompter, CloneEngine& engine,
-                             Window window)
-    : state_(state), prompter_(prompter), engine_(engine), window_(std::move(window)) {
+RadioCommands::RadioCommands(AppState& state, Prompter& prompter, Dialogs& dialogs,
+                             CloneEngine& engine, Window window)
+    : state_(state), prompter_(prompter), dialogs_(dialogs), engine_(engine),
+      window_(std::move(window)) {
     engine_.addListener(this);
 }
 
@@ -50,8 +54,8 @@ void RadioCommands::write(bool ask) {
 
 void RadioCommands::runTransfer(int cloneMode) {
     engine_.cloneMode = cloneMode;
-    engine_.stepData = 0;
-    engine_.stepExit = 383;
+    engine_.stepData = WholeImage.first;
+    engine_.stepExit = WholeImage.last;
     // Only this write is verified: the ESN dialog's transfers on the same engine are not.
     engine_.verifyAfterWrite = cloneMode == CloneWrite && state_.settings.verifyAfterWrite;
     // The radio's image becomes the user's (the ESN dialog only looks at its blocks).
@@ -60,9 +64,25 @@ void RadioCommands::runTransfer(int cloneMode) {
     running_ = true;
     completed_ = failed_ = false;
     const std::string port = portToOpen(state_.settings);
+    // Every frame is kept, so that a failure can be sent to support as it happened.
+    trace_.begin(state_.settings, port,
+                 cloneMode == CloneWrite
+                     ? (engine_.verifyAfterWrite ? "verified write" : "write")
+                     : "read");
+    engine_.addListener(&trace_);
+    engine_.failureActions = {
+        {std::string(pick(state_.lang(), "&Save Trace...", "保存传输记录(&S)...")), [this, port] {
+             trace_.end("Connection Fail!\n" + connectionFailureText(0, engine_.lastFailure(),
+                                                                    port, engine_.stallTime));
+             QWidget* parent = QApplication::activeModalWidget();
+             saveTraceAs(trace_, dialogs_, prompter_, parent ? parent : window_.parent,
+                         state_.lang());
+         }}};
     const std::time_t started = std::time(nullptr);
     const auto clock = std::chrono::steady_clock::now();
     const bool ran = window.run(port);
+    engine_.failureActions.clear();
+    engine_.removeListener(&trace_);
     running_ = false;
     engine_.verifyAfterWrite = false;
     if (cloneMode == CloneWrite) {

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/prompt.h"
 #include "link/clone_engine.h"
+#include "link/transfer_trace.h"
 
 #include <ctime>
 #include <functional>
@@ -11,6 +12,8 @@
 class QWidget;
 
 namespace radio::gui {
+
+class Dialogs;
 
 // Read from Radio and Write to Radio: the questions before them, the transfer window, and
 // what a completed transfer brings (a backup, the grid refilled and the snapshot taken after a
@@ -24,7 +27,8 @@ public:
         std::function<void(const std::string&)> showStatus; // a line in the status bar
     };
 
-    RadioCommands(AppState& state, Prompter& prompter, CloneEngine& engine, Window window);
+    RadioCommands(AppState& state, Prompter& prompter, Dialogs& dialogs, CloneEngine& engine,
+                  Window window);
     ~RadioCommands() override;
     RadioCommands(const RadioCommands&) = delete;
     RadioCommands& operator=(const RadioCommands&) = delete;
@@ -50,7 +54,10 @@ private:
 
     AppState& state_;
     Prompter& prompter_;
+    Dialogs& dialogs_;
     CloneEngine& engine_;
+    // The frames of our transfer, for Save Trace... under "Connection Fail!".
+    TransferTrace trace_;
     Window window_;
     bool running_ = false;   // our own Read or Write runs (the ESN dialog uses the same engine)
     bool completed_ = false; // our write came to its end
