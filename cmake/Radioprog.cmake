@@ -40,7 +40,8 @@ function(radioprog_add_test name)
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-    target_compile_definitions(${name} PRIVATE RADIOPROG_BIN_DIR="${RADIOPROG_BIN_DIR}")
+    # Tests share the helpers in tests/support/.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${RADIOPROG_TEST_COMPILE_OPTIONS})
     if(RADIOPROG_PCH)
         if("radio_gui" IN_LIST T_LIBS)
@@ -57,8 +58,12 @@ function(radioprog_add_test name)
     # Reads keep backups in the user's data folder: tests keep theirs in the build tree. The
     # virtual radios a test starts are listed to that test alone: the port windows of another
     # test running at the same time would open and close them.
+    # The folders a test needs are in its environment (tests/support/test_paths.h), not compiled
+    # in: the objects of one clone are then those of another, and the compiler cache serves both.
     set(environment "QT_QPA_PLATFORM=offscreen" "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data"
-        "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-run/${name}")
+        "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-run/${name}"
+        "RADIOPROG_BIN_DIR=${RADIOPROG_BIN_DIR}" "RADIOPROG_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        "RADIOPROG_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     set(timeout 300)
     if(RADIOPROG_SANITIZE)
         # A test that limits a child's address space needs to know: the sanitizers reserve

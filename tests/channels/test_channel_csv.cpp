@@ -6,6 +6,7 @@
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"
 #include "core/texts.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QtTest>
@@ -14,6 +15,7 @@
 
 using namespace radio;
 using radio::test::erasedImage;
+using radio::test::sourcePath;
 
 namespace {
 
@@ -60,7 +62,7 @@ QByteArray utf16(const QString& text, bool bigEndian, bool mark) {
 }
 
 std::string dataFile(const char* name) {
-    QFile f(QStringLiteral(CSV_DATA_DIR "/") + name);
+    QFile f(sourcePath(QStringLiteral("tests/channels/data/") + name));
     if (!f.open(QIODevice::ReadOnly)) {
         return {};
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui_test_support.h"
+#include "support/test_paths.h"
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
@@ -35,6 +36,7 @@
 using namespace radio;
 using namespace radio::gui;
 using namespace radio::gui::test;
+using radio::test::binPath;
 
 namespace {
 
@@ -368,7 +370,7 @@ private slots:
         sim::PtyRadio radio(radioMemory(), {}, 0);
         QVERIFY(radio.open().ok());
         QProcess cli;
-        cli.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        cli.start(binPath("radioprog-cli"),
                   {"--config", s.folder.path("Radio.INI"), "write", "--port",
                    QString::fromStdString(radio.path()), path});
         QVERIFY(cli.waitForFinished(60000));
