@@ -35,15 +35,22 @@ endif()
 # labelled with its layer (the folder under tests/), so `ctest -L core` runs one layer.
 # PACED: the test talks to virtual radios at the real baud rate and mostly waits; it starts
 # first and takes no core of its own (scripts/test.sh gives ctest the cores to share out).
+# OPTIMIZED: the test's own code keeps the build type's flags too. For tests that run the code
+# under test through thousands of generated cases: the inline and template code they share with
+# it would otherwise be linked in unoptimised, and run several times slower.
 function(radioprog_add_test name)
-    cmake_parse_arguments(T "PACED" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(T "PACED;OPTIMIZED" "" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     # Tests share the helpers in tests/support/.
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_compile_options(${name} PRIVATE ${RADIOPROG_TEST_COMPILE_OPTIONS})
-    if(RADIOPROG_PCH)
+    if(T_OPTIMIZED)
+        # Not the precompiled headers of the other tests either: those are made unoptimised.
+    else()
+        target_compile_options(${name} PRIVATE ${RADIOPROG_TEST_COMPILE_OPTIONS})
+    endif()
+    if(RADIOPROG_PCH AND NOT T_OPTIMIZED)
         if("radio_gui" IN_LIST T_LIBS)
             target_precompile_headers(${name} REUSE_FROM radioprog_gui_test_pch)
         else()
@@ -74,6 +81,8 @@ function(radioprog_add_test name)
         list(APPEND environment
              "ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
              "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+             # QtTest's own limit for one test function, as long as the test's.
+             "QTEST_FUNCTION_TIMEOUT=900000"
              "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endif()
     get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)

@@ -36,13 +36,14 @@ struct Run {
 
 class CliFixture {
 public:
-    // Short polls by default, so that failures are quick against an unpaced radio; a paced one
+    // Short polls by default, with a second for a reply and for a pause inside one: a virtual
+    // radio the scheduler of a busy machine holds back is late as no radio is. A paced one
     // needs the shipped budget (a block read takes 25 ms at 9600 baud). portName lands in
     // PortName.
-    explicit CliFixture(const std::string& portName = {}, int interval = 10, int count = 10) {
+    explicit CliFixture(const std::string& portName = {}, int interval = 10, int count = 100) {
         std::ofstream ini(path("Radio.INI").toStdString(), std::ios::binary);
         ini << "[Setup]\r\nSoftName=RadioProg\r\nLang=0\r\nPort=1\r\nComInterval[ms]=" << interval
-            << "\r\nComRecvCount =" << count << "\r\n";
+            << "\r\nComRecvCount =" << count << "\r\nComStallTime[ms]=1000\r\n";
         if (!portName.empty()) {
             ini << "PortName=" << portName << "\r\n";
         }
@@ -307,7 +308,7 @@ private slots:
         sim::PtyRadio radio(memory, config, 0);
         QVERIFY(radio.open().ok());
         const bool paced = output.startsWith("gone");
-        CliFixture cli({}, paced ? 30 : 10, paced ? 70 : 10); // paced: room for a busy machine
+        CliFixture cli({}, paced ? 30 : 10, paced ? 70 : 100); // paced: room for a busy machine
         QVERIFY(QDir().mkpath(cli.path("gone")));
         if (blocked) {
             QVERIFY(QDir().mkpath(cli.path("data/radioprog")));

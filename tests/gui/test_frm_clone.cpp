@@ -136,6 +136,8 @@ struct RadioSession {
         // exchange; polls of 30 ms keep a busy machine's pauses from looking like a stall.
         state.settings.recvInterval = baud ? 30 : 5;
         state.settings.tickCountMax = baud ? 70 : 400;
+        // A virtual radio the scheduler holds back pauses inside a reply as no radio does.
+        state.settings.stallTime = 1000;
         form = std::make_unique<MainForm>(state, prompter, dialogs);
     }
     QString cell(int row, int col) { return form->channelEditor().grid().textMatrix(row, col); }
@@ -619,6 +621,7 @@ private slots:
         sim::RadioConfig stalling;
         stalling.fault = {sim::Fault::Kind::Stall, 5};
         RadioSession s(1, 0, stalling);
+        s.state.settings.stallTime = Settings::DefaultStallTime;
         s.prompter.clickActions = true;
         const QString trace = s.folder.path("trace.txt");
         s.dialogs.saveAnswers = {trace};
