@@ -76,6 +76,10 @@ void addBoundFields(ShownFields& fields, const BindingTable& table, const BoundV
 
 // Entry lists that recur: Off/On, and numbers ("00" ... "19", "30" ... "270").
 std::vector<Caption> offOnEntries();
+// entries after first: a list whose first entry stands apart from the rest ("0", "Off").
+std::vector<Caption> withFirst(Caption first, std::vector<Caption> entries);
+// entries after "Off": a list whose first entry turns the thing off.
+std::vector<Caption> withOff(std::vector<Caption> entries);
 std::vector<Caption> numberEntries(int first, int count, int step = 1, int digits = 1);
 // Tenths written with one decimal, first/10 to last/10: "0.5", "0.6" ... "5.0".
 std::vector<Caption> tenthsEntries(int first, int last);

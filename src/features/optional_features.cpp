@@ -9,11 +9,6 @@ using K = Binding::Kind;
 
 using Row = Binding;
 
-std::vector<Caption> withOff(std::vector<Caption> entries) {
-    entries.insert(entries.begin(), Caption::id(1101));
-    return entries;
-}
-
 std::vector<Caption> texts(std::initializer_list<const char*> wordings) {
     std::vector<Caption> entries;
     for (const char* wording : wordings) {

@@ -23,11 +23,6 @@ constexpr std::uint8_t HighestDigit = 0x0D; // "D"
 constexpr int IdColumn = 0;
 constexpr int StandardColumn = 1;
 
-std::vector<Caption> withOff(std::vector<Caption> entries) {
-    entries.insert(entries.begin(), Caption::id(1101));
-    return entries;
-}
-
 std::optional<std::uint8_t> digitCode(char c) {
     if (c >= '0' && c <= '9') {
         return static_cast<std::uint8_t>(c - '0');

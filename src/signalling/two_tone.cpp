@@ -30,11 +30,6 @@ std::string tenths(unsigned value) {
     return buffer;
 }
 
-std::vector<Caption> withFirst(Caption first, std::vector<Caption> rest) {
-    rest.insert(rest.begin(), std::move(first));
-    return rest;
-}
-
 Caption seconds(const char* english, const char* chinese) {
     Caption caption = Caption::both(english, chinese);
     caption.suffix = "[s]";
@@ -141,7 +136,7 @@ const Table& table() {
            .control = "Cbo2Tone(5)",
            .caption = seconds("Auto Reset Time", "自动复位时间"),
            .field = wholeByte(AutoResetTime),
-           .entries = withFirst(Caption::id(1101), tenthsEntries(1, 255)),
+           .entries = withOff(tenthsEntries(1, 255)),
            .labelControl = "Lbl2T(5)"}},
          {}},
         rowList(ListKind::Encode),
