@@ -52,18 +52,14 @@ void program(RadioImage& image, const SampleChannel& c) {
     writeChName(image, c.number, c.name);
 }
 
-void programVfo(RadioImage& image, int v, const char* rx, unsigned char shift,
-                const char* uhfOffset, const char* vhfOffset) {
+void programVfo(RadioImage& image, int v, const char* rx, const char* uhfOffset,
+                const char* vhfOffset) {
     writeFrequency(image, v, Side::Rx, rx);
     writeFrequency(image, v, Side::Tx, rx);
     writeTone(image, v, ToneSide::Decode, "None");
     writeTone(image, v, ToneSide::Encode, "None");
-    // Direction bits, high power, wide, busy lock off; Carrier, PTT ID off; group 1.
-    const std::size_t a = recordAddress(v) + OptionOffset;
-    image.set(a, static_cast<std::uint8_t>(shift | 0x39));
-    image.set(a + 1, 0x00);
-    image.set(a + 2, 0x00);
-    image.set(a + 3, 0xF0);
+    // No shift; every option as a new row shows it.
+    writeNewRecordOptions(image, v);
     image.fill(recordAddress(v + 1), RadioImage::RecordSize, 0xFF);
     writeFrequencyField(image, recordAddress(v + 1) + UhfShiftOffset, uhfOffset);
     writeFrequencyField(image, recordAddress(v + 1) + VhfShiftOffset, vhfOffset);
@@ -172,8 +168,8 @@ RadioImage defaultImage() {
     writeBandLimits(image, bandLimitsOfCode(2));
 
     // VFO0 on UHF simplex, VFO1 on VHF with the usual repeater shifts ready (5 MHz, 0.6 MHz).
-    programVfo(image, Vfo0Record, "456.00000", 0x00, "5.00000", "0.60000");
-    programVfo(image, Vfo1Record, "155.00000", 0x00, "5.00000", "0.60000");
+    programVfo(image, Vfo0Record, "456.00000", "5.00000", "0.60000");
+    programVfo(image, Vfo1Record, "155.00000", "5.00000", "0.60000");
 
     setOptions(image);
 
