@@ -45,6 +45,9 @@ struct Binding {
     BitField field;
     std::vector<Caption> entries; // a list's entries, first at position 0
     unsigned fallback = 0;        // the position shown for a stored value past the last entry
+    // The position (a box: 1 when checked) the default image holds; none: the default image
+    // leaves the control's bits as erased memory has them.
+    std::optional<unsigned> initial;
     unsigned offset = 0; // a list's position p is stored as p + offset
     // The stored value of the first entry where it breaks the offset rule ("Off" as 0xFF).
     std::optional<unsigned> firstStored;
