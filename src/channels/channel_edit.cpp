@@ -19,15 +19,12 @@ bool isVfoRow(int gridRow) {
 void startChannel(ChannelEditContext& context, RowTexts& row, int n, const std::string& rx) {
     const int lang = context.lang();
     row[ColumnDecode] = text(NoneText, lang);
-    row[ColumnWideNarrow] = optionText(ChannelField::WideNarrow, 1, lang);
-    row[ColumnScan] = optionText(ChannelField::Scan, 1, lang);
-    row[ColumnTxPower] = optionText(ChannelField::TxPower, 2, lang);
-    row[ColumnBusyLock] = optionText(ChannelField::BusyLock, 0, lang);
-    row[ColumnOptSignal] = optionText(ChannelField::OptSignal, 0, lang);
-    row[ColumnMuteType] = optionText(ChannelField::MuteType, 0, lang);
-    row[ColumnPttId] = optionText(ChannelField::PttId, 0, lang, TextUse::Editing);
-    row[ColumnCallGroup] = optionText(ChannelField::CallGroup, 0, lang);
-    row[ColumnScramble] = optionText(ChannelField::ScrambleGroup, 0, lang);
+    for (const ColumnInfo& info : ChannelColumns) {
+        if (info.field.kind == RecordField::Kind::Option) {
+            row[info.column] =
+                optionText(info.field.option, info.newRow.value, lang, TextUse::Editing);
+        }
+    }
     createChannel(context.image, n);
     const std::string tx = limitDerivedTransmit(rx, context.band);
     if (tx.empty()) {
@@ -80,12 +77,13 @@ const std::vector<ListEntry>& optionListEntries(int column, int lang) {
     static const Lists lists = [] {
         Lists made;
         for (int c = 0; c < ChannelColumnCount; ++c) {
-            const RecordField& field = columnInfo(c).field;
+            const ColumnInfo& info = columnInfo(c);
+            const RecordField& field = info.field;
             if (field.kind != RecordField::Kind::Option) {
                 continue;
             }
             for (int l : {0, 1}) {
-                for (const unsigned value : optionInfo(field.option).listed) {
+                for (const unsigned value : info.listed) {
                     made[c][l].push_back(
                         {optionText(field.option, value, l, TextUse::Editing), value});
                 }

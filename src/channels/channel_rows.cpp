@@ -22,9 +22,7 @@ void fillOptions(RowTexts& row, const RadioImage& image, int r, int lang, bool i
 } // namespace
 
 std::string columnHeader(int column, int lang) {
-    const ColumnInfo& info = columnInfo(column);
-    return info.headerId ? text(info.headerId, lang)
-                         : std::string(pick(lang, info.english, info.chinese));
+    return columnInfo(column).header.in(lang);
 }
 
 RowTexts vfoRow(const RadioImage& image, int v, const ToneTable& tones, int lang) {
