@@ -5,6 +5,7 @@
 
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
+#include "channels/channel_rows.h"
 #include "core/plain_text.h"
 #include "core/rule_typing.h"
 #include "core/utf8.h"
@@ -570,7 +571,10 @@ private:
         ScriptedPrompter prompter;
         const Messenger messenger{prompter, {}, lang_};
         ChannelEditContext context{work, band_, tones_, messenger};
-        RowTexts cells = isChannel ? refreshChannelRow(work, r, band_, tones_, lang_)
+        if (isChannel) {
+            repairChannel(work, r, band_);
+        }
+        RowTexts cells = isChannel ? channelRow(work, r, band_, tones_, lang_)
                                    : vfoRow(work, r, tones_, lang_);
         if (!object.is_object()) {
             fail(path, "expects an object");
@@ -792,7 +796,8 @@ private:
         ChannelEditContext context{work, band_, tones_, messenger};
         for (int n = 0; n < ChannelCount; ++n) {
             if (!listed.contains(n) && isChannelInUse(work, n)) {
-                RowTexts cells = refreshChannelRow(work, n, band_, tones_, lang_);
+                repairChannel(work, n, band_);
+                RowTexts cells = channelRow(work, n, band_, tones_, lang_);
                 commitTextEdit(context, cells, n + FirstChannelRow, ColumnRx, cells[ColumnRx], "");
             }
         }

@@ -84,7 +84,8 @@ const std::vector<RowKey>& rowKeys() {
 ShownConfig shownConfig(RadioImage& image, const ToneTable& tones, int lang) {
     ShownConfig config;
     config.band = readBandLimits(image);
-    config.rows = refreshChannelRows(image, config.band, tones, lang);
+    repairChannels(image, config.band);
+    config.rows = channelRows(image, config.band, tones, lang);
     config.sections = featureSections(image, lang);
     for (ShownSection& section : signallingSections(image, lang)) {
         config.sections.push_back(std::move(section));
