@@ -149,6 +149,15 @@ ValueSetter::Keyed ValueSetter::textField(std::string& shown, const FieldRule& r
     };
 }
 
+void ValueSetter::saveChangedRows(const BindingTable& table, const BoundValues& before,
+                                  const BoundValues& after, RadioImage& image) {
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i]) {
+            saveBoundRow(table.rows[i], after[i], image);
+        }
+    }
+}
+
 void ValueSetter::addBoundHandlers(std::map<std::string, Keyed>& handlers,
                                    const BindingTable& table, BoundValues& values) {
     std::map<std::string, std::vector<std::size_t>> gathered;

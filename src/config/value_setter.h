@@ -37,9 +37,9 @@ public:
     static constexpr std::size_t MaxListed = 100;
     std::size_t unlisted = 0;
 
-    // Sets the values of an area's section that object gives, each part's keys by its rules.
-    // Only the lists and boxes that change are stored: the dialog's OK would also clear the
-    // bits no control keeps, which are not the document's to change.
+    // Sets the values of an area's section that object gives, each part's keys by its rules,
+    // and saves the area as its dialog's OK does; but where the OK clears bits no control
+    // keeps, which are not the document's to change, only the lists and boxes that change.
     template <class Model, class... Lists>
     void setArea(const Area<Model, Lists...>& area, const ConfigJson& object, RadioImage& image) {
         const Model shown = loadArea(area, image);
@@ -53,16 +53,12 @@ public:
             std::visit(
                 [&](const auto& p) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(p)>, BoundPart<Model>>) {
-                        const BoundValues& before = shown.*p.values;
-                        const BoundValues& after = model.*p.values;
-                        for (std::size_t i = 0; i < after.size(); ++i) {
-                            if (after[i] != before[i]) {
-                                saveBoundRow(p.table->rows[i], after[i], image);
-                            }
+                        if (!p.table->clearedOnSave.empty()) {
+                            saveChangedRows(*p.table, shown.*p.values, model.*p.values, image);
+                            return;
                         }
-                    } else {
-                        detail::savePart(p, model, image);
                     }
+                    detail::savePart(p, model, image);
                 },
                 part);
         }
@@ -108,6 +104,9 @@ private:
     // of the captions of exactly the boxes that are checked.
     void addBoundHandlers(std::map<std::string, Keyed>& handlers, const BindingTable& table,
                           BoundValues& values);
+
+    static void saveChangedRows(const BindingTable& table, const BoundValues& before,
+                                const BoundValues& after, RadioImage& image);
 
     template <class Model>
     void addHandlers(std::map<std::string, Keyed>& handlers, const BoundPart<Model>& part,
