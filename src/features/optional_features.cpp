@@ -263,15 +263,10 @@ const BindingTable& table() {
 
 } // namespace optional_features
 
-ShownCoverages optionsCoverage() {
-    return boundCoverage("options", optional_features::table());
-}
-
-ShownSection optionsSection(const RadioImage& image, int lang) {
-    const BindingTable& table = optional_features::table();
-    ShownSection section{"options", {}};
-    addBoundFields(section.fields, table, loadBound(table, image), lang);
-    return section;
+const OptionsArea& optionsArea() {
+    static const OptionsArea area{
+        "options", {BoundPart<OptionValues>{&optional_features::table(), &OptionValues::controls}}};
+    return area;
 }
 
 } // namespace radio

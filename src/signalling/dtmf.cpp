@@ -251,38 +251,21 @@ const FieldRule& dtmfAniRule() {
     return rule;
 }
 
+const DtmfArea& dtmfArea() {
+    static const DtmfArea area = [] {
+        const DtmfTable& table = dtmfTable();
+        return DtmfArea{"dtmf", {BoundPart<DtmfSettings>{&table.lists, &DtmfSettings::lists},
+                                 &table.codes, &table.calls}};
+    }();
+    return area;
+}
+
 DtmfSettings loadDtmf(const RadioImage& image) {
-    const DtmfTable& table = dtmfTable();
-    DtmfSettings settings;
-    settings.lists = loadBound(table.lists, image);
-    loadTexts(table.codes, image, settings);
-    loadList(table.calls, image, settings);
-    return settings;
+    return loadArea(dtmfArea(), image);
 }
 
 void saveDtmf(const DtmfSettings& settings, RadioImage& image) {
-    const DtmfTable& table = dtmfTable();
-    saveBound(table.lists, settings.lists, image);
-    saveTexts(table.codes, settings, image);
-    saveList(table.calls, settings, image);
-}
-
-ShownSection dtmfSection(const RadioImage& image, int lang) {
-    const DtmfTable& table = dtmfTable();
-    const DtmfSettings settings = loadDtmf(image);
-    ShownSection section{"dtmf", {}};
-    addBoundFields(section.fields, table.lists, settings.lists, lang);
-    addShownTexts(section.fields, table.codes, settings);
-    addShownList(section.fields, table.calls, settings);
-    return section;
-}
-
-ShownCoverages dtmfCoverage() {
-    const DtmfTable& table = dtmfTable();
-    ShownCoverages coverage = boundCoverage("dtmf", table.lists);
-    addTextCoverage(coverage, "dtmf", table.codes);
-    addListCoverage(coverage, "dtmf", table.calls);
-    return coverage;
+    saveArea(dtmfArea(), settings, image);
 }
 
 } // namespace radio

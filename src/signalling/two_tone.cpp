@@ -173,20 +173,20 @@ const FieldRule& toneRule() {
     return rule;
 }
 
+const DialogArea& area() {
+    static const DialogArea all = [] {
+        const Table& t = table();
+        return DialogArea{"two_tone", {BoundPart<Data>{&t.lists, &Data::lists}, &t.encode, &t.decode}};
+    }();
+    return all;
+}
+
 Data load(const RadioImage& image) {
-    const Table& t = table();
-    Data data;
-    data.lists = loadBound(t.lists, image);
-    loadRecords(t.encode, image, data);
-    loadRecords(t.decode, image, data);
-    return data;
+    return loadArea(area(), image);
 }
 
 void save(const Data& data, RadioImage& image) {
-    const Table& t = table();
-    saveBound(t.lists, data.lists, image);
-    saveRecords(t.encode, data, image);
-    saveRecords(t.decode, data, image);
+    saveArea(area(), data, image);
 }
 
 int editedColumn(const Row& row, int column) {
@@ -227,23 +227,5 @@ RowCommit commitCell(ListKind list, const Row& row, int column, const std::strin
 }
 
 } // namespace two_tone
-
-ShownSection twoToneSection(const RadioImage& image, int lang) {
-    const two_tone::Table& table = two_tone::table();
-    const two_tone::Data data = two_tone::load(image);
-    ShownSection section{"two_tone", {}};
-    addBoundFields(section.fields, table.lists, data.lists, lang);
-    addShownRecords(section.fields, table.encode, data);
-    addShownRecords(section.fields, table.decode, data);
-    return section;
-}
-
-ShownCoverages twoToneCoverage() {
-    const two_tone::Table& table = two_tone::table();
-    ShownCoverages coverage = boundCoverage("two_tone", table.lists);
-    addRecordCoverage(coverage, "two_tone", table.encode);
-    addRecordCoverage(coverage, "two_tone", table.decode);
-    return coverage;
-}
 
 } // namespace radio

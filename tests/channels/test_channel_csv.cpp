@@ -35,7 +35,8 @@ BandState dualBand() {
 
 // The channel as the grid shows it (English).
 RowTexts rowOf(RadioImage image, int n) {
-    return refreshChannelRow(image, n, dualBand(), ToneTable(0), 0);
+    repairChannel(image, n, dualBand());
+    return channelRow(image, n, dualBand(), ToneTable(0), 0);
 }
 
 // Every issue, one a line, for a failure message.
@@ -158,8 +159,7 @@ private slots:
         QVERIFY(result.rowsTaken > 150);
 
         RadioImage shown = source;
-        [[maybe_unused]] const ChannelRows rows =
-            refreshChannelRows(shown, dualBand(), ToneTable(0), 0);
+        repairChannels(shown, dualBand());
         for (std::size_t a = 0; a < RadioImage::Size; ++a) {
             if (target.at(a) != shown.at(a)) {
                 QFAIL(qPrintable(QString("byte 0x%1: %2, expected %3")
@@ -195,7 +195,8 @@ private slots:
             QVERIFY2(result.issues.empty(), issuesText(result).c_str());
 
             RadioImage shown = source;
-            const ChannelRows rows = refreshChannelRows(shown, dualBand(), ToneTable(0), 0);
+            repairChannels(shown, dualBand());
+            const ChannelRows rows = channelRows(shown, dualBand(), ToneTable(0), 0);
             for (int n = 0; n < ChannelCount; ++n) {
                 const ChannelBytes expected = readChannelBytes(source, n);
                 if (rows.channels[n][ColumnRx].empty()) {
