@@ -117,7 +117,9 @@ void coverPart(const RecordList<Model, Records>* list, const std::string& sectio
 // What the area's dialog shows on opening.
 template <class Model, class... Lists>
 Model loadArea(const Area<Model, Lists...>& area, const RadioImage& image) {
-    Model model{};
+    // Value-initialised, as model{} would be: clang 14 crashes on the braces for a model that
+    // holds arrays of arrays of strings.
+    Model model = Model();
     for (const auto& part : area.parts) {
         std::visit([&](const auto& p) { detail::loadPart(p, image, model); }, part);
     }
