@@ -31,7 +31,8 @@ int main() {
         RadioImage image = defaultImage();
         const auto start = Clock::now();
         applyBatch(image, settings, band, tones, random);
-        const ChannelRows rows = refreshChannelRows(image, band, tones, 0);
+        repairChannels(image, band);
+        const ChannelRows rows = channelRows(image, band, tones, 0);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         checksum += rows.channels[198][ColumnRx].size();
     }

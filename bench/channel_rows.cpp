@@ -77,7 +77,8 @@ int main() {
     });
     const double pasteRefresh = median(runs, reset, [&] {
         checksum += static_cast<std::size_t>(pasteTable(image, 0, text, band, tones, 0).pasted);
-        checksum += refreshChannelRows(image, band, tones, 0).channels[199][ColumnRx].size();
+        repairChannels(image, band);
+        checksum += channelRows(image, band, tones, 0).channels[199][ColumnRx].size();
     });
     std::printf("paste of 200 channels from table text: median %.3f ms; with the row refresh "
                 "%.3f ms over %d runs; goal 50 ms, ratio %.3f\n",

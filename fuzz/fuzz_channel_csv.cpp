@@ -10,12 +10,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace radio;
-    RadioImage base;
-    base.fill(0, RadioImage::Size, 0xFF);
-    base.fill(ChannelUsedMapBase, 64, 0x00);
-    writeBandLimits(base, bandLimitsOfCode(2));
-    BandState band;
-    band.setCode(2);
+    // Made once: an image with every channel empty, and its band.
+    static const RadioImage base = [] {
+        RadioImage image;
+        image.fill(0, RadioImage::Size, 0xFF);
+        image.fill(ChannelUsedMapBase, 64, 0x00);
+        writeBandLimits(image, bandLimitsOfCode(2));
+        return image;
+    }();
+    static const BandState band = [] {
+        BandState b;
+        b.setCode(2);
+        return b;
+    }();
 
     const std::string csv(reinterpret_cast<const char*>(data), size);
     RadioImage image = base;

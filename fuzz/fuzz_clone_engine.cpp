@@ -30,9 +30,15 @@ struct Input {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace radio;
     Input in{data, size};
-    AppState state;
-    state.loadImage(defaultImage());
-    state.readBandLimits();
+    // Every input starts from the same state: the default image loaded and its band limits
+    // read. Made once; each input works on a copy of its own.
+    static const AppState loaded = [] {
+        AppState s;
+        s.loadImage(defaultImage());
+        s.readBandLimits();
+        return s;
+    }();
+    AppState state = loaded;
     test::ScriptedPort port;
     test::ManualTimer sendTimer;
     test::ManualTimer recvTimer;

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!errors.empty() && image != original) {
         std::abort();
     }
-    (void)diffImages(original, image, ToneTable(lang), lang);
+    static const ToneTable toneTables[] = {ToneTable(0), ToneTable(1)};
+    (void)diffImages(original, image, toneTables[lang], lang);
     return 0;
 }

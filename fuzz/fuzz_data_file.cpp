@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RadioImage image;
     image.assign(bytes);
     const BandState band = readBandLimits(image);
-    const ToneTable tones(size % 2);
-    ChannelRows rows = refreshChannelRows(image, band, tones, static_cast<int>(size % 3));
+    static const ToneTable toneTables[] = {ToneTable(0), ToneTable(1)};
+    const ToneTable& tones = toneTables[size % 2];
+    repairChannels(image, band);
+    ChannelRows rows = channelRows(image, band, tones, static_cast<int>(size % 3));
     for (int n = 0; n < ChannelCount; ++n) {
         // Whatever the grid shows can be typed back in.
         ScriptedPrompter prompter;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!readPerRadioTable(text, table, lang)) {
         return 0;
     }
-    const RadioImage image = defaultImage();
+    static const RadioImage image = defaultImage(); // made once: every input checks against it
     const Status checked = checkPerRadioTable(table, image, lang);
     for (std::size_t i = 0; i < table.rows.size() && i < 4; ++i) {
         RadioImage copy = image;

@@ -14,7 +14,7 @@ packages=(
     nlohmann-json3-dev
     fonts-noto-cjk fonts-liberation
     poppler-utils
-    ccache
+    ccache lld
     python3-markdown
 )
 scripts/apt-install.sh "${packages[@]}"

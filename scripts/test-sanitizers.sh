@@ -6,5 +6,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-instrumented.sh
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-san --output-on-failure -j "$(nproc)" "$@"
+scripts/run-tests.sh build-san "$@"

@@ -7,5 +7,4 @@ cd "$(dirname "$0")/.."
 # whose completion they try.
 scripts/apt-install.sh dpkg-dev file lintian desktop-file-utils appstream man-db zsh fish
 scripts/bootstrap.sh build
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+scripts/run-tests.sh build "$@"

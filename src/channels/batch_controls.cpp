@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/batch_controls.h"
 
+#include "channels/channel_columns.h"
 #include "core/numbers.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace radio::batch {
 namespace {
@@ -11,6 +15,62 @@ namespace {
 template <class T> Setting choice(T BatchSettings::*member, T value) {
     return {.isChosen = [member, value](const BatchSettings& s) { return s.*member == value; },
             .choose = [member, value](BatchSettings& s) { s.*member = value; }};
+}
+
+// The label and list of each column the dialog offers, in the order of their numbers: every
+// one's label is the column's header, its entries those of the column's batch list.
+std::vector<Control> optionLists() {
+    std::vector<const ColumnInfo*> offered;
+    for (const ColumnInfo& info : ChannelColumns) {
+        if (info.batch.slot >= 0) {
+            offered.push_back(&info);
+        }
+    }
+    std::sort(offered.begin(), offered.end(), [](const ColumnInfo* a, const ColumnInfo* b) {
+        return a->batch.slot < b->batch.slot;
+    });
+    // The controls keep their names as C strings: made once, kept for the program's life.
+    static const std::vector<std::string> names = [&offered] {
+        std::vector<std::string> made;
+        for (const ColumnInfo* info : offered) {
+            const std::string slot = "(" + std::to_string(info->batch.slot) + ")";
+            made.push_back("lblBatch6" + slot);
+            made.push_back("CboBatch6" + slot);
+        }
+        return made;
+    }();
+    std::vector<Control> lists;
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        const ColumnInfo& info = *offered[i];
+        const Place place = info.batch.shown ? Place::Options : Place::Hidden;
+        std::vector<Caption> entries;
+        for (const BatchEntry& entry : info.batch.entries) {
+            entries.push_back(Caption::of(entry.text.empty()
+                                              ? valueWording(info, entry.value, TextUse::Editing)
+                                              : entry.text));
+        }
+        lists.push_back({.name = names[2 * i].c_str(),
+                         .kind = ControlKind::Label,
+                         .caption = Caption::of(info.header),
+                         .place = place});
+        lists.push_back({.name = names[2 * i + 1].c_str(),
+                         .kind = ControlKind::List,
+                         .place = place,
+                         .entries = std::move(entries),
+                         .setting = {.number = info.batch.setting}});
+    }
+    return lists;
+}
+
+// The table with the option lists put before the name.
+std::vector<Control> withOptionLists(std::vector<Control> table) {
+    const auto name = std::find_if(table.begin(), table.end(), [](const Control& c) {
+        return std::string_view(c.name) == "lblBatch7";
+    });
+    std::vector<Control> lists = optionLists();
+    table.insert(name, std::make_move_iterator(lists.begin()),
+                 std::make_move_iterator(lists.end()));
+    return table;
 }
 
 } // namespace
@@ -26,7 +86,7 @@ const std::vector<Control>& controls() {
     const Caption interval = Caption::id(1690);
     const Caption random = Caption::id(1691);
     const std::vector<Caption> toneEntries = {Caption::id(1104)};
-    static const std::vector<Control> table = {
+    static const std::vector<Control> table = withOptionLists({
         // Range.
         {.name = "lblBatch1(0)",
          .kind = K::Label,
@@ -261,59 +321,7 @@ const std::vector<Control>& controls() {
          .at = {12, ColRandom},
          .setting = {.flag = &S::txRandom},
          .enabledWhen = txToneChosen},
-        // Options: scan, power and busy lock shown; W/N, Opt Signal and PTT ID held hidden.
-        {.name = "lblBatch6(0)",
-         .kind = K::Label,
-         .caption = Caption::id(1216),
-         .place = Place::Hidden},
-        {.name = "CboBatch6(0)",
-         .kind = K::List,
-         .place = Place::Hidden,
-         .entries = {Caption::id(1217), Caption::id(1218)},
-         .setting = {.number = &S::wideNarrowEntry}},
-        {.name = "lblBatch6(1)",
-         .kind = K::Label,
-         .caption = Caption::id(1219),
-         .place = Place::Options},
-        {.name = "CboBatch6(1)",
-         .kind = K::List,
-         .place = Place::Options,
-         .entries = {Caption::id(1221), Caption::id(1220)},
-         .setting = {.number = &S::scanEntry}},
-        {.name = "lblBatch6(2)",
-         .kind = K::Label,
-         .caption = Caption::id(1213),
-         .place = Place::Options},
-        {.name = "CboBatch6(2)",
-         .kind = K::List,
-         .place = Place::Options,
-         .entries = {Caption::id(1215), Caption::id(1214)},
-         .setting = {.number = &S::powerEntry}},
-        {.name = "lblBatch6(3)",
-         .kind = K::Label,
-         .caption = Caption::id(1227),
-         .place = Place::Options},
-        {.name = "CboBatch6(3)",
-         .kind = K::List,
-         .place = Place::Options,
-         .entries = {Caption::id(1101), Caption::both("BCL"), Caption::both("QT/DQT")},
-         .setting = {.number = &S::busyLockEntry}},
-        {.name = "lblBatch6(4)",
-         .kind = K::Label,
-         .caption = Caption::id(1247),
-         .place = Place::Hidden},
-        {.name = "CboBatch6(4)",
-         .kind = K::List,
-         .place = Place::Hidden,
-         .entries = {Caption::id(1104), Caption::both("DTMF")}},
-        {.name = "lblBatch6(5)",
-         .kind = K::Label,
-         .caption = Caption::both("PTT ID"),
-         .place = Place::Hidden},
-        {.name = "CboBatch6(5)",
-         .kind = K::List,
-         .place = Place::Hidden,
-         .entries = {Caption::id(1101), Caption::id(1100)}},
+        // The option lists come from the channel columns (optionLists).
         // Name.
         {.name = "lblBatch7",
          .kind = K::Label,
@@ -341,7 +349,7 @@ const std::vector<Control>& controls() {
          .caption = Caption::id(1695),
          .place = Place::Buttons,
          .press = Press::Close},
-    };
+    });
     return table;
 }
 

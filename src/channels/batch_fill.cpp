@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/batch_fill.h"
 
+#include "channels/channel_columns.h"
 #include "channels/channel_record.h"
 #include "core/numbers.h"
 
@@ -53,6 +54,24 @@ private:
     int step_;
     bool random_;
 };
+
+// What a list of the dialog stores: its entry's value in the column's bits, or in the bits it
+// writes instead (the hidden W/N list lands in byte 13 bit 4, not in the W/N bit the grid
+// shows). A position past the entries stores as the last one.
+void storeBatchList(RadioImage& image, int n, const ColumnInfo& info, const BatchSettings& s) {
+    const BatchList& list = info.batch;
+    if (!list.setting) {
+        return;
+    }
+    const std::size_t last = list.entries.size() - 1;
+    const unsigned value =
+        list.entries[std::min(static_cast<std::size_t>(std::max(s.*list.setting, 0)), last)].value;
+    if (list.storedIn) {
+        list.storedIn->at(recordAddress(n)).write(image, value);
+    } else {
+        setOption(image, n, info.field.option, value);
+    }
+}
 
 } // namespace
 
@@ -120,12 +139,9 @@ void applyBatch(RadioImage& image, const BatchSettings& s, const BandState& band
         if (!transmit.empty()) {
             writeTone(image, n, ToneSide::Encode, tones[b]);
         }
-        // The hidden W/N list lands in byte 13 bit 4, not in the W/N bit the grid shows.
-        HiddenWideNarrowBit.at(recordAddress(n)).write(image, s.wideNarrowEntry == 0 ? 1 : 0);
-
-        setOption(image, n, ChannelField::Scan, s.scanEntry == 0 ? 1 : 0);
-        setOption(image, n, ChannelField::TxPower, s.powerEntry == 0 ? 2 : 0);
-        setOption(image, n, ChannelField::BusyLock, static_cast<unsigned>(s.busyLockEntry));
+        for (const ColumnInfo& info : ChannelColumns) {
+            storeBatchList(image, n, info, s);
+        }
 
         std::string name = s.name;
         if (s.namedByChannel) {

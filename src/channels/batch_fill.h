@@ -43,9 +43,10 @@ struct BatchSettings {
     bool txToneDescending = false;
     bool txRandom = false;
 
+    // Positions in the option lists, whose entries are the batch lists of the channel columns.
     int scanEntry = 0;       // 0 Add, 1 Del
     int powerEntry = 0;      // 0 High, 1 Low
-    int busyLockEntry = 0;   // 0 Off, 1 BCL, 2 QT/DQT (stored as BTL)
+    int busyLockEntry = 0;   // 0 Off, 1 BCL, 2 QT/DQT
     int wideNarrowEntry = 0; // the dialog's hidden list: 0 Wide, 1 Narrow
 
     std::string name;

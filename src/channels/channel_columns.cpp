@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/channel_columns.h"
 
-#include <algorithm>
-
 namespace radio {
 
 static_assert(
@@ -16,6 +14,18 @@ static_assert(
     }(),
     "the column table lists the columns in their order");
 
+static_assert(
+    [] {
+        for (const ColumnInfo& info : ChannelColumns) {
+            if (info.field.kind == RecordField::Kind::Option && !info.secondBits &&
+                info.shown.size() != info.bits.largest() + 1) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "every value an option's bits hold has its text");
+
 std::vector<int> visibleColumns() {
     std::vector<int> columns;
     for (const ColumnInfo& info : ChannelColumns) {
@@ -24,13 +34,6 @@ std::vector<int> visibleColumns() {
         }
     }
     return columns;
-}
-
-int columnOfOption(ChannelField option) {
-    const auto it = std::find_if(ChannelColumns.begin(), ChannelColumns.end(), [&](const auto& c) {
-        return c.field.kind == RecordField::Kind::Option && c.field.option == option;
-    });
-    return it == ChannelColumns.end() ? -1 : it->column;
 }
 
 std::vector<BitField> columnBits(const ColumnInfo& info, int r) {

@@ -111,7 +111,8 @@ std::string csvOwnHeader() {
 std::string exportChannelsCsv(const RadioImage& source, const BandState& band) {
     RadioImage image = source;
     const ToneTable tones(0);
-    const ChannelRows rows = refreshChannelRows(image, band, tones, 0);
+    repairChannels(image, band);
+    const ChannelRows rows = channelRows(image, band, tones, 0);
     std::string out = std::string(CsvCommonHeader) + "," + csvOwnHeader() + "\r\n";
     for (int n = 0; n < ChannelCount; ++n) {
         const RowTexts& row = rows.channels[n];

@@ -360,12 +360,13 @@ private:
             return std::nullopt;
         }
         std::optional<unsigned> chosen;
-        if (const auto it = aliases.find(lowerAscii(value)); it != aliases.end()) {
+        const std::string lowerValue = lowerAscii(value);
+        if (const auto it = aliases.find(lowerValue); it != aliases.end()) {
             chosen = it->second;
         }
         for (int lang : {0, 1}) {
             for (const ListEntry& e : optionListEntries(gridColumn, lang)) {
-                if (!chosen && lowerAscii(e.text) == lowerAscii(value)) {
+                if (!chosen && lowerAscii(e.text) == lowerValue) {
                     chosen = e.value;
                 }
             }

@@ -5,6 +5,8 @@
 #include "channels/channel_columns.h"
 #include "core/texts.h"
 
+#include <array>
+
 namespace radio {
 namespace {
 
@@ -17,15 +19,12 @@ bool isVfoRow(int gridRow) {
 void startChannel(ChannelEditContext& context, RowTexts& row, int n, const std::string& rx) {
     const int lang = context.lang();
     row[ColumnDecode] = text(NoneText, lang);
-    row[ColumnWideNarrow] = optionText(ChannelField::WideNarrow, 1, lang);
-    row[ColumnScan] = optionText(ChannelField::Scan, 1, lang);
-    row[ColumnTxPower] = optionText(ChannelField::TxPower, 2, lang);
-    row[ColumnBusyLock] = optionText(ChannelField::BusyLock, 0, lang);
-    row[ColumnOptSignal] = optionText(ChannelField::OptSignal, 0, lang);
-    row[ColumnMuteType] = optionText(ChannelField::MuteType, 0, lang);
-    row[ColumnPttId] = optionText(ChannelField::PttId, 0, lang, TextUse::Editing);
-    row[ColumnCallGroup] = optionText(ChannelField::CallGroup, 0, lang);
-    row[ColumnScramble] = optionText(ChannelField::ScrambleGroup, 0, lang);
+    for (const ColumnInfo& info : ChannelColumns) {
+        if (info.field.kind == RecordField::Kind::Option) {
+            row[info.column] =
+                optionText(info.field.option, info.newRow.value, lang, TextUse::Editing);
+        }
+    }
     createChannel(context.image, n);
     const std::string tx = limitDerivedTransmit(rx, context.band);
     if (tx.empty()) {
@@ -71,16 +70,28 @@ bool isCellEditable(int gridRow, int column) {
     return !(isVfoRow(gridRow) && columnInfo(column).channelOnly);
 }
 
-std::vector<ListEntry> optionListEntries(int column, int lang) {
-    const RecordField& field = columnInfo(column).field;
-    if (field.kind != RecordField::Kind::Option) {
-        return {};
-    }
-    std::vector<ListEntry> entries;
-    for (const unsigned value : optionInfo(field.option).listed) {
-        entries.push_back({optionText(field.option, value, lang, TextUse::Editing), value});
-    }
-    return entries;
+const std::vector<ListEntry>& optionListEntries(int column, int lang) {
+    // The lists never change: made once, for every column in both languages. An import looks
+    // a value up in them for every option of every row.
+    using Lists = std::array<std::array<std::vector<ListEntry>, 2>, ChannelColumnCount>;
+    static const Lists lists = [] {
+        Lists made;
+        for (int c = 0; c < ChannelColumnCount; ++c) {
+            const ColumnInfo& info = columnInfo(c);
+            const RecordField& field = info.field;
+            if (field.kind != RecordField::Kind::Option) {
+                continue;
+            }
+            for (int l : {0, 1}) {
+                for (const unsigned value : info.listed) {
+                    made[c][l].push_back(
+                        {optionText(field.option, value, l, TextUse::Editing), value});
+                }
+            }
+        }
+        return made;
+    }();
+    return lists[static_cast<std::size_t>(column)][lang == 1 ? 1 : 0];
 }
 
 void commitTextEdit(ChannelEditContext& context, RowTexts& row, int gridRow, int column,

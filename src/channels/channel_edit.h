@@ -42,8 +42,9 @@ struct ListEntry {
     std::string text;
     unsigned value;
 };
-// The entries of the option list for columns 5-13, in list order, with the value each stores.
-std::vector<ListEntry> optionListEntries(int column, int lang);
+// The entries of the option list for columns 5-13, in list order, with the value each stores
+// (none for the other columns).
+const std::vector<ListEntry>& optionListEntries(int column, int lang);
 
 // Commits a typed text into the row and the image: deleting a channel, clearing the transmit
 // side, restoring an emptied VFO frequency, names, receive and transmit frequencies with their

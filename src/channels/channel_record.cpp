@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/channel_record.h"
 
+#include "channels/channel_columns.h"
 #include "core/bit_field.h"
 #include "core/frequency.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 
-#include <cassert>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 namespace radio {
 namespace {
-
-constexpr std::size_t OptionA = OptionOffset, OptionB = OptionOffset + 1,
-                      OptionC = OptionOffset + 2, OptionD = OptionOffset + 3;
 
 std::size_t frequencyAddress(int r, Side side) {
     return recordAddress(r) + frequencyOffset(side);
@@ -66,118 +65,40 @@ void writeTone(RadioImage& image, int r, ToneSide side, std::string_view text) {
     encodeTone(image, toneAddress(r, side), text);
 }
 
-namespace {
-
-// TxPower alone spans two bytes: High is bit 5
-// of byte 12, Mid bit 3 of byte 13 (both clear: Low).
-constexpr BitField TxPowerHigh = singleBit(OptionA, 5);
-constexpr BitField TxPowerMid = singleBit(OptionB, 3);
-
-} // namespace
-
-const ChannelOptionInfo& optionInfo(ChannelField field) {
-    auto values = [](unsigned first, unsigned last) {
-        std::vector<unsigned> v;
-        for (unsigned x = first; x <= last; ++x) {
-            v.push_back(x);
-        }
-        return v;
-    };
-    // In the order of ChannelField.
-    static const std::vector<ChannelOptionInfo> options = {
-        {ChannelField::WideNarrow, singleBit(OptionA, 4), {0, 1}},
-        {ChannelField::BusyLock, {OptionA, 2, 1}, {0, 1, 2}},
-        {ChannelField::Scan, singleBit(OptionA, 3), {1, 0}},
-        {ChannelField::TxPower, {}, {0, 1, 2}},
-        {ChannelField::MuteType, singleBit(OptionB, 2), {0, 1}},
-        {ChannelField::PttId, {OptionB, 1, 0}, {0, 1, 2, 3}},
-        {ChannelField::OptSignal, {OptionC, 2, 0}, values(0, 4)},
-        {ChannelField::CallGroup, {OptionC, 7, 4}, values(0, 15)},
-        {ChannelField::ScrambleGroup, {OptionD, 3, 0}, values(0, 8)},
-    };
-    const ChannelOptionInfo& info = options[static_cast<std::size_t>(field)];
-    assert(info.field == field);
-    return info;
-}
-
 unsigned readOption(const RadioImage& image, int r, ChannelField field) {
+    const ColumnInfo& info = optionColumn(field);
     const std::size_t a = recordAddress(r);
-    if (field == ChannelField::TxPower) {
-        return TxPowerHigh.at(a).read(image) ? 2 : TxPowerMid.at(a).read(image);
+    if (info.secondBits) {
+        return info.bits.at(a).read(image) ? 2 : info.secondBits->at(a).read(image);
     }
-    return optionInfo(field).bits.at(a).read(image);
+    return info.bits.at(a).read(image);
 }
 
 std::vector<BitField> optionFields(int r, ChannelField field) {
+    const ColumnInfo& info = optionColumn(field);
     const std::size_t a = recordAddress(r);
-    if (field == ChannelField::TxPower) {
-        return {TxPowerHigh.at(a), TxPowerMid.at(a)};
+    if (info.secondBits) {
+        return {info.bits.at(a), info.secondBits->at(a)};
     }
-    return {optionInfo(field).bits.at(a)};
+    return {info.bits.at(a)};
 }
 
 void setOption(RadioImage& image, int r, ChannelField field, unsigned value) {
+    const ColumnInfo& info = optionColumn(field);
     const std::size_t a = recordAddress(r);
-    if (field == ChannelField::TxPower) {
-        TxPowerHigh.at(a).write(image, value == 2 ? 1 : 0);
-        TxPowerMid.at(a).write(image, value == 1 ? 1 : 0);
+    if (info.secondBits) {
+        info.bits.at(a).write(image, value == 2 ? 1 : 0);
+        info.secondBits->at(a).write(image, value == 1 ? 1 : 0);
         return;
     }
-    optionInfo(field).bits.at(a).write(image, value);
+    info.bits.at(a).write(image, value);
     if (field == ChannelField::Scan && !isVfo(r) && r >= 0 && r < ChannelCount) {
         setMapBit(image, ChannelMap::Scan, r, value != 0);
     }
 }
 
 std::string optionText(ChannelField field, unsigned value, int lang, TextUse use) {
-    auto in = [lang](const char* english, const char* chinese) {
-        return std::string(pick(lang, english, chinese));
-    };
-    switch (field) {
-    case ChannelField::WideNarrow:
-        return text(value ? 1217 : 1218, lang);
-    case ChannelField::BusyLock:
-        // The BCL bit is tested before the BTL bit.
-        if (value & 1) {
-            return "BCL";
-        }
-        return value & 2 ? "BTL" : text(1101, lang);
-    case ChannelField::Scan:
-        return text(value ? 1221 : 1220, lang);
-    case ChannelField::TxPower:
-        return value == 2 ? text(1215, lang) : value == 1 ? in("Mid", "中") : text(1214, lang);
-    case ChannelField::MuteType:
-        return value ? "Opt Signal" : in("Carrier", "载波");
-    case ChannelField::PttId:
-        switch (value) {
-        case 1:
-            return "BOT";
-        case 2:
-            return "EOT";
-        case 3:
-            return "BOTH";
-        default:
-            return use == TextUse::Display ? in("Off", "无") : in("Off", "关");
-        }
-    case ChannelField::OptSignal:
-        switch (value) {
-        case 1:
-            return "DTMF";
-        case 2:
-            return "FSK";
-        case 3:
-            return in("2-Tone", "两音");
-        case 4:
-            return in("5-Tone", "五音");
-        default:
-            return in("None", "无");
-        }
-    case ChannelField::CallGroup:
-        return std::to_string(value + 1);
-    case ChannelField::ScrambleGroup:
-        return value >= 1 && value <= 8 ? std::to_string(value) : in("Off", "关");
-    }
-    return {};
+    return valueWording(optionColumn(field), value, use).in(lang);
 }
 
 unsigned firstValueShownAs(ChannelField field, unsigned value) {
@@ -190,17 +111,75 @@ unsigned firstValueShownAs(ChannelField field, unsigned value) {
     return value;
 }
 
+namespace {
+
+using OptionBytes = std::array<std::uint8_t, OptionByteCount>;
+
+const OptionBytes& newRecordOptions() {
+    static const OptionBytes bytes = [] {
+        // Made in a VFO record of a blank image: no channel map bit is touched.
+        RadioImage scratch;
+        const int r = Vfo0Record;
+        for (const BitField& bits : NewRecordSetBits) {
+            bits.at(recordAddress(r)).write(scratch, bits.largest());
+        }
+        for (const ColumnInfo& info : ChannelColumns) {
+            if (info.field.kind == RecordField::Kind::Option) {
+                setOption(scratch, r, info.field.option, info.newRow.value);
+            }
+        }
+        OptionBytes made;
+        for (std::size_t i = 0; i < OptionByteCount; ++i) {
+            made[i] = scratch.at(recordAddress(r) + OptionOffset + i);
+        }
+        return made;
+    }();
+    return bytes;
+}
+
+} // namespace
+
+void writeNewRecordOptions(RadioImage& image, int r) {
+    for (std::size_t i = 0; i < OptionByteCount; ++i) {
+        image.set(recordAddress(r) + OptionOffset + i, newRecordOptions()[i]);
+    }
+}
+
 void eraseChannel(RadioImage& image, int n) {
     image.fill(recordAddress(n), 16, 0xFF);
     image.fill(channelNameAddress(n), ChannelNameLength, 0xFF);
 }
 
 void createChannel(RadioImage& image, int n) {
-    const std::size_t a = recordAddress(n);
-    image.set(a + OptionA, image.at(a + OptionA) & 0xF9);
-    image.set(a + OptionB, 0x00);
-    image.set(a + OptionC, 0x00);
-    image.set(a + OptionD, 0xF0);
+    // The bits of byte 12 that stay: the VFO direction, its spare bit and the kept columns
+    // (a kept column's bits in a later byte, TxPower's Mid, start as a new record's).
+    static const std::uint8_t kept = [] {
+        unsigned mask = 0;
+        auto keep = [&mask](const BitField& bits) {
+            if (bits.offset == OptionOffset) {
+                mask |= bits.largest() << bits.lo;
+            }
+        };
+        keep(VfoShiftBits);
+        for (const BitField& spare : NewRecordSetBits) {
+            keep(spare);
+        }
+        for (const ColumnInfo& info : ChannelColumns) {
+            if (info.field.kind == RecordField::Kind::Option && info.newRow.keptByNewChannel) {
+                keep(info.bits);
+                if (info.secondBits) {
+                    keep(*info.secondBits);
+                }
+            }
+        }
+        return static_cast<std::uint8_t>(mask);
+    }();
+    const std::size_t a = recordAddress(n) + OptionOffset;
+    const OptionBytes& fresh = newRecordOptions();
+    image.set(a, static_cast<std::uint8_t>((image.at(a) & kept) | (fresh[0] & ~kept)));
+    for (std::size_t i = 1; i < OptionByteCount; ++i) {
+        image.set(a + i, fresh[i]);
+    }
     setMapBit(image, ChannelMap::Used, n, true);
     setMapBit(image, ChannelMap::Scan, n, true);
 }
@@ -288,10 +267,15 @@ void writeBandDefaultChannels(RadioImage& image, int bandCode) {
     for (int n = 0; n < channels; ++n) {
         const bool upper = bandCode == 1 || n >= 3;
         writeBoth(n, upper ? uhf[n % 3] : vhf[n % 3]);
-        image.set(recordAddress(n) + OptionA, 0xF9);
-        if (bandCode == 2) {
-            image.set(recordAddress(n) + OptionB, 0xF8);
-            image.set(recordAddress(n) + OptionC, 0x0F);
+        // Option byte 12, and on a dual-band radio bytes 13 and 14, as erased memory with the
+        // columns a band change sets at their new-row values.
+        const std::size_t written = bandCode == 2 ? 3 : 1;
+        image.fill(recordAddress(n) + OptionOffset, written, 0xFF);
+        for (const ColumnInfo& info : ChannelColumns) {
+            if (info.field.kind == RecordField::Kind::Option && info.newRow.setByBandChange &&
+                info.bits.offset < OptionOffset + written) {
+                setOption(image, n, info.field.option, info.newRow.value);
+            }
         }
     }
 }

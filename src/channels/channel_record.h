@@ -46,6 +46,10 @@ inline constexpr std::size_t UhfShiftOffset = 0;
 inline constexpr std::size_t VhfShiftOffset = 4;
 // Byte 13 bit 4, which the batch fill's hidden W/N list writes and no grid column shows.
 inline constexpr BitField HiddenWideNarrowBit = singleBit(OptionOffset + 1, 4);
+// The option bits no column shows that a new record holds set: byte 12 bit 0 and byte 15
+// bits 7..4. Its other spare bits start clear.
+inline constexpr BitField NewRecordSetBits[] = {singleBit(OptionOffset, 0),
+                                                {OptionOffset + 3, 7, 4}};
 // Byte 15 bit 1, cleared whenever a transmit frequency is written.
 inline constexpr BitField TransmitWrittenBit = singleBit(OptionOffset + 3, 1);
 
@@ -63,16 +67,19 @@ constexpr BitField mapBitField(ChannelMap map, int n) {
     return singleBit(base + static_cast<std::size_t>(n) / 8, n % 8);
 }
 
+// The options of a record. Each one's bits, the texts of its values, its editing list, a new
+// row's value and the batch dialog's list are its row of the channel column table
+// (channels/channel_columns.h).
 enum class ChannelField {
-    WideNarrow,    // byte 12 bit 4: 0 Narrow, 1 Wide
-    BusyLock,      // byte 12 bits 2..1: 0 Off, 1 BCL, 2 BTL
-    Scan,          // byte 12 bit 3: 0 Del, 1 Add
-    TxPower,       // 0 Low, 1 Mid (byte 13 bit 3), 2 High (byte 12 bit 5)
-    MuteType,      // byte 13 bit 2: 0 Carrier, 1 Opt Signal
-    PttId,         // byte 13 bits 1..0: 0 Off, 1 BOT, 2 EOT, 3 BOTH
-    OptSignal,     // byte 14 bits 2..0: 0 None, 1 DTMF, 2 FSK, 3 2-Tone, 4 5-Tone
-    CallGroup,     // byte 14 bits 7..4: call group - 1
-    ScrambleGroup, // byte 15 bits 3..0: 0 Off, 1-8
+    WideNarrow,
+    BusyLock,
+    Scan,
+    TxPower,
+    MuteType,
+    PttId,
+    OptSignal,
+    CallGroup,
+    ScrambleGroup,
 };
 inline constexpr ChannelField ChannelFields[] = {
     ChannelField::WideNarrow, ChannelField::BusyLock,  ChannelField::Scan,
@@ -100,15 +107,6 @@ void writeFrequency(RadioImage& image, int r, Side side, std::string_view text);
 std::string readTone(const RadioImage& image, int r, ToneSide side, const ToneTable& tones);
 void writeTone(RadioImage& image, int r, ToneSide side, std::string_view text);
 
-// What one option is: the bits of a record it is read from (TxPower alone spans two, see
-// optionFields) and the values its list offers, in the list's order.
-struct ChannelOptionInfo {
-    ChannelField field;
-    BitField bits;
-    std::vector<unsigned> listed;
-};
-const ChannelOptionInfo& optionInfo(ChannelField field);
-
 unsigned readOption(const RadioImage& image, int r, ChannelField field);
 // Changes only the field's own bits; TxPower sets both power bits, and Scan on a memory
 // channel also sets or clears the channel's bit in the scan map.
@@ -121,7 +119,13 @@ unsigned firstValueShownAs(ChannelField field, unsigned value);
 // The bits of record r an option is read from (TxPower's two; Scan's record bit, not the map).
 std::vector<BitField> optionFields(int r, ChannelField field);
 
+// Writes the option bytes of a new record into record r: the spare bits as NewRecordSetBits
+// says, every option at the value a new row shows (a VFO: no shift).
+void writeNewRecordOptions(RadioImage& image, int r);
+
 void eraseChannel(RadioImage& image, int n);
+// A new channel n: the option bits of byte 12 that its kept columns and the VFO direction
+// hold stay, the others become those of a new record; channel n is used and scanned.
 void createChannel(RadioImage& image, int n);
 void clearTransmit(RadioImage& image, int r);
 void writeTransmit(RadioImage& image, int r, std::string_view text);

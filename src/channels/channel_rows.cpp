@@ -22,9 +22,7 @@ void fillOptions(RowTexts& row, const RadioImage& image, int r, int lang, bool i
 } // namespace
 
 std::string columnHeader(int column, int lang) {
-    const ColumnInfo& info = columnInfo(column);
-    return info.headerId ? text(info.headerId, lang)
-                         : std::string(pick(lang, info.english, info.chinese));
+    return columnInfo(column).header.in(lang);
 }
 
 RowTexts vfoRow(const RadioImage& image, int v, const ToneTable& tones, int lang) {
@@ -40,44 +38,66 @@ RowTexts vfoRow(const RadioImage& image, int v, const ToneTable& tones, int lang
     return row;
 }
 
-RowTexts refreshChannelRow(RadioImage& image, int n, const BandState& band, const ToneTable& tones,
-                           int lang) {
+void repairChannel(RadioImage& image, int n, const BandState& band) {
+    if (fixedBandCheck(numericValue(readFrequency(image, n, Side::Rx))) != 0) {
+        eraseChannel(image, n);
+        return;
+    }
+    if (bandCheck(band, numericValue(readFrequency(image, n, Side::Tx))) != 0) {
+        clearTransmit(image, n);
+    }
+    setOption(image, n, ChannelField::ScrambleGroup, 0);
+}
+
+void repairChannels(RadioImage& image, const BandState& band) {
+    for (int n = 0; n < ChannelCount; ++n) {
+        repairChannel(image, n, band);
+    }
+}
+
+RowTexts channelRow(const RadioImage& image, int n, const BandState& band, const ToneTable& tones,
+                    int lang) {
     RowTexts row;
     row[ColumnLabel] = std::to_string(n);
     const std::string rx = readFrequency(image, n, Side::Rx);
     if (fixedBandCheck(numericValue(rx)) != 0) {
-        eraseChannel(image, n);
         return row;
     }
     row[ColumnRx] = rx;
     row[ColumnDecode] = readTone(image, n, ToneSide::Decode, tones);
     const std::string tx = readFrequency(image, n, Side::Tx);
-    if (bandCheck(band, numericValue(tx)) != 0) {
-        clearTransmit(image, n);
-    } else {
+    if (bandCheck(band, numericValue(tx)) == 0) {
         row[ColumnTx] = tx;
         row[ColumnEncode] = readTone(image, n, ToneSide::Encode, tones);
     }
     fillOptions(row, image, n, lang, true);
-    setOption(image, n, ChannelField::ScrambleGroup, 0);
     row[ColumnScramble] = optionText(ChannelField::ScrambleGroup, 0, lang);
     row[ColumnName] = readChName(image, n);
     return row;
 }
 
-ChannelRows refreshChannelRows(RadioImage& image, const BandState& band, const ToneTable& tones,
-                               int lang) {
+ChannelRows channelRows(const RadioImage& image, const BandState& band, const ToneTable& tones,
+                        int lang) {
     ChannelRows rows;
     rows.vfos[0] = vfoRow(image, Vfo0Record, tones, lang);
     rows.vfos[1] = vfoRow(image, Vfo1Record, tones, lang);
     for (int n = 0; n < ChannelCount; ++n) {
-        rows.channels[n] = refreshChannelRow(image, n, band, tones, lang);
+        rows.channels[n] = channelRow(image, n, band, tones, lang);
     }
     return rows;
 }
 
-ChannelRows refreshChannelRows(AppState& state) {
-    return refreshChannelRows(state.image_, state.band, state.tones, state.lang());
+ChannelRows channelRows(const AppState& state) {
+    return channelRows(state.image(), state.band, state.tones, state.lang());
+}
+
+void repairChannels(AppState& state) {
+    repairChannels(state.image_, state.band);
+}
+
+void makeImageAsShown(AppState& state) {
+    state.readBandLimits();
+    repairChannels(state);
 }
 
 int lowestChannelInUse(const RadioImage& image) {

@@ -39,21 +39,33 @@ std::string columnHeader(int column, int lang);
 // The texts of a VFO row, shown as stored (its transmit frequency computed from the shift).
 RowTexts vfoRow(const RadioImage& image, int vfoRecord, const ToneTable& tones, int lang);
 
-// The texts of channel n, repairing the image as the grid does while it fills: a channel
-// whose receive frequency lies outside 136-174 / 400-470 MHz is erased (row empty), a
-// transmit side outside the band limits is cleared, and the scramble bits are cleared.
-RowTexts refreshChannelRow(RadioImage& image, int n, const BandState& band, const ToneTable& tones,
-                           int lang);
+// The grid's repairs of channel n, made in the image as the grid makes them while it fills: a
+// channel whose receive frequency lies outside 136-174 / 400-470 MHz is erased, a transmit side
+// outside the band limits is cleared, and the scramble bits are cleared.
+void repairChannel(RadioImage& image, int n, const BandState& band);
+// The repairs of every channel.
+void repairChannels(RadioImage& image, const BandState& band);
+
+// The texts of channel n as the grid shows it once repaired: nothing but its number for a
+// channel the repair erases, no transmit side where the repair clears it, scramble group 0.
+// The image itself is only read.
+RowTexts channelRow(const RadioImage& image, int n, const BandState& band, const ToneTable& tones,
+                    int lang);
 
 struct ChannelRows {
     std::array<RowTexts, 2> vfos;
     std::array<RowTexts, 200> channels;
 };
-ChannelRows refreshChannelRows(RadioImage& image, const BandState& band, const ToneTable& tones,
-                               int lang);
-// The rows of state's image in its band, tones and language, with the grid's repairs made
-// in state's image itself.
-ChannelRows refreshChannelRows(AppState& state);
+ChannelRows channelRows(const RadioImage& image, const BandState& band, const ToneTable& tones,
+                        int lang);
+ChannelRows channelRows(const AppState& state);
+
+// The grid's repairs made in state's image itself, in state's band.
+void repairChannels(AppState& state);
+
+// The image as the main window shows it once it is in place (a file loaded, a read completed,
+// an Undo): the band in force read from it and the channel grid's repairs made in it.
+void makeImageAsShown(AppState& state);
 
 // The lowest channel in use, or -1; and its storing as the radio's current channel (left
 // unchanged when no channel is in use).

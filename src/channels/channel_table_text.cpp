@@ -282,7 +282,9 @@ std::string channelsAsTable(const RadioImage& image, const std::vector<int>& gri
         if (row >= 1 && row < FirstChannelRow) {
             line(vfoRow(scratch, recordOfRow(row), tones, lang));
         } else if (row >= FirstChannelRow && row < GridRowCount) {
-            line(refreshChannelRow(scratch, row - FirstChannelRow, band, tones, lang));
+            const int n = row - FirstChannelRow;
+            repairChannel(scratch, n, band);
+            line(channelRow(scratch, n, band, tones, lang));
         }
     }
     return out;

@@ -31,16 +31,19 @@ std::optional<std::int64_t> decimalValue(std::string_view text, int decimals) {
     return scaledValue(s, decimals);
 }
 
-std::vector<const ColumnInfo*> csvOptionColumns() {
-    std::vector<const ColumnInfo*> columns;
-    for (const bool own : {false, true}) {
-        for (const ColumnInfo& info : ChannelColumns) {
-            if (info.csvName && info.field.kind == RecordField::Kind::Option &&
-                info.csvOwn == own) {
-                columns.push_back(&info);
+const std::vector<const ColumnInfo*>& csvOptionColumns() {
+    static const std::vector<const ColumnInfo*> columns = [] {
+        std::vector<const ColumnInfo*> made;
+        for (const bool own : {false, true}) {
+            for (const ColumnInfo& info : ChannelColumns) {
+                if (info.csvName && info.field.kind == RecordField::Kind::Option &&
+                    info.csvOwn == own) {
+                    made.push_back(&info);
+                }
             }
         }
-    }
+        return made;
+    }();
     return columns;
 }
 

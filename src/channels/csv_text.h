@@ -18,7 +18,7 @@ inline constexpr const char* DefaultDcs = "023";
 
 // The option columns with a CSV name: the common layout's first, then our own, as the header
 // has them.
-std::vector<const ColumnInfo*> csvOptionColumns();
+const std::vector<const ColumnInfo*>& csvOptionColumns();
 
 // A decimal number as other programs write it: digits with at most one "." or "," (decimal
 // comma), scaled by 10^decimals; nothing for anything else.

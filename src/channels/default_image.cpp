@@ -7,8 +7,6 @@
 
 #include <filesystem>
 #include <map>
-#include <stdexcept>
-#include <string_view>
 
 namespace radio {
 namespace {
@@ -52,103 +50,37 @@ void program(RadioImage& image, const SampleChannel& c) {
     writeChName(image, c.number, c.name);
 }
 
-void programVfo(RadioImage& image, int v, const char* rx, unsigned char shift,
-                const char* uhfOffset, const char* vhfOffset) {
+void programVfo(RadioImage& image, int v, const char* rx, const char* uhfOffset,
+                const char* vhfOffset) {
     writeFrequency(image, v, Side::Rx, rx);
     writeFrequency(image, v, Side::Tx, rx);
     writeTone(image, v, ToneSide::Decode, "None");
     writeTone(image, v, ToneSide::Encode, "None");
-    // Direction bits, high power, wide, busy lock off; Carrier, PTT ID off; group 1.
-    const std::size_t a = recordAddress(v) + OptionOffset;
-    image.set(a, static_cast<std::uint8_t>(shift | 0x39));
-    image.set(a + 1, 0x00);
-    image.set(a + 2, 0x00);
-    image.set(a + 3, 0xF0);
+    // No shift; every option as a new row shows it.
+    writeNewRecordOptions(image, v);
     image.fill(recordAddress(v + 1), RadioImage::RecordSize, 0xFF);
     writeFrequencyField(image, recordAddress(v + 1) + UhfShiftOffset, uhfOffset);
     writeFrequencyField(image, recordAddress(v + 1) + VhfShiftOffset, vhfOffset);
 }
 
-// Radio-wide options by their keys in the options table, each as the dialog shows it.
-struct OptionSetting {
-    const char* key;
-    const char* shown;
-};
-constexpr OptionSetting DefaultOptions[] = {
-    {"display_mode", "Frequency"},
-    {"radio", "On"},
-    {"lamp", "Auto"},
-    {"beep", "On"},
-    {"voice", "English"},
-    {"battery_save", "On"},
-    {"scan_mode", "TO"},
-    {"squelch", "3"},
-    {"time_out_timer", "60"},
-    {"vox", "Off"},
-    {"vox_gain", "6"},
-    {"vox_delay", "0.5"},
-    {"tbst", "1750Hz"},
-    {"key_lock", "Manual"},
-    {"radio_channel", "00"},
-    {"am_channel", "00"},
-    {"ch_mode_only", "Off"},
-    {"am", "Off"},
-    {"noaa", "Off"},
-    {"noaa_channel", "1"},
-    {"auto_repeat", "Off"},
-    {"am_squelch", "3"},
-};
-// The boxes that are checked, by key and caption: every menu item shown and every receiver.
-constexpr OptionSetting CheckedBoxes[] = {
-    {"menu", "R-CDC"},   {"menu", "T-CDC"},     {"menu", "STEP"},     {"menu", "W/N"},
-    {"menu", "BEEP"},    {"menu", "LIGHT"},     {"menu", "COLOR"},    {"menu", "TOT"},
-    {"menu", "OFFSET"},  {"menu", "VOX LV"},    {"menu", "VOX D"},    {"menu", "LOCK"},
-    {"menu", "CHNAME"},  {"menu", "VOICE"},     {"menu", "BCLO"},     {"menu", "TBST"},
-    {"menu", "SAVE"},    {"menu", "SCAN-M"},    {"menu", "SQL"},      {"receivers", "AM"},
-    {"receivers", "FM"}, {"receivers", "NOAA"}, {"receivers", "SUB"},
-};
-
-// The value of row i of the options table in the default image: its list entry shown as
-// DefaultOptions says, a box checked when CheckedBoxes names it.
-unsigned defaultOptionValue(std::size_t i) {
-    const Binding& row = optional_features::table().rows[i];
-    const std::string_view wanted = row.key;
-    if (row.kind == Binding::Kind::Check) {
-        for (const OptionSetting& box : CheckedBoxes) {
-            if (box.key == wanted && shownText(row, 1, 0) == box.shown) {
-                return 1;
-            }
-        }
-        return 0;
-    }
-    for (const OptionSetting& option : DefaultOptions) {
-        for (unsigned v = 0; option.key == wanted && v < row.entries.size(); ++v) {
-            if (shownText(row, v, 0) == option.shown) {
-                return v;
-            }
-        }
-    }
-    throw std::logic_error("the default image has no value for option " + row.control);
-}
-
-// Every option but the Tx prohibition, which stays as erased memory leaves it, as does the bit
-// of a control no dialog switches (REPEAT). The bits no control keeps are 0.
+// Every option at its row's value for a new image. A row without one (the Tx prohibition)
+// stays as erased memory leaves it, as does the bit of a control no dialog switches (REPEAT);
+// the bits no control keeps are 0.
 void setOptions(RadioImage& image) {
     const BindingTable& table = optional_features::table();
-    const auto programmed = [&](std::size_t i) { return table.rows[i].key != "tx_prohibition"; };
+    const auto programmed = [](const Binding& row) { return row.initial || row.fixed; };
     std::map<std::size_t, unsigned> kept; // the bits some control keeps, by address
-    for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        const BitField& field = table.rows[i].field;
-        if (programmed(i)) {
-            kept[field.offset] |= field.largest() << field.lo;
+    for (const Binding& row : table.rows) {
+        if (programmed(row)) {
+            kept[row.field.offset] |= row.field.largest() << row.field.lo;
         }
     }
     for (const auto& [address, bits] : kept) {
         image.set(address, static_cast<std::uint8_t>(image.at(address) & bits));
     }
-    for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        if (programmed(i) && !table.rows[i].fixed) {
-            saveBoundRow(table.rows[i], defaultOptionValue(i), image);
+    for (const Binding& row : table.rows) {
+        if (row.initial) {
+            saveBoundRow(row, *row.initial, image);
         }
     }
 }
@@ -172,8 +104,8 @@ RadioImage defaultImage() {
     writeBandLimits(image, bandLimitsOfCode(2));
 
     // VFO0 on UHF simplex, VFO1 on VHF with the usual repeater shifts ready (5 MHz, 0.6 MHz).
-    programVfo(image, Vfo0Record, "456.00000", 0x00, "5.00000", "0.60000");
-    programVfo(image, Vfo1Record, "155.00000", 0x00, "5.00000", "0.60000");
+    programVfo(image, Vfo0Record, "456.00000", "5.00000", "0.60000");
+    programVfo(image, Vfo1Record, "155.00000", "5.00000", "0.60000");
 
     setOptions(image);
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "channels/channel_rows.h"
 #include "channels/default_image.h"
 #include "cli/cli_context.h"
 #include "cli/command_help.h"
@@ -23,7 +24,7 @@ bool loadDataFile(CliContext& context, const std::string& path) {
         context.err << "radioprog-cli: " << loaded.error() << "\n";
         return false;
     }
-    context.state.readBandLimits();
+    makeImageAsShown(context.state);
     return true;
 }
 
@@ -85,7 +86,7 @@ int run(int argc, char** argv) {
     if (const Status loaded = loadDefaultImage(state); !loaded) {
         std::cerr << "radioprog-cli: " << loaded.error() << "\n";
     }
-    state.readBandLimits();
+    makeImageAsShown(state);
 
     CliContext context{state, rest, std::cout, std::cerr};
     try {

@@ -308,8 +308,7 @@ bool prepareImageToSend(CliContext& context, const std::string& path, RadioImage
         return false;
     }
     // As the main window does before a write, so a file programs the radio alike from both.
-    state.readBandLimits();
-    [[maybe_unused]] const ChannelRows shown = refreshChannelRows(state);
+    makeImageAsShown(state);
     sent = state.image();
     setCurrentChannel(sent);
     state.loadImage(sent);

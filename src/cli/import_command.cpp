@@ -74,10 +74,6 @@ int runImport(CliContext& context) {
         context.err << "radioprog-cli: " << read.error() << "\n";
         return ExitFailed;
     }
-    // The channels as the main window holds them once it has shown the file, so the result
-    // is what importing there and saving would give.
-    [[maybe_unused]] const ChannelRows shown = refreshChannelRows(state);
-
     // The rows go into a copy of the shown file that is saved as OUT.
     RadioImage image = state.image();
     const CsvImportResult result =

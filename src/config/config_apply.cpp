@@ -2,18 +2,15 @@
 #include "config/config_apply.h"
 
 #include "config/config_diff.h"
+#include "config/config_sections.h"
+#include "config/value_setter.h"
 
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
+#include "channels/channel_rows.h"
 #include "core/plain_text.h"
 #include "core/rule_typing.h"
 #include "core/utf8.h"
-#include "features/optional_features.h"
-#include "features/slot_tables.h"
-#include "signalling/dtmf.h"
-#include "signalling/five_tone.h"
-#include "signalling/fsk.h"
-#include "signalling/two_tone.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,24 +25,8 @@
 namespace radio {
 namespace {
 
-using Keyed = std::function<void(const std::string& path, const ConfigJson& value)>;
-
 // The largest value the four BCD bytes of a frequency field hold: 999.99999 MHz.
 constexpr std::int64_t LargestStoredFrequency = 99999999;
-
-// A value the document gives, quoted as a message shows it: cut short, never raw control
-// characters.
-std::string quoted(const std::string& text) {
-    return inQuotes(excerpt(text));
-}
-
-std::string joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items) {
-        text += (text.empty() ? "" : ", ") + quoted(item);
-    }
-    return text;
-}
 
 // Builds the document while it is read, in time and memory linear in the text: a member is
 // appended to its object (looking each one up first takes time growing with the square of
@@ -211,320 +192,69 @@ private:
     }
 };
 
-class Applier {
+class Applier : public ValueSetter {
 public:
     Applier(const RadioImage& image, int lang, const ApplyOptions& options)
-        : work(image), lang_(lang), options_(options), tones_(lang) {}
+        : ValueSetter(lang), work(image), options_(options), tones_(lang) {}
 
     RadioImage work;
-    std::vector<ApplyError> errors;
-    // Errors past the first MaxListed are only counted: a document of a million wrong values
-    // would otherwise take gigabytes to tell about.
-    static constexpr std::size_t MaxListed = 100;
-    std::size_t unlisted = 0;
+
+    // The channel grid's parts of a document, in the order they are set: the band first, the
+    // transmit limits of every channel follow from it. The radio-wide sections come after.
+    using GridPart = std::pair<const char*, void (Applier::*)(const ConfigJson&)>;
+    static const std::vector<GridPart>& gridParts() {
+        static const std::vector<GridPart> parts{
+            {"band", &Applier::band}, {"vfos", &Applier::vfos}, {"channels", &Applier::channels}};
+        return parts;
+    }
+
+    // Whether a document has every part show --json prints.
+    static bool isWhole(const ConfigJson& document) {
+        bool whole = document.is_object();
+        for (const auto& [key, run] : gridParts()) {
+            whole = whole && document.contains(key);
+        }
+        for (const ConfigSection& section : configSections()) {
+            whole = whole && document.contains(section.key);
+        }
+        return whole;
+    }
 
     void apply(const ConfigJson& document) {
         if (!document.is_object()) {
             fail("", "the document must be an object like the one show --json prints");
             return;
         }
-        // The band first: the transmit limits of every channel follow from it.
-        static const std::vector<std::pair<std::string, void (Applier::*)(const ConfigJson&)>>
-            sections{{"band", &Applier::band},
-                     {"vfos", &Applier::vfos},
-                     {"channels", &Applier::channels},
-                     {"options", &Applier::options},
-                     {"fm", &Applier::fm},
-                     {"am", &Applier::am},
-                     {"dtmf", &Applier::dtmf},
-                     {"two_tone", &Applier::twoTone},
-                     {"five_tone", &Applier::fiveTone},
-                     {"fsk", &Applier::fsk}};
         for (const auto& [key, value] : document.items()) {
             bool known = false;
-            for (const auto& section : sections) {
-                known = known || section.first == key;
+            for (const auto& part : gridParts()) {
+                known = known || part.first == key;
+            }
+            for (const ConfigSection& section : configSections()) {
+                known = known || section.key == key;
             }
             if (!known) {
                 fail("/" + excerpt(key), "unknown key");
             }
         }
-        for (const auto& [key, run] : sections) {
+        for (const auto& [key, run] : gridParts()) {
             if (document.contains(key)) {
                 (this->*run)(document[key]);
-            } else if (key == "channels" && options_.replaceChannels) {
+            } else if (std::string_view(key) == "channels" && options_.replaceChannels) {
                 (this->*run)(ConfigJson::array());
+            }
+        }
+        for (const ConfigSection& section : configSections()) {
+            if (document.contains(section.key)) {
+                section.apply(*this, document[section.key], work);
             }
         }
     }
 
 private:
-    int lang_;
     ApplyOptions options_;
     ToneTable tones_;
     BandState band_;
-
-    void fail(const std::string& path, std::string message) {
-        if (listing()) {
-            errors.push_back({path, std::move(message)});
-        } else {
-            ++unlisted;
-        }
-    }
-    // Whether a new error is still listed: where a long list can be wrong in every entry, its
-    // message is built only then.
-    bool listing() const { return errors.size() < MaxListed; }
-
-    // Calls each key's handler; a key without one is an error.
-    void forKeys(const std::string& path, const ConfigJson& object,
-                 const std::map<std::string, Keyed>& handlers) {
-        if (!object.is_object()) {
-            fail(path, "expects an object");
-            return;
-        }
-        for (const auto& [key, value] : object.items()) {
-            const auto handler = handlers.find(key);
-            if (handler == handlers.end()) {
-                fail(path + "/" + excerpt(key), "unknown key");
-            } else {
-                handler->second(path + "/" + key, value);
-            }
-        }
-    }
-
-    // The elements of a list of at most count entries; a null keeps its entry.
-    void forElements(
-        const std::string& path, const ConfigJson& list, std::size_t count,
-        const std::function<void(std::size_t, const std::string&, const ConfigJson&)>& each) {
-        if (!list.is_array()) {
-            fail(path, "expects a list");
-            return;
-        }
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = path + "/" + std::to_string(i);
-            if (i >= count) {
-                fail(at, "the list has " + std::to_string(count) + " entries");
-                break;
-            }
-            if (!list[i].is_null()) {
-                each(i, at, list[i]);
-            }
-        }
-    }
-
-    const std::string* text(const std::string& path, const ConfigJson& value) {
-        if (!value.is_string()) {
-            fail(path, "expects a text");
-            return nullptr;
-        }
-        return &value.get_ref<const std::string&>();
-    }
-
-    // The text as typing it into a field of rule leaves it once committed: each character
-    // through the field's key filter, then the commit; a refused character, a text beyond the
-    // field's length or a commit that refuses or warns is an error.
-    std::optional<std::string> typed(const std::string& path, const FieldRule& rule,
-                                     const std::string& text) {
-        const TypedText keyed =
-            typeThroughRule(rule, text, TypingPolicy{.stopAtCut = true, .asciiOnly = true});
-        if (keyed.firstCut == TypingCut::TooLong) {
-            fail(path,
-                 quoted(text) + ": longer than " + std::to_string(rule.maxLength) + " characters");
-            return std::nullopt;
-        }
-        if (keyed.firstCut != TypingCut::None) {
-            const std::optional<Utf8Char> c = decodeUtf8(text, keyed.stop);
-            const bool fits =
-                keyed.firstCut == TypingCut::Refused && rule.accepts({}, false, c->code);
-            fail(path, quoted(text) + (fits ? ": too long"
-                                            : ": the " + refusedCharacter(text, keyed.stop, c) +
-                                                  " is not accepted"));
-            return std::nullopt;
-        }
-        const std::string& field = keyed.taken;
-        RuleOutcome outcome = rule.committed(field, lang_);
-        if (outcome.refused || !outcome.notices.empty()) {
-            fail(path, quoted(text) + ": " +
-                           (outcome.notices.empty() ? "not accepted" : outcome.notices[0].text));
-            return std::nullopt;
-        }
-        return outcome.text;
-    }
-
-    // A refused character as itself, or by its code where it would not print, or a byte that
-    // is no character by its value.
-    static std::string refusedCharacter(const std::string& text, std::size_t i,
-                                        const std::optional<Utf8Char>& c) {
-        if (!c) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(text[i]));
-            return std::string("byte ") + hex;
-        }
-        const std::string name = characterName(c->code);
-        return "character " + (name.starts_with("U+") ? name : quoted(name));
-    }
-
-    // A list control's position for the entry with this text in either language, or a box's
-    // state from true or false.
-    std::optional<unsigned> boundValue(const std::string& path, const Binding& binding,
-                                       const ConfigJson& value) {
-        if (binding.kind == Binding::Kind::Check) {
-            if (!value.is_boolean()) {
-                fail(path, "expects true or false");
-                return std::nullopt;
-            }
-            return value.get<bool>() ? 1u : 0u;
-        }
-        const std::string* wanted = text(path, value);
-        if (!wanted) {
-            return std::nullopt;
-        }
-        std::vector<std::string> offered;
-        for (unsigned i = 0; i < binding.entries.size(); ++i) {
-            const Caption& entry = binding.entries[i];
-            if (entry.in(0) == *wanted || entry.in(1) == *wanted) {
-                return i;
-            }
-            offered.push_back(entry.in(lang_));
-        }
-        fail(path, quoted(*wanted) + " is not in the list: " + joined(offered));
-        return std::nullopt;
-    }
-
-    // Handlers for a table of lists, by their keys, into values.
-    void addLists(std::map<std::string, Keyed>& handlers, const BindingTable& table,
-                  BoundValues& values) {
-        for (std::size_t i = 0; i < table.rows.size(); ++i) {
-            if (table.rows[i].key.empty()) {
-                continue;
-            }
-            handlers[table.rows[i].key] = [this, &table, &values, i](const std::string& path,
-                                                                     const ConfigJson& value) {
-                if (const auto position = boundValue(path, table.rows[i], value)) {
-                    values[i] = *position;
-                }
-            };
-        }
-    }
-
-    // A text field: a value equal to the shown one stays as it is, one its bytes can show
-    // (given a codec) is stored as it is, any other is typed.
-    Keyed textField(std::string& shown, const FieldRule& rule, const TextCodec* codec = nullptr) {
-        return [this, &shown, &rule, codec](const std::string& path, const ConfigJson& value) {
-            const std::string* wanted = text(path, value);
-            if (!wanted || *wanted == shown) {
-                return;
-            }
-            if (codec && codec->shows(*wanted)) {
-                shown = *wanted;
-            } else if (auto result = typed(path, rule, *wanted)) {
-                shown = *result;
-            }
-        };
-    }
-
-    // Handlers for the text fields of a table, by their keys, into the model.
-    template <class Model>
-    void addTexts(std::map<std::string, Keyed>& handlers,
-                  const std::vector<TextField<Model>>& fields, Model& model) {
-        for (const TextField<Model>& field : fields) {
-            handlers[field.key] = textField(model.*field.value, *field.rule, &field.codec);
-        }
-    }
-
-    // The handler of a list of text fields: its entries by place, a null keeping its entry.
-    using EntryField = std::function<Keyed(std::string& shown)>;
-    template <class Model, class Entries>
-    void addList(std::map<std::string, Keyed>& handlers, const TextList<Model, Entries>& list,
-                 Model& model, EntryField field = {}) {
-        if (!field) {
-            field = [this, &list](std::string& shown) {
-                return textField(shown, *list.rule, &list.codec);
-            };
-        }
-        handlers[list.key] = [this, &list, &model, field](const std::string& path,
-                                                          const ConfigJson& value) {
-            forElements(path, value, static_cast<std::size_t>(list.count()),
-                        [&](std::size_t i, const std::string& at, const ConfigJson& entry) {
-                            if (!list.keeps(static_cast<int>(i))) {
-                                fail(at, list.why);
-                                return;
-                            }
-                            field(detail::entryText((model.*list.values)[i]))(at, entry);
-                        });
-        };
-    }
-
-    // The handler of a record list: each record by place, a null keeping it. Each cell goes
-    // through the list's rules that tie a record's cells together (a tone A bringing its B, an
-    // ID its standard); a cell as show prints it then stands as given.
-    template <class Model, class Records>
-    void addRecords(std::map<std::string, Keyed>& handlers, const RecordList<Model, Records>& list,
-                    Model& model) {
-        using Record = typename Records::value_type;
-        handlers[list.key] = [this, &list, &model](const std::string& path,
-                                                   const ConfigJson& value) {
-            forElements(
-                path, value, static_cast<std::size_t>(list.count()),
-                [&](std::size_t i, const std::string& at, const ConfigJson& object) {
-                    std::vector<std::pair<int, std::pair<std::string, const ConfigJson*>>> given;
-                    std::map<std::string, Keyed> cells;
-                    for (int c = 0; c < list.columnCount(); ++c) {
-                        cells[list.columns[static_cast<std::size_t>(c)].key] =
-                            [&given, c](const std::string& p, const ConfigJson& v) {
-                                given.push_back({c, {p, &v}});
-                            };
-                    }
-                    forKeys(at, object, cells);
-                    // A picked cell can hang on its record's typed ones (an ID brings its
-                    // standard): those go first, each kind in the document's order.
-                    std::stable_sort(given.begin(), given.end(),
-                                     [&list](const auto& a, const auto& b) {
-                                         const auto picked = [&list](int c) {
-                                             return !list.columns[static_cast<std::size_t>(c)].rule;
-                                         };
-                                         return !picked(a.first) && picked(b.first);
-                                     });
-                    Record& record = (model.*list.values)[i];
-                    std::vector<std::pair<int, std::string>> exact;
-                    for (const auto& [c, cell] : given) {
-                        const auto& [p, v] = cell;
-                        const RecordColumn<Record>& column =
-                            list.columns[static_cast<std::size_t>(c)];
-                        const std::string* wanted = text(p, *v);
-                        if (!wanted || *wanted == list.text(record, c)) {
-                            continue;
-                        }
-                        std::optional<std::string> result = *wanted;
-                        if (column.rule) {
-                            result = typed(p, *column.rule, *wanted);
-                        }
-                        if (!result) {
-                            continue;
-                        }
-                        RecordCommit<Record> commit = list.committed(record, c, *result, lang_);
-                        if (commit.refused) {
-                            fail(p,
-                                 commit.notices.empty() ? "not accepted" : commit.notices[0].text);
-                            continue;
-                        }
-                        if (!column.rule && std::find(column.entries.begin(), column.entries.end(),
-                                                      *wanted) == column.entries.end()) {
-                            fail(p, quoted(*wanted) +
-                                        " is not in the list: " + joined(column.entries));
-                            continue;
-                        }
-                        record = std::move(commit.record);
-                        if (column.codec.shows(*wanted)) {
-                            exact.emplace_back(c, *wanted);
-                        }
-                    }
-                    for (const auto& [c, shown] : exact) {
-                        list.text(record, c) = shown;
-                    }
-                });
-        };
-    }
 
     void band(const ConfigJson& object) {
         const BandState before = readBandLimits(work);
@@ -570,7 +300,10 @@ private:
         ScriptedPrompter prompter;
         const Messenger messenger{prompter, {}, lang_};
         ChannelEditContext context{work, band_, tones_, messenger};
-        RowTexts cells = isChannel ? refreshChannelRow(work, r, band_, tones_, lang_)
+        if (isChannel) {
+            repairChannel(work, r, band_);
+        }
+        RowTexts cells = isChannel ? channelRow(work, r, band_, tones_, lang_)
                                    : vfoRow(work, r, tones_, lang_);
         if (!object.is_object()) {
             fail(path, "expects an object");
@@ -792,161 +525,13 @@ private:
         ChannelEditContext context{work, band_, tones_, messenger};
         for (int n = 0; n < ChannelCount; ++n) {
             if (!listed.contains(n) && isChannelInUse(work, n)) {
-                RowTexts cells = refreshChannelRow(work, n, band_, tones_, lang_);
+                repairChannel(work, n, band_);
+                RowTexts cells = channelRow(work, n, band_, tones_, lang_);
                 commitTextEdit(context, cells, n + FirstChannelRow, ColumnRx, cells[ColumnRx], "");
             }
         }
     }
 
-    void options(const ConfigJson& object) {
-        using namespace optional_features;
-        const BindingTable& bindings = table();
-        const BoundValues shown = loadBound(bindings, work);
-        BoundValues values = shown;
-        std::map<std::string, Keyed> handlers;
-        std::map<std::string, std::vector<std::size_t>> gathered;
-        for (std::size_t i = 0; i < bindings.rows.size(); ++i) {
-            const Binding& row = bindings.rows[i];
-            if (row.key.empty()) {
-                continue;
-            }
-            if (row.gathered) {
-                gathered[row.key].push_back(i);
-                continue;
-            }
-            handlers[row.key] = [this, &bindings, &values, i](const std::string& path,
-                                                              const ConfigJson& value) {
-                if (const auto position = boundValue(path, bindings.rows[i], value)) {
-                    values[i] = *position;
-                }
-            };
-        }
-        // A list of boxes: exactly the boxes named by their captions are checked.
-        for (const auto& group : gathered) {
-            const std::vector<std::size_t>& rows = group.second;
-            handlers[group.first] = [this, &bindings, &values, rows](const std::string& path,
-                                                                     const ConfigJson& value) {
-                std::vector<unsigned> checked(rows.size(), 0);
-                bool good = true;
-                forElements(path, value, SIZE_MAX,
-                            [&](std::size_t, const std::string& at, const ConfigJson& item) {
-                                const std::string* caption = text(at, item);
-                                for (std::size_t k = 0; caption && k < rows.size(); ++k) {
-                                    const Caption& c = bindings.rows[rows[k]].caption;
-                                    if (c.in(0) == *caption || c.in(1) == *caption) {
-                                        checked[k] = 1;
-                                        return;
-                                    }
-                                }
-                                good = false;
-                                if (!caption) {
-                                    return;
-                                }
-                                if (!listing()) {
-                                    fail(at, {}); // counted only
-                                    return;
-                                }
-                                std::vector<std::string> offered;
-                                for (const std::size_t row : rows) {
-                                    offered.push_back(bindings.rows[row].caption.in(lang_));
-                                }
-                                fail(at, quoted(*caption) + " is not one of " + joined(offered));
-                            });
-                if (value.is_array() && good) {
-                    for (std::size_t k = 0; k < rows.size(); ++k) {
-                        values[rows[k]] = checked[k];
-                    }
-                }
-            };
-        }
-        forKeys("/options", object, handlers);
-        // Only the controls that change: the dialog's OK would also clear the bits no control
-        // keeps, which are not the document's to change.
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (values[i] != shown[i]) {
-                saveBoundRow(bindings.rows[i], values[i], work);
-            }
-        }
-    }
-
-    void slots(SlotTableKind kind, const ConfigJson& object) {
-        const SlotFields& fields = slotFields(kind);
-        SlotSettings settings;
-        loadTexts(fields.vfo, work, settings);
-        loadList(fields.channels, work, settings);
-        std::map<std::string, Keyed> handlers;
-        addTexts(handlers, fields.vfo, settings);
-        addList(handlers, fields.channels, settings);
-        forKeys(std::string("/") + slotTable(kind).section, object, handlers);
-        saveTexts(fields.vfo, settings, work);
-        saveList(fields.channels, settings, work);
-    }
-    void fm(const ConfigJson& object) { slots(SlotTableKind::Fm, object); }
-    void am(const ConfigJson& object) { slots(SlotTableKind::Am, object); }
-
-    void dtmf(const ConfigJson& object) {
-        const DtmfTable& table = dtmfTable();
-        DtmfSettings settings = loadDtmf(work);
-        std::map<std::string, Keyed> handlers;
-        addLists(handlers, table.lists, settings.lists);
-        addTexts(handlers, table.codes, settings);
-        addList(handlers, table.calls, settings);
-        forKeys("/dtmf", object, handlers);
-        saveDtmf(settings, work);
-    }
-
-    void twoTone(const ConfigJson& object) {
-        const two_tone::Table& table = two_tone::table();
-        two_tone::Data data = two_tone::load(work);
-        std::map<std::string, Keyed> handlers;
-        addLists(handlers, table.lists, data.lists);
-        addRecords(handlers, table.encode, data);
-        addRecords(handlers, table.decode, data);
-        forKeys("/two_tone", object, handlers);
-        two_tone::save(data, work);
-    }
-
-    void fiveTone(const ConfigJson& object) {
-        const five_tone::Table& table = five_tone::table();
-        five_tone::Data data = five_tone::load(work);
-        std::map<std::string, Keyed> handlers;
-        addLists(handlers, table.lists, data.lists);
-        addRecords(handlers, table.entries, data);
-        forKeys("/five_tone", object, handlers);
-        five_tone::save(data, work);
-    }
-
-    // An FSK ID shows the "*" typed into it as the E it is stored as. An ID as show prints
-    // it is stored as it is, whatever its length: the radio or another program left it so.
-    Keyed fskIdField(std::string& shown) {
-        return [this, &shown](const std::string& path, const ConfigJson& value) {
-            const std::string* wanted = text(path, value);
-            if (!wanted || *wanted == shown) {
-                return;
-            }
-            if (fskIdBytes(*wanted)) {
-                shown = *wanted;
-                return;
-            }
-            std::string typing = *wanted;
-            std::replace(typing.begin(), typing.end(), 'E', '*');
-            if (auto result = typed(path, fskIdRule(), typing)) {
-                shown = *result;
-            }
-        };
-    }
-
-    void fsk(const ConfigJson& object) {
-        const FskTable& table = fskTable();
-        FskSettings settings = loadFsk(work);
-        std::map<std::string, Keyed> handlers;
-        addTexts(handlers, table.fields, settings);
-        handlers["id_code"] = fskIdField(settings.id);
-        addList(handlers, table.calls, settings,
-                [this](std::string& shown) { return fskIdField(shown); });
-        forKeys("/fsk", object, handlers);
-        saveFsk(settings, work);
-    }
 };
 
 } // namespace
@@ -959,14 +544,7 @@ Applier runApplier(const ConfigJson& document, const RadioImage& image, int lang
     // A whole document, every section show --json prints, describes the whole radio: its
     // channels are all the channels there are, so show --json A | apply B makes B show as A.
     ApplyOptions effective = options;
-    if (document.is_object()) {
-        bool whole = true;
-        for (const char* key : {"band", "vfos", "channels", "options", "fm", "am", "dtmf",
-                                "two_tone", "five_tone", "fsk"}) {
-            whole = whole && document.contains(key);
-        }
-        effective.replaceChannels = effective.replaceChannels || whole;
-    }
+    effective.replaceChannels = effective.replaceChannels || Applier::isWhole(document);
     Applier applier(image, lang, effective);
     applier.apply(document);
     if (applier.unlisted > 0) {
@@ -1001,8 +579,8 @@ std::vector<ApplyError> applyConfig(const ConfigJson& document, RadioImage& imag
         const auto kept = static_cast<std::uint8_t>(values[a] & ~changed[a]);
         merged.set(a, static_cast<std::uint8_t>((merged.at(a) & ~kept) | (image.at(a) & kept)));
     }
-    const bool same =
-        configDocument(merged, tones, lang) == configDocument(applier.work, tones, lang);
+    const bool same = merged == applier.work ||
+                      configDocument(merged, tones, lang) == configDocument(applier.work, tones, lang);
     image = same ? merged : applier.work;
     return {};
 }

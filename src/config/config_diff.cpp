@@ -129,6 +129,9 @@ std::string valueText(const ConfigJson& value) {
 
 std::vector<DiffEntry> diffImages(const RadioImage& a, const RadioImage& b, const ToneTable& tones,
                                   int lang) {
+    if (a == b) {
+        return {}; // the same bytes show the same: no need to make both documents
+    }
     const ConfigJson docA = configDocument(a, tones, lang);
     const ConfigJson docB = configDocument(b, tones, lang);
     Differ differ;

@@ -4,8 +4,7 @@
 #include "channels/channel_columns.h"
 #include "channels/channel_edit.h"
 #include "channels/channel_record.h"
-#include "features/feature_sections.h"
-#include "signalling/signalling_sections.h"
+#include "config/config_sections.h"
 
 #include <optional>
 #include <string>
@@ -84,10 +83,10 @@ const std::vector<RowKey>& rowKeys() {
 ShownConfig shownConfig(RadioImage& image, const ToneTable& tones, int lang) {
     ShownConfig config;
     config.band = readBandLimits(image);
-    config.rows = refreshChannelRows(image, config.band, tones, lang);
-    config.sections = featureSections(image, lang);
-    for (ShownSection& section : signallingSections(image, lang)) {
-        config.sections.push_back(std::move(section));
+    repairChannels(image, config.band);
+    config.rows = channelRows(image, config.band, tones, lang);
+    for (const ConfigSection& section : configSections()) {
+        config.sections.push_back(section.shown(image, lang));
     }
     return config;
 }
@@ -123,8 +122,8 @@ const ShownCoverages& configCoverage() {
         for (int n = 0; n < ChannelCount; ++n) {
             addRowCoverage(coverage, "/channels/" + std::to_string(n) + "/", n, true);
         }
-        for (auto part : {featureCoverage, signallingCoverage}) {
-            for (ShownCoverage& c : part()) {
+        for (const ConfigSection& section : configSections()) {
+            for (ShownCoverage& c : section.coverage()) {
                 coverage.push_back(std::move(c));
             }
         }

@@ -16,7 +16,6 @@
 
 namespace radio {
 
-struct ChannelRows;
 
 inline constexpr const char* VersionText = RADIOPROG_VERSION;
 inline constexpr const char* DefaultImageName = "Default_144420.dat";
@@ -119,7 +118,7 @@ private:
     // The channel grid's repairs when it shows the image (values no record may hold as
     // stored). They are no step of their own: within an edit they are part of its step; after
     // a load, a read or an Undo the snapshot, the history's start or the next step takes them.
-    friend ChannelRows refreshChannelRows(AppState& state);
+    friend void repairChannels(AppState& state);
     // A test's fixture: stored bytes put in place as a radio or another program leaves them,
     // outside the history and the snapshot.
     friend struct ImageFixture;

@@ -2,6 +2,7 @@
 #include "core/backup.h"
 
 #include "core/file_io.h"
+#include "core/time_text.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,11 +33,7 @@ std::string userDataFolder(const std::string& name) {
 }
 
 std::string backupFileName(std::time_t time, const std::string& esn) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = stamp;
+    std::string name = fileTimeStamp(time);
     if (!esn.empty()) {
         name += '-';
         for (const char c : esn) {

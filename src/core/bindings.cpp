@@ -112,6 +112,15 @@ std::vector<Caption> offOnEntries() {
     return {Caption::id(1101), Caption::id(1100)};
 }
 
+std::vector<Caption> withFirst(Caption first, std::vector<Caption> entries) {
+    entries.insert(entries.begin(), std::move(first));
+    return entries;
+}
+
+std::vector<Caption> withOff(std::vector<Caption> entries) {
+    return withFirst(Caption::id(1101), std::move(entries));
+}
+
 std::vector<Caption> numberEntries(int first, int count, int step, int digits) {
     std::vector<Caption> entries;
     for (int i = 0; i < count; ++i) {

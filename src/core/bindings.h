@@ -4,6 +4,7 @@
 #include "core/bit_field.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
+#include "core/wording.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct Caption {
     static Caption both(std::string english, std::string chinese = {}) {
         return {0, std::move(english), std::move(chinese), {}};
     }
+    static Caption of(const Wording& wording) {
+        return {wording.textId, wording.english, wording.chinese, {}};
+    }
     std::string in(int lang) const;
 };
 
@@ -41,7 +45,10 @@ struct Binding {
     BitField field;
     std::vector<Caption> entries; // a list's entries, first at position 0
     unsigned fallback = 0;        // the position shown for a stored value past the last entry
-    unsigned offset = 0;          // a list's position p is stored as p + offset
+    // The position (a box: 1 when checked) the default image holds; none: the default image
+    // leaves the control's bits as erased memory has them.
+    std::optional<unsigned> initial;
+    unsigned offset = 0; // a list's position p is stored as p + offset
     // The stored value of the first entry where it breaks the offset rule ("Off" as 0xFF).
     std::optional<unsigned> firstStored;
     bool inverted = false;         // a box that is checked while its bit is clear
@@ -76,6 +83,10 @@ void addBoundFields(ShownFields& fields, const BindingTable& table, const BoundV
 
 // Entry lists that recur: Off/On, and numbers ("00" ... "19", "30" ... "270").
 std::vector<Caption> offOnEntries();
+// entries after first: a list whose first entry stands apart from the rest ("0", "Off").
+std::vector<Caption> withFirst(Caption first, std::vector<Caption> entries);
+// entries after "Off": a list whose first entry turns the thing off.
+std::vector<Caption> withOff(std::vector<Caption> entries);
 std::vector<Caption> numberEntries(int first, int count, int step = 1, int digits = 1);
 // Tenths written with one decimal, first/10 to last/10: "0.5", "0.6" ... "5.0".
 std::vector<Caption> tenthsEntries(int first, int last);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/plain_text.h"
 
+#include <algorithm>
+
 namespace radio {
 
 std::string lowerAscii(std::string_view text) {
@@ -11,6 +13,11 @@ std::string lowerAscii(std::string_view text) {
         }
     }
     return out;
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string upperAscii(std::string_view text) {

@@ -11,6 +11,9 @@ namespace radio {
 std::string lowerAscii(std::string_view text);
 std::string upperAscii(std::string_view text);
 
+// Whether text is one or more of the digits 0 to 9.
+bool allDigits(std::string_view text);
+
 // The text without the blanks at its ends.
 std::string trimmed(std::string_view text, std::string_view blanks = " \t");
 

@@ -22,6 +22,9 @@ struct TextCodec {
     std::function<std::string(const RadioImage& image, std::size_t address)> read;
     // Writes all capacity bytes.
     std::function<void(RadioImage& image, std::size_t address, const std::string& text)> write;
+    // The keys that type a text as reading shows it, where they are not its own characters
+    // (an FSK ID shows the "*" typed into it as the E it is stored as); empty: its characters.
+    std::function<std::string(const std::string& text)> keys;
 
     // Whether reading can give text: written and read again, it is the same text. Such a
     // text, given back, is stored as it is; any other is typed through the field's rule.

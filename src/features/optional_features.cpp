@@ -9,11 +9,6 @@ using K = Binding::Kind;
 
 using Row = Binding;
 
-std::vector<Caption> withOff(std::vector<Caption> entries) {
-    entries.insert(entries.begin(), Caption::id(1101));
-    return entries;
-}
-
 std::vector<Caption> texts(std::initializer_list<const char*> wordings) {
     std::vector<Caption> entries;
     for (const char* wording : wordings) {
@@ -41,99 +36,120 @@ std::vector<Row> generalLists() {
                         .caption = Caption::id(1404),
                         .field = wholeByte(0x0FD4),
                         .entries = withOff(numberEntries(30, 9, 30)),
-                        .fallback = 2},
+                        .fallback = 2,
+                        // Shown as 60.
+                        .initial = 2},
                        {.key = "squelch",
                         .control = "cboFeatureGen(1)",
                         .caption = Caption::id(1408),
                         .field = wholeByte(0x0FD3),
                         .entries = numberEntries(0, 10),
-                        .fallback = 3},
+                        .fallback = 3,
+                        .initial = 3},
                        {.key = "beep",
                         .control = "cboFeatureGen(2)",
                         .caption = Caption::id(1658),
                         .field = singleBit(0x0FD2, 7),
-                        .entries = offOnEntries()},
+                        .entries = offOnEntries(),
+                        .initial = 1},
                        {.key = "key_lock",
                         .control = "cboFeatureGen(3)",
                         .caption = Caption::id(1401),
                         .field = singleBit(0x0FD1, 5),
-                        .entries = {Caption::id(1467), Caption::id(1466)}},
+                        .entries = {Caption::id(1467), Caption::id(1466)},
+                        .initial = 0},
                        {.key = "display_mode",
                         .control = "cboFeatureGen(4)",
                         .caption = Caption::both("Display Mode", "显示模式"),
                         .field = {0x0FD0, 1, 0},
                         .entries = {Caption::both("Frequency", "频率"),
-                                    Caption::both("Name", "名称"), Caption::both("CH", "信道")}},
+                                    Caption::both("Name", "名称"), Caption::both("CH", "信道")},
+                        .initial = 0},
                        {.key = "scan_mode",
                         .control = "cboFeatureGen(5)",
                         .caption = Caption::id(1461),
                         .field = {0x0FD2, 3, 2},
-                        .entries = texts({"TO", "SE", "CO"})},
+                        .entries = texts({"TO", "SE", "CO"}),
+                        .initial = 0},
                        {.key = "lamp",
                         .control = "cboFeatureGen(6)",
                         .caption = Caption::id(1409),
                         .field = {0x0FD1, 3, 2},
-                        .entries = {Caption::id(1101), Caption::id(1466), Caption::id(1100)}},
+                        .entries = {Caption::id(1101), Caption::id(1466), Caption::id(1100)},
+                        .initial = 1},
                        {.key = "battery_save",
                         .control = "cboFeatureGen(7)",
                         .caption = Caption::id(1415),
                         .field = singleBit(0x0FD2, 6),
-                        .entries = offOnEntries()},
+                        .entries = offOnEntries(),
+                        .initial = 1},
                        {.key = "voice",
                         .control = "cboFeatureGen(8)",
                         .caption = Caption::id(1657),
                         .field = singleBit(0x0FD2, 4),
-                        .entries = withOff({Caption::both("English", "英文")})},
+                        .entries = withOff({Caption::both("English", "英文")}),
+                        .initial = 1},
                        {.key = "tbst",
                         .control = "cboFeatureGen(9)",
                         .caption = Caption::both("TBST Frequency"),
                         .field = wholeByte(0x0FDA),
-                        .entries = texts({"1750Hz", "1000Hz", "1450Hz", "2100Hz"})},
+                        .entries = texts({"1750Hz", "1000Hz", "1450Hz", "2100Hz"}),
+                        .initial = 0},
                        {.key = "radio_channel",
                         .control = "cboFeatureGen(10)",
                         .caption = Caption::both("Radio Channel"),
                         .field = wholeByte(0x0FDB),
-                        .entries = numberEntries(0, 20, 1, 2)},
+                        .entries = numberEntries(0, 20, 1, 2),
+                        .initial = 0},
                        {.key = "am_channel",
                         .control = "cboFeatureGen(11)",
                         .caption = Caption::both("AM Channel"),
                         .field = wholeByte(0x0FDC),
-                        .entries = numberEntries(0, 20, 1, 2)},
+                        .entries = numberEntries(0, 20, 1, 2),
+                        .initial = 0},
                        {.key = "ch_mode_only",
                         .control = "cboFeatureGen(12)",
                         .caption = Caption::both("CH Mode Only"),
                         .field = singleBit(0x0FD0, 2),
-                        .entries = offOnEntries()},
+                        .entries = offOnEntries(),
+                        .initial = 0},
                        {.key = "am",
                         .control = "cboFeatureGen(13)",
                         .caption = Caption::both("AM"),
                         .field = singleBit(0x0FD0, 3),
-                        .entries = offOnEntries()},
+                        .entries = offOnEntries(),
+                        .initial = 0},
                        {.key = "radio",
                         .control = "cboFeatureGen(14)",
                         .caption = Caption::both("Radio"),
                         .field = singleBit(0x0FD0, 4),
-                        .entries = offOnEntries()},
+                        .entries = offOnEntries(),
+                        .initial = 1},
                        {.key = "noaa_channel",
                         .control = "cboFeatureGen(15)",
                         .caption = Caption::both("NOAA Channel", "NOAA信道"),
                         .field = wholeByte(0x0FE7),
-                        .entries = numberEntries(1, 10)},
+                        .entries = numberEntries(1, 10),
+                        // Shown as 1.
+                        .initial = 0},
                        {.key = "noaa",
                         .control = "cboFeatureGen(16)",
                         .caption = Caption::both("NOAA"),
                         .field = singleBit(0x0FE6, 0),
-                        .entries = offOnEntries()},
+                        .entries = offOnEntries(),
+                        .initial = 0},
                        {.key = "auto_repeat",
                         .control = "cboFeatureGen(17)",
                         .caption = Caption::both("Auto Repeat Set"),
                         .field = singleBit(0x0FE6, 1),
-                        .entries = offOnEntries()},
+                        .entries = offOnEntries(),
+                        .initial = 0},
                        {.key = "am_squelch",
                         .control = "cboFeatureGen(18)",
                         .caption = Caption::both("AM SQ"),
                         .field = wholeByte(0x0FE8),
-                        .entries = numberEntries(0, 10)},
+                        .entries = numberEntries(0, 10),
+                        .initial = 3},
                    });
 }
 
@@ -143,17 +159,21 @@ std::vector<Row> voxLists() {
                                   .control = VoxFunction,
                                   .caption = Caption::id(1469),
                                   .field = singleBit(0x0FD2, 1),
-                                  .entries = offOnEntries()},
+                                  .entries = offOnEntries(),
+                                  .initial = 0},
                                  {.key = "vox_gain",
                                   .control = "cboFeatureVox(0)",
                                   .caption = Caption::id(1410),
                                   .field = wholeByte(0x0FD5),
-                                  .entries = numberEntries(1, 9)},
+                                  .entries = numberEntries(1, 9),
+                                  // Shown as 6.
+                                  .initial = 5},
                                  {.key = "vox_delay",
                                   .control = "cboFeatureVox(1)",
                                   .caption = Caption::id(1451),
                                   .field = wholeByte(0x0FD6),
-                                  .entries = texts({"0.3", "0.5", "1.0", "1.5", "2.0", "3.0"})},
+                                  .entries = texts({"0.3", "0.5", "1.0", "1.5", "2.0", "3.0"}),
+                                  .initial = 1},
                              });
 }
 
@@ -164,15 +184,17 @@ Binding gathered(const char* key, Binding box) {
     return box;
 }
 
-Binding box(int n, const char* caption, BitField field) {
+Binding box(int n, const char* caption, BitField field, std::optional<unsigned> initial = {}) {
     return {.kind = K::Check,
             .control = "ChkSet(" + std::to_string(n) + ")",
             .caption = Caption::both(caption),
-            .field = field};
+            .field = field,
+            .initial = initial};
 }
 
-// One bit per menu item: box n is bit n of 0x0FDD, 0x0FDE and 0x0FDF in turn. The radio has
-// no REPEAT item to switch, so that box stays disabled and its bit 0.
+// One bit per menu item: box n is bit n of 0x0FDD, 0x0FDE and 0x0FDF in turn, every one shown
+// in a new image. The radio has no REPEAT item to switch, so that box stays disabled and its
+// bit 0.
 std::vector<Row> menuBoxes() {
     static const char* const items[] = {
         "R-CDC",  "T-CDC",  "STEP",  "W/N",  "BEEP",   "LIGHT", "COLOR", "TOT",  // 0x0FDD
@@ -180,7 +202,7 @@ std::vector<Row> menuBoxes() {
         "SAVE",   "SCAN-M", "SQL"};                                              // 0x0FDF
     std::vector<Row> rows;
     for (int n = 0; n < 19; ++n) {
-        rows.push_back(gathered("menu", box(n, items[n], singleBit(0x0FDD + n / 8, n % 8))));
+        rows.push_back(gathered("menu", box(n, items[n], singleBit(0x0FDD + n / 8, n % 8), 1)));
     }
     Binding repeat = box(24, "REPEAT", singleBit(0x0FDF, 3));
     repeat.fixed = 0;
@@ -189,9 +211,10 @@ std::vector<Row> menuBoxes() {
 }
 
 // The prohibitions first, then the receivers the radio scans: boxes 20-23 are bits 7-4 of
-// 0x0FE6.
+// 0x0FE6. A new image allows a reset, leaves the Tx prohibition as erased memory has it and
+// scans every receiver.
 std::vector<Row> generalBoxes() {
-    Binding reset = box(19, "Reset Prohibition", singleBit(0x0FD2, 0));
+    Binding reset = box(19, "Reset Prohibition", singleBit(0x0FD2, 0), 0);
     reset.key = "reset_prohibition";
     reset.inverted = true; // the bit allows a reset
     Binding tx = box(25, "Tx Prohibition", singleBit(0x1556, 1));
@@ -199,7 +222,8 @@ std::vector<Row> generalBoxes() {
     std::vector<Row> rows = {reset, tx};
     static const char* const receivers[] = {"AM", "FM", "NOAA", "SUB"};
     for (int i = 0; i < 4; ++i) {
-        rows.push_back(gathered("receivers", box(20 + i, receivers[i], singleBit(0x0FE6, 7 - i))));
+        rows.push_back(
+            gathered("receivers", box(20 + i, receivers[i], singleBit(0x0FE6, 7 - i), 1)));
     }
     return inFrame(GeneralFrame, std::move(rows));
 }
@@ -239,15 +263,10 @@ const BindingTable& table() {
 
 } // namespace optional_features
 
-ShownCoverages optionsCoverage() {
-    return boundCoverage("options", optional_features::table());
-}
-
-ShownSection optionsSection(const RadioImage& image, int lang) {
-    const BindingTable& table = optional_features::table();
-    ShownSection section{"options", {}};
-    addBoundFields(section.fields, table, loadBound(table, image), lang);
-    return section;
+const OptionsArea& optionsArea() {
+    static const OptionsArea area{
+        "options", {BoundPart<OptionValues>{&optional_features::table(), &OptionValues::controls}}};
+    return area;
 }
 
 } // namespace radio

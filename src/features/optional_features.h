@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/area.h"
 #include "core/bindings.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
@@ -36,10 +37,13 @@ const BindingTable& table();
 
 } // namespace optional_features
 
-// The "options" section of radioprog-cli show: what each list shows on opening, the checked
-// menu items and receivers by caption, and the two prohibitions.
-ShownSection optionsSection(const RadioImage& image, int lang);
-// The bits behind each value of that section.
-ShownCoverages optionsCoverage();
+// What the dialog's controls show, in table order.
+struct OptionValues {
+    BoundValues controls;
+};
+// The dialog as one table: the "options" section of radioprog-cli show, what each list shows
+// on opening, the checked menu items and receivers by caption, and the two prohibitions.
+using OptionsArea = Area<OptionValues>;
+const OptionsArea& optionsArea();
 
 } // namespace radio

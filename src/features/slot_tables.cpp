@@ -132,6 +132,15 @@ const SlotFields& slotFields(SlotTableKind kind) {
     return kind == SlotTableKind::Fm ? fm : am;
 }
 
+const SlotArea& slotArea(SlotTableKind kind) {
+    const auto make = [](SlotTableKind k) {
+        return SlotArea{slotTable(k).section, {&slotFields(k).vfo, &slotFields(k).channels}};
+    };
+    static const SlotArea fm = make(SlotTableKind::Fm);
+    static const SlotArea am = make(SlotTableKind::Am);
+    return kind == SlotTableKind::Fm ? fm : am;
+}
+
 std::size_t slotAddress(const SlotTable& table, int slot) {
     const SlotFields& fields = slotFields(table.kind);
     return slot == 0 ? fields.vfo[0].address : fields.channels.entryAddress(slot - 1);
@@ -148,10 +157,7 @@ const FieldRule& slotFieldRule(SlotTableKind kind) {
 }
 
 SlotTableTexts loadSlotTable(const SlotTable& table, const RadioImage& image, int lang) {
-    const SlotFields& fields = slotFields(table.kind);
-    SlotSettings settings;
-    loadTexts(fields.vfo, image, settings);
-    loadList(fields.channels, image, settings);
+    const SlotSettings settings = loadArea(slotArea(table.kind), image);
     SlotTableTexts texts;
     texts.cells[0] = settings.vfo;
     std::copy(settings.channels.begin(), settings.channels.end(), texts.cells.begin() + 1);
@@ -176,27 +182,6 @@ void saveSlotTable(const SlotTable& table, const std::array<std::string, SlotCou
             codec.write(image, slotAddress(table, slot), text);
         }
     }
-}
-
-// A slot shows the same in both languages.
-ShownSection slotTableSection(SlotTableKind kind, const RadioImage& image, int) {
-    const SlotFields& fields = slotFields(kind);
-    SlotSettings settings;
-    loadTexts(fields.vfo, image, settings);
-    loadList(fields.channels, image, settings);
-    ShownSection section{slotTable(kind).section, {}};
-    addShownTexts(section.fields, fields.vfo, settings);
-    addShownList(section.fields, fields.channels, settings);
-    return section;
-}
-
-ShownCoverages slotTableCoverage(SlotTableKind kind) {
-    const SlotFields& fields = slotFields(kind);
-    const std::string section = slotTable(kind).section;
-    ShownCoverages coverage;
-    addTextCoverage(coverage, section, fields.vfo);
-    addListCoverage(coverage, section, fields.channels);
-    return coverage;
 }
 
 } // namespace radio

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/area.h"
 #include "core/bindings.h"
 #include "core/field_rule.h"
 #include "core/radio_image.h"
@@ -52,6 +53,10 @@ struct SlotFields {
 
 const SlotTable& slotTable(SlotTableKind kind);
 const SlotFields& slotFields(SlotTableKind kind);
+// The slots as one area: the "fm" or "am" section of radioprog-cli show, "vfo" and the 20
+// "channels". A slot shows the same in both languages.
+using SlotArea = Area<SlotSettings, TextList<SlotSettings, SlotSettings::Channels>>;
+const SlotArea& slotArea(SlotTableKind kind);
 std::size_t slotAddress(const SlotTable& table, int slot);
 // The frame caption: the table's name, a blank, "Channel".
 std::string slotFrameCaption(const SlotTable& table, int lang);
@@ -73,9 +78,5 @@ SlotTableTexts loadSlotTable(const SlotTable& table, const RadioImage& image, in
 // Writes every slot that holds a text; an empty slot keeps its bytes.
 void saveSlotTable(const SlotTable& table, const std::array<std::string, SlotCount>& cells,
                    RadioImage& image);
-
-// The "fm" or "am" section of radioprog-cli show: "vfo" and the 20 "channels".
-ShownSection slotTableSection(SlotTableKind kind, const RadioImage& image, int lang);
-ShownCoverages slotTableCoverage(SlotTableKind kind);
 
 } // namespace radio

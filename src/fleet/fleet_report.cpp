@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fleet/fleet_report.h"
 
+#include "core/time_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -29,12 +31,9 @@ constexpr std::array<ResultWords, 6> ResultKeys{{
     {RadioResult::Cancelled, "cancelled", "Cancelled", "已取消"},
 }};
 
+// The report's own form, read back by fromLocalStamp: ISO 8601 without a zone.
 std::string localStamp(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-    return stamp;
+    return localTimeText(time, "%Y-%m-%dT%H:%M:%S");
 }
 
 std::optional<std::time_t> fromLocalStamp(const std::string& text) {

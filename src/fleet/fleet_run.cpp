@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fleet/fleet_run.h"
 
+#include "channels/channel_rows.h"
 #include "core/data_file.h"
 #include "core/file_io.h"
 #include "link/clone_engine.h"
@@ -338,7 +339,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         }
         // The write's model check (and the backup's) takes the image's own model bytes.
         state.loadImage(toSend);
-        state.readBandLimits();
+        makeImageAsShown(state);
         e.acceptedModels.clear();
         if (job.backupFirst) {
             transfer(FleetStage::BackingUp, CloneRead, WholeImage.first, WholeImage.last);

@@ -4,7 +4,9 @@
 #include "core/data_file.h"
 #include "core/file_io.h"
 #include "core/frequency.h"
+#include "core/plain_text.h"
 #include "core/texts.h"
+#include "core/time_text.h"
 #include "link/clone_frames.h"
 #include "link/radio_identity.h"
 
@@ -20,48 +22,6 @@ namespace {
 
 // A report is a few kilobytes a radio; anything far larger is no report of ours.
 constexpr std::size_t MaxReportSize = 16 * 1024 * 1024;
-
-std::string stampOf(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
-bool digits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The local time of a name's YYYYMMDD-HHMMSS.
-std::optional<std::time_t> stampTime(std::string_view name) {
-    if (name.size() < 15 || name[8] != '-' || !digits(name.substr(0, 8)) ||
-        !digits(name.substr(9, 6))) {
-        return std::nullopt;
-    }
-    const auto number = [&](std::size_t at, std::size_t count) {
-        return std::stoi(std::string(name.substr(at, count)));
-    };
-    std::tm local{};
-    local.tm_year = number(0, 4) - 1900;
-    local.tm_mon = number(4, 2) - 1;
-    local.tm_mday = number(6, 2);
-    local.tm_hour = number(9, 2);
-    local.tm_min = number(11, 2);
-    local.tm_sec = number(13, 2);
-    local.tm_isdst = -1;
-    const std::tm given = local;
-    const std::time_t time = std::mktime(&local);
-    // Only a moment that exists: mktime carries a 13th month or a 61st minute over into the
-    // next, which no file we wrote has. (An hour the clock skipped is moved by it, not refused.)
-    if (time == static_cast<std::time_t>(-1) || given.tm_year < 70 || given.tm_mon > 11 ||
-        given.tm_mday < 1 || given.tm_mday > 31 || given.tm_hour > 23 || given.tm_min > 59 ||
-        given.tm_sec > 60 || local.tm_mday != given.tm_mday || local.tm_mon != given.tm_mon) {
-        return std::nullopt;
-    }
-    return time;
-}
 
 // The band configuration whose model bytes the image holds; -1 for any other bytes.
 int bandOfImage(const RadioImage& image) {
@@ -98,7 +58,7 @@ void addBackups(const std::string& folder, std::vector<HistoryEntry>& history) {
     std::vector<std::string> names = namesIn(folder, ".dat");
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        const auto time = stampTime(name);
+        const auto time = fileStampTime(name);
         const std::string stem = name.substr(0, name.size() - 4);
         if (!time || (stem.size() > 15 && stem[15] != '-') || stem.size() == 16) {
             continue;
@@ -107,12 +67,12 @@ void addBackups(const std::string& folder, std::vector<HistoryEntry>& history) {
         // the first one is there too, since an ESN may end in "-2" itself.
         std::string esn = stem.size() > 15 ? stem.substr(16) : std::string();
         if (const std::size_t dash = stem.rfind('-');
-            dash > 15 && dash != std::string::npos && digits(stem.substr(dash + 1))) {
+            dash > 15 && dash != std::string::npos && allDigits(stem.substr(dash + 1))) {
             const std::string first = stem.substr(0, dash) + ".dat";
             if (std::binary_search(names.begin(), names.end(), first)) {
                 esn = dash > 16 ? stem.substr(16, dash - 16) : std::string();
             }
-        } else if (stem.size() > 15 && digits(esn) && esn.size() <= 3 &&
+        } else if (stem.size() > 15 && allDigits(esn) && esn.size() <= 3 &&
                    std::binary_search(names.begin(), names.end(), stem.substr(0, 15) + ".dat")) {
             esn.clear(); // a second backup of a radio without an ESN
         }
@@ -195,11 +155,7 @@ std::string historyBandText(int bandCode) {
 }
 
 std::string historyTimeText(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return localTimeText(time, "%Y-%m-%d %H:%M:%S");
 }
 
 std::string defaultReportFolder() {
@@ -212,8 +168,9 @@ Status saveReportToHistory(const FleetReport& report, std::string* path,
     for (const char c : report.operation) {
         operation += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
     }
-    const SavedBackup saved = keepNewFile(
-        folder, "reports", stampOf(report.time) + "-" + operation + ".json", reportJson(report));
+    const SavedBackup saved =
+        keepNewFile(folder, "reports", fileTimeStamp(report.time) + "-" + operation + ".json",
+                    reportJson(report));
     if (saved.status && path) {
         *path = saved.path;
     }

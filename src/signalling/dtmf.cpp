@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signalling/dtmf.h"
 
-#include <cstdio>
-
 namespace radio {
 namespace {
 
@@ -24,20 +22,8 @@ std::vector<Caption> codeEntries() {
     return entries;
 }
 
-std::vector<Caption> autoResetEntries() {
-    std::vector<Caption> entries{Caption::id(1101)};
-    for (int i = 1; i <= 255; ++i) {
-        char tenths[8];
-        std::snprintf(tenths, sizeof tenths, "%d.%d", i / 10, i % 10);
-        entries.push_back(Caption::both(tenths));
-    }
-    return entries;
-}
-
 std::vector<Binding> makeLists() {
     using K = Binding::Kind;
-    std::vector<Caption> groupEntries = codeEntries();
-    groupEntries.insert(groupEntries.begin(), Caption::id(1101));
     return {
         {.kind = K::List,
          .key = "side_tone",
@@ -80,7 +66,7 @@ std::vector<Binding> makeLists() {
          .control = "cboDTMF(4)",
          .caption = Caption::both("Group Code", "组呼码"),
          .field = wholeByte(0x14B4),
-         .entries = groupEntries,
+         .entries = withOff(codeEntries()),
          .offset = 0x9,
          .firstStored = Empty,
          .group = "Frame1",
@@ -90,7 +76,7 @@ std::vector<Binding> makeLists() {
          .control = "cboDTMF(5)",
          .caption = Caption::both("Auto Reset Time[s]", "自动复位时间[秒]"),
          .field = wholeByte(0x14B5),
-         .entries = autoResetEntries(),
+         .entries = withOff(tenthsEntries(1, 255)),
          .group = "Frame1",
          .labelControl = "lblDTMF(5)"},
     };
@@ -265,38 +251,21 @@ const FieldRule& dtmfAniRule() {
     return rule;
 }
 
+const DtmfArea& dtmfArea() {
+    static const DtmfArea area = [] {
+        const DtmfTable& table = dtmfTable();
+        return DtmfArea{"dtmf", {BoundPart<DtmfSettings>{&table.lists, &DtmfSettings::lists},
+                                 &table.codes, &table.calls}};
+    }();
+    return area;
+}
+
 DtmfSettings loadDtmf(const RadioImage& image) {
-    const DtmfTable& table = dtmfTable();
-    DtmfSettings settings;
-    settings.lists = loadBound(table.lists, image);
-    loadTexts(table.codes, image, settings);
-    loadList(table.calls, image, settings);
-    return settings;
+    return loadArea(dtmfArea(), image);
 }
 
 void saveDtmf(const DtmfSettings& settings, RadioImage& image) {
-    const DtmfTable& table = dtmfTable();
-    saveBound(table.lists, settings.lists, image);
-    saveTexts(table.codes, settings, image);
-    saveList(table.calls, settings, image);
-}
-
-ShownSection dtmfSection(const RadioImage& image, int lang) {
-    const DtmfTable& table = dtmfTable();
-    const DtmfSettings settings = loadDtmf(image);
-    ShownSection section{"dtmf", {}};
-    addBoundFields(section.fields, table.lists, settings.lists, lang);
-    addShownTexts(section.fields, table.codes, settings);
-    addShownList(section.fields, table.calls, settings);
-    return section;
-}
-
-ShownCoverages dtmfCoverage() {
-    const DtmfTable& table = dtmfTable();
-    ShownCoverages coverage = boundCoverage("dtmf", table.lists);
-    addTextCoverage(coverage, "dtmf", table.codes);
-    addListCoverage(coverage, "dtmf", table.calls);
-    return coverage;
+    saveArea(dtmfArea(), settings, image);
 }
 
 } // namespace radio

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/area.h"
 #include "core/bindings.h"
 #include "core/field_rule.h"
 #include "core/radio_image.h"
@@ -68,8 +69,8 @@ DtmfSettings loadDtmf(const RadioImage& image);
 // Writes every field, changed or not; the shared call entries are skipped whatever they hold.
 void saveDtmf(const DtmfSettings& settings, RadioImage& image);
 
-// The "dtmf" section of radioprog-cli show, and the bits behind each of its values.
-ShownSection dtmfSection(const RadioImage& image, int lang);
-ShownCoverages dtmfCoverage();
+// The dialog's parts in the order above: the "dtmf" section of radioprog-cli show.
+using DtmfArea = Area<DtmfSettings, TextList<DtmfSettings, DtmfSettings::Calls>>;
+const DtmfArea& dtmfArea();
 
 } // namespace radio

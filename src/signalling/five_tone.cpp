@@ -23,11 +23,6 @@ constexpr std::uint8_t HighestDigit = 0x0D; // "D"
 constexpr int IdColumn = 0;
 constexpr int StandardColumn = 1;
 
-std::vector<Caption> withOff(std::vector<Caption> entries) {
-    entries.insert(entries.begin(), Caption::id(1101));
-    return entries;
-}
-
 std::optional<std::uint8_t> digitCode(char c) {
     if (c >= '0' && c <= '9') {
         return static_cast<std::uint8_t>(c - '0');
@@ -173,31 +168,38 @@ const std::vector<std::string>& standards() {
     return names;
 }
 
+const DialogArea& area() {
+    static const DialogArea all = [] {
+        const Table& t = table();
+        DialogArea a{"five_tone", {BoundPart<Data>{&t.lists, &Data::lists}, &t.entries}};
+        // An entry without an ID has no standard.
+        a.loaded = [](Data& data) {
+            for (Entry& entry : data.entries) {
+                if (entry.id.empty()) {
+                    entry.standard.clear();
+                }
+            }
+        };
+        // Its byte is erased as the ID's are.
+        a.saved = [](const Data& data, RadioImage& image) {
+            const auto& standard = table().entries.columns[StandardColumn];
+            for (int n = 0; n < EntryCount; ++n) {
+                if (data.entries[static_cast<std::size_t>(n)].id.empty()) {
+                    image.set(standard.cellAddress(n), Absent);
+                }
+            }
+        };
+        return a;
+    }();
+    return all;
+}
+
 Data load(const RadioImage& image) {
-    const Table& t = table();
-    Data data;
-    data.lists = loadBound(t.lists, image);
-    loadRecords(t.entries, image, data);
-    // An entry without an ID has no standard.
-    for (Entry& entry : data.entries) {
-        if (entry.id.empty()) {
-            entry.standard.clear();
-        }
-    }
-    return data;
+    return loadArea(area(), image);
 }
 
 void save(const Data& data, RadioImage& image) {
-    const Table& t = table();
-    saveBound(t.lists, data.lists, image);
-    saveRecords(t.entries, data, image);
-    // An entry without an ID has no standard: its byte is erased as the ID's are.
-    const auto& standard = t.entries.columns[StandardColumn];
-    for (int n = 0; n < EntryCount; ++n) {
-        if (data.entries[static_cast<std::size_t>(n)].id.empty()) {
-            image.set(standard.cellAddress(n), Absent);
-        }
-    }
+    saveArea(area(), data, image);
 }
 
 const FieldRule& idRule() {
@@ -237,21 +239,5 @@ IdCommit commitId(const Entry& entry, const std::string& text, int lang) {
 }
 
 } // namespace five_tone
-
-ShownSection fiveToneSection(const RadioImage& image, int lang) {
-    const five_tone::Table& table = five_tone::table();
-    const five_tone::Data data = five_tone::load(image);
-    ShownSection section{"five_tone", {}};
-    addBoundFields(section.fields, table.lists, data.lists, lang);
-    addShownRecords(section.fields, table.entries, data);
-    return section;
-}
-
-ShownCoverages fiveToneCoverage() {
-    const five_tone::Table& table = five_tone::table();
-    ShownCoverages coverage = boundCoverage("five_tone", table.lists);
-    addRecordCoverage(coverage, "five_tone", table.entries);
-    return coverage;
-}
 
 } // namespace radio

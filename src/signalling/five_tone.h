@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/area.h"
 #include "core/bindings.h"
 #include "core/field_rule.h"
 #include "core/radio_image.h"
@@ -43,6 +44,10 @@ struct Table {
 };
 const Table& table();
 const BindingTable& lists();
+// The dialog's parts in the order above, and that an entry without an ID has no standard: the
+// "five_tone" section of radioprog-cli show.
+using DialogArea = Area<Data, RecordList<Data, Data::Entries>>;
+const DialogArea& area();
 
 Data load(const RadioImage& image);
 // Writes every field; an entry without an ID is six 0xFF.
@@ -64,9 +69,5 @@ struct IdCommit {
 IdCommit commitId(const Entry& entry, const std::string& text, int lang);
 
 } // namespace five_tone
-
-// The "five_tone" section of radioprog-cli show and the bits behind each of its values.
-ShownSection fiveToneSection(const RadioImage& image, int lang);
-ShownCoverages fiveToneCoverage();
 
 } // namespace radio

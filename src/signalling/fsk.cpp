@@ -171,7 +171,12 @@ const FieldRule& fskNameRule() {
 namespace {
 
 FskTable makeTable() {
-    const TextCodec id{FskIdBytes, readFskId, writeFskId};
+    // An ID shows the "*" typed into it as the E it is stored as.
+    const TextCodec id{FskIdBytes, readFskId, writeFskId, [](const std::string& text) {
+                           std::string keys = text;
+                           std::replace(keys.begin(), keys.end(), 'E', '*');
+                           return keys;
+                       }};
     const TextCodec name{
         FskNameLength, [](const RadioImage& image, std::size_t) { return readFskName(image); },
         [](RadioImage& image, std::size_t, const std::string& text) { writeFskName(image, text); }};
@@ -195,31 +200,17 @@ const FskTable& fskTable() {
     return table;
 }
 
+const FskArea& fskArea() {
+    static const FskArea area{"fsk", {&fskTable().fields, &fskTable().calls}};
+    return area;
+}
+
 FskSettings loadFsk(const RadioImage& image) {
-    FskSettings settings;
-    loadTexts(fskTable().fields, image, settings);
-    loadList(fskTable().calls, image, settings);
-    return settings;
+    return loadArea(fskArea(), image);
 }
 
 void saveFsk(const FskSettings& settings, RadioImage& image) {
-    saveTexts(fskTable().fields, settings, image);
-    saveList(fskTable().calls, settings, image);
-}
-
-ShownSection fskSection(const RadioImage& image, int) {
-    const FskSettings settings = loadFsk(image);
-    ShownSection section{"fsk", {}};
-    addShownTexts(section.fields, fskTable().fields, settings);
-    addShownList(section.fields, fskTable().calls, settings);
-    return section;
-}
-
-ShownCoverages fskCoverage() {
-    ShownCoverages coverage;
-    addTextCoverage(coverage, "fsk", fskTable().fields);
-    addListCoverage(coverage, "fsk", fskTable().calls);
-    return coverage;
+    saveArea(fskArea(), settings, image);
 }
 
 } // namespace radio

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/area.h"
 #include "core/field_rule.h"
 #include "core/radio_image.h"
 #include "core/shown_section.h"
@@ -65,8 +66,8 @@ FskSettings loadFsk(const RadioImage& image);
 // Writes every field, changed or not; 0x150A-0x150F are left alone.
 void saveFsk(const FskSettings& settings, RadioImage& image);
 
-// The "fsk" section of radioprog-cli show, and the bits behind each of its values.
-ShownSection fskSection(const RadioImage& image, int lang);
-ShownCoverages fskCoverage();
+// The dialog's parts in the order above: the "fsk" section of radioprog-cli show.
+using FskArea = Area<FskSettings, TextList<FskSettings, FskSettings::Calls>>;
+const FskArea& fskArea();
 
 } // namespace radio

@@ -30,11 +30,6 @@ std::string tenths(unsigned value) {
     return buffer;
 }
 
-std::vector<Caption> withFirst(Caption first, std::vector<Caption> rest) {
-    rest.insert(rest.begin(), std::move(first));
-    return rest;
-}
-
 Caption seconds(const char* english, const char* chinese) {
     Caption caption = Caption::both(english, chinese);
     caption.suffix = "[s]";
@@ -141,7 +136,7 @@ const Table& table() {
            .control = "Cbo2Tone(5)",
            .caption = seconds("Auto Reset Time", "自动复位时间"),
            .field = wholeByte(AutoResetTime),
-           .entries = withFirst(Caption::id(1101), tenthsEntries(1, 255)),
+           .entries = withOff(tenthsEntries(1, 255)),
            .labelControl = "Lbl2T(5)"}},
          {}},
         rowList(ListKind::Encode),
@@ -178,20 +173,20 @@ const FieldRule& toneRule() {
     return rule;
 }
 
+const DialogArea& area() {
+    static const DialogArea all = [] {
+        const Table& t = table();
+        return DialogArea{"two_tone", {BoundPart<Data>{&t.lists, &Data::lists}, &t.encode, &t.decode}};
+    }();
+    return all;
+}
+
 Data load(const RadioImage& image) {
-    const Table& t = table();
-    Data data;
-    data.lists = loadBound(t.lists, image);
-    loadRecords(t.encode, image, data);
-    loadRecords(t.decode, image, data);
-    return data;
+    return loadArea(area(), image);
 }
 
 void save(const Data& data, RadioImage& image) {
-    const Table& t = table();
-    saveBound(t.lists, data.lists, image);
-    saveRecords(t.encode, data, image);
-    saveRecords(t.decode, data, image);
+    saveArea(area(), data, image);
 }
 
 int editedColumn(const Row& row, int column) {
@@ -232,23 +227,5 @@ RowCommit commitCell(ListKind list, const Row& row, int column, const std::strin
 }
 
 } // namespace two_tone
-
-ShownSection twoToneSection(const RadioImage& image, int lang) {
-    const two_tone::Table& table = two_tone::table();
-    const two_tone::Data data = two_tone::load(image);
-    ShownSection section{"two_tone", {}};
-    addBoundFields(section.fields, table.lists, data.lists, lang);
-    addShownRecords(section.fields, table.encode, data);
-    addShownRecords(section.fields, table.decode, data);
-    return section;
-}
-
-ShownCoverages twoToneCoverage() {
-    const two_tone::Table& table = two_tone::table();
-    ShownCoverages coverage = boundCoverage("two_tone", table.lists);
-    addRecordCoverage(coverage, "two_tone", table.encode);
-    addRecordCoverage(coverage, "two_tone", table.decode);
-    return coverage;
-}
 
 } // namespace radio

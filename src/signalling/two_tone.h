@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/area.h"
 #include "core/bindings.h"
 #include "core/field_rule.h"
 #include "core/radio_image.h"
@@ -57,6 +58,9 @@ struct Table {
 };
 const Table& table();
 const BindingTable& lists();
+// The dialog's parts in the order above: the "two_tone" section of radioprog-cli show.
+using DialogArea = Area<Data, RecordList<Data, Data::Rows>>;
+const DialogArea& area();
 
 Data load(const RadioImage& image);
 // Writes every field, bit 0 of 0x1556 alone of its byte.
@@ -75,9 +79,5 @@ RowCommit commitCell(ListKind list, const Row& row, int column, const std::strin
 const FieldRule& cellRule(ListKind list, int column);
 
 } // namespace two_tone
-
-// The "two_tone" section of radioprog-cli show and the bits behind each of its values.
-ShownSection twoToneSection(const RadioImage& image, int lang);
-ShownCoverages twoToneCoverage();
 
 } // namespace radio

@@ -180,7 +180,8 @@ private slots:
         QCOMPARE(r[13], std::uint8_t(0xF7));
         QCOMPARE(r[14], std::uint8_t(0xFF));
         QCOMPARE(r[15], std::uint8_t(0xFF));
-        const RowTexts row = refreshChannelRow(batch.image, 0, batch.band, batch.tones, 0);
+        repairChannel(batch.image, 0, batch.band);
+        const RowTexts row = channelRow(batch.image, 0, batch.band, batch.tones, 0);
         QCOMPARE(row[ColumnWideNarrow], std::string("Wide"));
         QCOMPARE(row[ColumnMuteType], std::string("Opt Signal"));
         QCOMPARE(row[ColumnPttId], std::string("BOTH"));

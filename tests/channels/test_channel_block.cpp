@@ -28,14 +28,16 @@ struct Radio {
         ScriptedPrompter prompter;
         const Messenger messenger{prompter, "Soft", 0};
         ChannelEditContext context{image, band, tones, messenger};
-        RowTexts row = refreshChannelRow(image, n, band, tones, 0);
+        repairChannel(image, n, band);
+        RowTexts row = channelRow(image, n, band, tones, 0);
         commitTextEdit(context, row, n + FirstChannelRow, column, row[column], text);
     }
     void choose(int n, int column, const std::string& entry) {
         ScriptedPrompter prompter;
         const Messenger messenger{prompter, "Soft", 0};
         ChannelEditContext context{image, band, tones, messenger};
-        RowTexts row = refreshChannelRow(image, n, band, tones, 0);
+        repairChannel(image, n, band);
+        RowTexts row = channelRow(image, n, band, tones, 0);
         unsigned value = static_cast<unsigned>(tones.indexOf(entry));
         if (column >= ColumnWideNarrow) {
             for (const ListEntry& e : optionListEntries(column, 0)) {
@@ -54,7 +56,8 @@ struct Radio {
     }
     RowTexts row(int n, int lang = 0) {
         RadioImage copy = image;
-        RowTexts texts = refreshChannelRow(copy, n, band, tones, lang);
+        repairChannel(copy, n, band);
+        RowTexts texts = channelRow(copy, n, band, tones, lang);
         texts[ColumnLabel].clear();
         return texts;
     }

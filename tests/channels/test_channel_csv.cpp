@@ -6,6 +6,7 @@
 #include "channels/channel_record.h"
 #include "channels/channel_rows.h"
 #include "core/texts.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QtTest>
@@ -14,6 +15,7 @@
 
 using namespace radio;
 using radio::test::erasedImage;
+using radio::test::sourcePath;
 
 namespace {
 
@@ -33,7 +35,8 @@ BandState dualBand() {
 
 // The channel as the grid shows it (English).
 RowTexts rowOf(RadioImage image, int n) {
-    return refreshChannelRow(image, n, dualBand(), ToneTable(0), 0);
+    repairChannel(image, n, dualBand());
+    return channelRow(image, n, dualBand(), ToneTable(0), 0);
 }
 
 // Every issue, one a line, for a failure message.
@@ -60,7 +63,7 @@ QByteArray utf16(const QString& text, bool bigEndian, bool mark) {
 }
 
 std::string dataFile(const char* name) {
-    QFile f(QStringLiteral(CSV_DATA_DIR "/") + name);
+    QFile f(sourcePath(QStringLiteral("tests/channels/data/") + name));
     if (!f.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -156,8 +159,7 @@ private slots:
         QVERIFY(result.rowsTaken > 150);
 
         RadioImage shown = source;
-        [[maybe_unused]] const ChannelRows rows =
-            refreshChannelRows(shown, dualBand(), ToneTable(0), 0);
+        repairChannels(shown, dualBand());
         for (std::size_t a = 0; a < RadioImage::Size; ++a) {
             if (target.at(a) != shown.at(a)) {
                 QFAIL(qPrintable(QString("byte 0x%1: %2, expected %3")
@@ -193,7 +195,8 @@ private slots:
             QVERIFY2(result.issues.empty(), issuesText(result).c_str());
 
             RadioImage shown = source;
-            const ChannelRows rows = refreshChannelRows(shown, dualBand(), ToneTable(0), 0);
+            repairChannels(shown, dualBand());
+            const ChannelRows rows = channelRows(shown, dualBand(), ToneTable(0), 0);
             for (int n = 0; n < ChannelCount; ++n) {
                 const ChannelBytes expected = readChannelBytes(source, n);
                 if (rows.channels[n][ColumnRx].empty()) {

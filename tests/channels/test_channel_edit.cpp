@@ -22,7 +22,10 @@ struct Grid {
         band.setCode(bandCode);
         refresh();
     }
-    void refresh() { rows = refreshChannelRows(image, band, tones, messenger.lang); }
+    void refresh() {
+        repairChannels(image, band);
+        rows = channelRows(image, band, tones, messenger.lang);
+    }
     RowTexts& row(int gridRow) {
         return gridRow < FirstChannelRow ? rows.vfos[gridRow - 1]
                                          : rows.channels[gridRow - FirstChannelRow];

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "channels/channel_columns.h"
 #include "channels/channel_record.h"
 #include "core/frequency.h"
 
@@ -128,6 +129,45 @@ private slots:
         }
         QCOMPARE(readChName(image, 9), std::string());
         QVERIFY(mapBit(image, ChannelMap::Used, 9)); // erase leaves the maps alone
+    }
+
+    // A new channel keeps byte 12 but for its busy lock and starts bytes 13-15 as a new record
+    // (Mid power, the hidden W/N bit and the spare bits included), whatever they held.
+    void createChannelKeepsByte12ButTheBusyLock_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("erased") << QByteArray::fromHex("FFFFFFFF")
+                                << QByteArray::fromHex("F90000F0");
+        QTest::newRow("clear") << QByteArray::fromHex("00000000")
+                               << QByteArray::fromHex("000000F0");
+        QTest::newRow("mixed") << QByteArray::fromHex("A65A3C0F")
+                               << QByteArray::fromHex("A00000F0");
+        QTest::newRow("busy lock only")
+            << QByteArray::fromHex("06FF0000") << QByteArray::fromHex("000000F0");
+    }
+    void createChannelKeepsByte12ButTheBusyLock() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        RadioImage image = test::erasedImage();
+        for (int i = 0; i < 4; ++i) {
+            image.set(recordAddress(17) + OptionOffset + i, static_cast<std::uint8_t>(before[i]));
+        }
+        createChannel(image, 17);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(image.record(17)[OptionOffset + i], static_cast<std::uint8_t>(after[i]));
+        }
+    }
+
+    // On erased memory a new channel holds what a started row shows in every option column,
+    // the columns it keeps included.
+    void newChannelHoldsTheNewRowValues() {
+        RadioImage image = test::erasedImage();
+        createChannel(image, 30);
+        for (const ColumnInfo& info : ChannelColumns) {
+            if (info.field.kind == RecordField::Kind::Option) {
+                QCOMPARE(readOption(image, 30, info.field.option), info.newRow.value);
+            }
+        }
     }
 
     void names() {

@@ -34,7 +34,8 @@ private slots:
         image.fill(0x0E20, 64, 0x00);
         startChannel(image, 7, "135.5", "135.5");
         writeChName(image, 7, "GONE");
-        const RowTexts row = refreshChannelRow(image, 7, band(2), ToneTable(), 0);
+        repairChannel(image, 7, band(2));
+        const RowTexts row = channelRow(image, 7, band(2), ToneTable(), 0);
         QCOMPARE(row[ColumnRx], std::string());
         QCOMPARE(row[ColumnName], std::string());
         for (int i = 0; i < 16; ++i) {
@@ -49,7 +50,8 @@ private slots:
         writeFrequency(image, 0, Side::Rx, "145");
         createChannel(image, 0);
         writeTone(image, 0, ToneSide::Encode, "88.5");
-        RowTexts row = refreshChannelRow(image, 0, band(2), ToneTable(), 0);
+        repairChannel(image, 0, band(2));
+        RowTexts row = channelRow(image, 0, band(2), ToneTable(), 0);
         QCOMPARE(row[ColumnRx], std::string("145.00000"));
         QCOMPARE(row[ColumnDecode], std::string("None"));
         QCOMPARE(row[ColumnTx], std::string());
@@ -59,7 +61,8 @@ private slots:
 
         // VHF only: a UHF channel stays in use but loses its transmit side.
         startChannel(image, 1, "435", "435");
-        row = refreshChannelRow(image, 1, band(0), ToneTable(), 0);
+        repairChannel(image, 1, band(0));
+        row = channelRow(image, 1, band(0), ToneTable(), 0);
         QCOMPARE(row[ColumnRx], std::string("435.00000"));
         QCOMPARE(row[ColumnTx], std::string());
         QCOMPARE(readFrequency(image, 1, Side::Tx), std::string("0.00000"));
@@ -71,7 +74,8 @@ private slots:
             createChannel(image, 2);
             image.fill(recordAddress(2) + 4, 4, 0xFF);
             writeTone(image, 2, ToneSide::Encode, "88.5");
-            row = refreshChannelRow(image, 2, band(code), ToneTable(), 0);
+            repairChannel(image, 2, band(code));
+            row = channelRow(image, 2, band(code), ToneTable(), 0);
             QCOMPARE(row[ColumnRx], std::string(rx) + ".00000");
             QCOMPARE(row[ColumnTx], std::string());
             QCOMPARE(row[ColumnEncode], std::string());
@@ -84,7 +88,8 @@ private slots:
         startChannel(image, 2, "145", "145");
         image.set(recordAddress(2) + 15, 0x35);
         writeChName(image, 2, "AB");
-        const RowTexts row = refreshChannelRow(image, 2, band(2), ToneTable(1), 1);
+        repairChannel(image, 2, band(2));
+        const RowTexts row = channelRow(image, 2, band(2), ToneTable(1), 1);
         QCOMPARE(image.record(2)[15], std::uint8_t(0x30));
         QCOMPARE(row[ColumnScramble], std::string("关"));
         QCOMPARE(row[ColumnPttId], std::string("无"));
@@ -95,6 +100,36 @@ private slots:
         QCOMPARE(row[ColumnCallGroup], std::string("1"));
         QCOMPARE(row[ColumnName], std::string("AB"));
         QCOMPARE(row[ColumnLabel], std::string("2"));
+    }
+
+    // The image as the main window shows it, whoever brings it in: the band read from the
+    // image and the grid's repairs made in it; the rows then only read it.
+    void imageAsTheWindowShowsIt() {
+        RadioImage image = test::erasedImage();
+        writeBandLimits(image, bandLimitsOfCode(0));
+        startChannel(image, 3, "135.5", "135.5");
+        startChannel(image, 4, "145", "435");
+        image.set(recordAddress(4) + 15, 0x35);
+        startChannel(image, 5, "146", "146");
+        AppState state;
+        state.loadImage(image);
+        makeImageAsShown(state);
+        QCOMPARE(state.band.code, 0);
+        QVERIFY(!isChannelInUse(state.image(), 3));
+        QVERIFY(isChannelInUse(state.image(), 4));
+        QCOMPARE(readFrequency(state.image(), 4, Side::Tx), std::string("0.00000"));
+        QCOMPARE(state.image().record(4)[15], std::uint8_t(0x30));
+        QCOMPARE(readFrequency(state.image(), 5, Side::Tx), std::string("146.00000"));
+
+        const RadioImage shown = state.image();
+        const ChannelRows rows = channelRows(state);
+        QVERIFY(state.image() == shown);
+        QCOMPARE(rows.channels[3][ColumnRx], std::string());
+        QCOMPARE(rows.channels[4][ColumnRx], std::string("145.00000"));
+        QCOMPARE(rows.channels[4][ColumnTx], std::string());
+        QCOMPARE(rows.channels[5][ColumnTx], std::string("146.00000"));
+        makeImageAsShown(state);
+        QVERIFY2(state.image() == shown, "a shown image needs no second repair");
     }
 
     void vfoRowsAreShownAsStored() {
@@ -133,7 +168,8 @@ private slots:
         QCOMPARE(image.at(0x0F80), std::uint8_t(0x13));
         QCOMPARE(image.at(0x1FFF), std::uint8_t(0xFF));
         const RadioImage before = image;
-        const ChannelRows rows = refreshChannelRows(image, b, ToneTable(), 0);
+        repairChannels(image, b);
+        const ChannelRows rows = channelRows(image, b, ToneTable(), 0);
         QVERIFY2(image == before, "the default image needs no repair");
         int inUse = 0;
         for (const RowTexts& row : rows.channels) {

@@ -7,6 +7,7 @@
 #include "core/data_file.h"
 #include "link/radio_identity.h"
 #include "sim/pty_radio.h"
+#include "support/test_paths.h"
 
 #include "support/cli_run.h"
 #include "support/radio_memory.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 using namespace radio;
+using radio::test::binPath;
+using radio::test::sourcePath;
 
 namespace {
 
@@ -27,7 +30,7 @@ using test::Run;
 // The shipped settings file in a folder of the test's own, where the backups go too.
 class Workspace {
 public:
-    Workspace() { QFile::copy(QStringLiteral(SHIPPED_SETTINGS), path("Radio.INI")); }
+    Workspace() { QFile::copy(sourcePath("resources/Radio.INI"), path("Radio.INI")); }
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     Run cli(const QStringList& args) const {
@@ -54,7 +57,7 @@ public:
     FleetRadio(const Workspace& ws, const QString& name, const RadioImage& memory)
         : image_(ws.path(name + ".dat")), saved_(ws.path(name + "-saved.dat")) {
         ok_ = saveImageFile(image_.toStdString(), memory).ok();
-        process_.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        process_.start(binPath("radioprog-sim"),
                        {"--baud", "9600", "--latency", "16", "--burst", "16", "--image", image_,
                         "--save", saved_});
         ok_ = ok_ && process_.waitForReadyRead(5000);

@@ -6,6 +6,7 @@
 #include "link/port_device.h"
 #include "link/transfer_trace.h"
 #include "support/sim_program.h"
+#include "support/test_paths.h"
 #include "support/unprivileged.h"
 
 #include <QProcess>
@@ -25,10 +26,11 @@
 #include <unistd.h>
 
 using namespace radio;
+using radio::test::binPath;
 
 namespace {
 
-const QString Cli = QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli");
+const QString Cli = binPath("radioprog-cli");
 
 struct Run {
     int exitCode = -1;

@@ -2,6 +2,7 @@
 #include "channels/default_image.h"
 #include "core/data_file.h"
 #include "support/random_config.h"
+#include "support/test_paths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 using namespace radio;
+using radio::test::binPath;
 
 namespace {
 
@@ -36,7 +38,7 @@ class TestCliConfig : public QObject {
         args.prepend(config);
         args.prepend("--config");
         QProcess process;
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
+        process.start(binPath("radioprog-cli"), args);
         process.write(input);
         process.closeWriteChannel();
         process.waitForFinished(30000);
@@ -303,7 +305,7 @@ private slots:
             setrlimit(RLIMIT_AS, &limit);
 #endif
         });
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        process.start(binPath("radioprog-cli"),
                       {"--config", config, "apply", defaultFile, "-", "-o", out});
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -3,6 +3,7 @@
 #include "channels/channel_csv.h"
 #include "channels/channel_record.h"
 #include "core/data_file.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,8 @@ using namespace radio;
 using radio::test::fileBytes;
 using radio::test::Run;
 using radio::test::runCli;
+using radio::test::binPath;
+using radio::test::sourcePath;
 
 namespace {
 
@@ -96,7 +99,7 @@ private slots:
     // A real list with two rows outside the bands: reported on standard error with line and
     // column, exit status 1, the rest written; with --strict nothing is written.
     void refusedRows() {
-        const QString csv = QStringLiteral(CSV_DATA_DIR "/winlink.csv");
+        const QString csv = sourcePath("tests/channels/data/winlink.csv");
         const QString out = path("winlink.dat");
         const Run run = runCli({"--config", config, "import", data, csv, "-o", out});
         QCOMPARE(run.exitCode, 1);
@@ -123,7 +126,7 @@ private slots:
 
         // --strict with nothing refused writes as usual.
         const Run clean =
-            runCli({"--config", config, "import", data, QStringLiteral(CSV_DATA_DIR "/murs.csv"),
+            runCli({"--config", config, "import", data, sourcePath("tests/channels/data/murs.csv"),
                     "-o", strictOut, "--strict"});
         QCOMPARE(clean.exitCode, 0);
         QVERIFY(QFile::exists(strictOut));
@@ -149,7 +152,7 @@ private slots:
     void fromChannel() {
         const QString out = path("at.dat");
         const Run run =
-            runCli({"--config", config, "import", data, QStringLiteral(CSV_DATA_DIR "/murs.csv"),
+            runCli({"--config", config, "import", data, sourcePath("tests/channels/data/murs.csv"),
                     "-o", out, "--at", "196"});
         QCOMPARE(run.exitCode, 1); // the fifth row finds no channel after 199
         QVERIFY2(run.err.contains("line 6, Location: No channel is left after 199."),
@@ -205,7 +208,7 @@ private slots:
 
         QProcess full;
         full.setStandardOutputFile(QStringLiteral("/dev/full"));
-        full.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        full.start(binPath("radioprog-cli"),
                    {"--config", config, "export", data});
         QVERIFY(full.waitForFinished(30000));
         QCOMPARE(full.exitCode(), 1);

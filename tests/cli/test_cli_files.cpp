@@ -6,6 +6,7 @@
 #include "../support/cli_run.h"
 #include "channels/default_image.h"
 #include "core/data_file.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,6 +19,7 @@ using namespace radio;
 using radio::test::fileBytes;
 using radio::test::Run;
 using radio::test::runCli;
+using radio::test::binPath;
 
 class TestCliFiles : public QObject {
     Q_OBJECT
@@ -30,7 +32,7 @@ class TestCliFiles : public QObject {
 
     Run cli(const QStringList& args, const QByteArray& input = {}) const {
         QProcess process;
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        process.start(binPath("radioprog-cli"),
                       QStringList{"--config", config} + args);
         process.write(input);
         process.closeWriteChannel();
@@ -101,7 +103,7 @@ private slots:
         const QByteArray before(8192, 's');
         const QString out = protectedFile("sim.dat", before);
         QProcess sim;
-        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        sim.start(binPath("radioprog-sim"),
                   {"--baud", "0", "--save", out});
         QVERIFY(sim.waitForFinished(5000));
         QCOMPARE(sim.exitCode(), 1);
@@ -110,7 +112,7 @@ private slots:
         QCOMPARE(fileBytes(out), before);
 
         ::chmod(out.toLocal8Bit().constData(), 0644);
-        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        sim.start(binPath("radioprog-sim"),
                   {"--baud", "0", "--save", out});
         QVERIFY(sim.waitForReadyRead(5000));
         ::chmod(out.toLocal8Bit().constData(), 0444);
@@ -180,7 +182,7 @@ private slots:
         }
         QProcess process;
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
+        process.start(binPath("radioprog-cli"), args);
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), exitCode);
         const QString err = QString::fromUtf8(process.readAllStandardError());

@@ -8,6 +8,7 @@
 #include "core/frequency.h"
 #include "link/clone_frames.h"
 #include "sim/pty_radio.h"
+#include "support/test_paths.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using namespace radio;
+using radio::test::binPath;
 
 namespace {
 
@@ -34,13 +36,14 @@ struct Run {
 
 class CliFixture {
 public:
-    // Short polls by default, so that failures are quick against an unpaced radio; a paced one
+    // Short polls by default, with a second for a reply and for a pause inside one: a virtual
+    // radio the scheduler of a busy machine holds back is late as no radio is. A paced one
     // needs the shipped budget (a block read takes 25 ms at 9600 baud). portName lands in
     // PortName.
-    explicit CliFixture(const std::string& portName = {}, int interval = 10, int count = 10) {
+    explicit CliFixture(const std::string& portName = {}, int interval = 10, int count = 100) {
         std::ofstream ini(path("Radio.INI").toStdString(), std::ios::binary);
         ini << "[Setup]\r\nSoftName=RadioProg\r\nLang=0\r\nPort=1\r\nComInterval[ms]=" << interval
-            << "\r\nComRecvCount =" << count << "\r\n";
+            << "\r\nComRecvCount =" << count << "\r\nComStallTime[ms]=1000\r\n";
         if (!portName.empty()) {
             ini << "PortName=" << portName << "\r\n";
         }
@@ -56,7 +59,7 @@ public:
         return environment;
     }
 
-    Run run(const QStringList& args, const QString& program = RADIOPROG_BIN_DIR "/radioprog-cli",
+    Run run(const QStringList& args, const QString& program = binPath("radioprog-cli"),
             const QString& workingFolder = {}) const {
         QProcess process;
         process.setWorkingDirectory(workingFolder);
@@ -154,7 +157,7 @@ private slots:
         QFETCH(QString, otherBand);
         CliFixture cli;
         QProcess sim;
-        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        sim.start(binPath("radioprog-sim"),
                   {"--baud", "0", "--band", simBand});
         QVERIFY(sim.waitForReadyRead(5000));
         const QString port = QString::fromUtf8(sim.readLine()).trimmed();
@@ -305,7 +308,7 @@ private slots:
         sim::PtyRadio radio(memory, config, 0);
         QVERIFY(radio.open().ok());
         const bool paced = output.startsWith("gone");
-        CliFixture cli({}, paced ? 30 : 10, paced ? 70 : 10); // paced: room for a busy machine
+        CliFixture cli({}, paced ? 30 : 10, paced ? 70 : 100); // paced: room for a busy machine
         QVERIFY(QDir().mkpath(cli.path("gone")));
         if (blocked) {
             QVERIFY(QDir().mkpath(cli.path("data/radioprog")));
@@ -318,7 +321,7 @@ private slots:
             sim::PtyRadio pacedRadio(memory, config, 9600);
             QVERIFY(pacedRadio.open().ok());
             process.setProcessEnvironment(cli.environment());
-            process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+            process.start(binPath("radioprog-cli"),
                           {"--config", cli.path("Radio.INI"), "read", "--port",
                            QString::fromStdString(pacedRadio.path()), "-o", cli.path(output)});
             QVERIFY(process.waitForStarted());
@@ -451,7 +454,7 @@ private slots:
                                    : QStringList{cli.path("in.dat")});
         QProcess process;
         process.setProcessEnvironment(cli.environment());
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
+        process.start(binPath("radioprog-cli"), args);
         QVERIFY(process.waitForStarted());
         process.setReadChannel(QProcess::StandardError);
         QString err;
@@ -485,7 +488,7 @@ private slots:
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-        const std::string program = RADIOPROG_BIN_DIR "/radioprog-cli";
+        const std::string program = binPath("radioprog-cli").toStdString();
         const std::string config = cli.path("Radio.INI").toStdString();
         const std::string input = cli.path("in.dat").toStdString();
         const char* argv[] = {program.c_str(), "--config",           config.c_str(), "write",
@@ -584,7 +587,7 @@ private slots:
         QVERIFY(radio.open().ok());
         CliFixture cli;
         const QString program = cli.path("radioprog-cli");
-        QVERIFY(QFile::copy(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), program));
+        QVERIFY(QFile::copy(binPath("radioprog-cli"), program));
         writeFile(cli.path("Default_144420.dat"), QByteArray(100, 'x'));
         const Run read = cli.run(
             {"read", "--port", QString::fromStdString(radio.path()), "-o", cli.path("radio.dat")},
@@ -603,7 +606,7 @@ private slots:
         CliFixture cli;
         QVERIFY(QFile::link(QString::fromStdString(radio.path()), cli.path("simlink")));
         const Run info = cli.run({"info", "--port", "simlink"},
-                                 QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
+                                 binPath("radioprog-cli"), cli.path(""));
         QCOMPARE(info.exitCode, 0);
         QVERIFY2(info.out.startsWith("ESN: "), qPrintable(info.err));
     }
@@ -627,7 +630,7 @@ private slots:
         CliFixture cli;
         QVERIFY(QFile::link("/dev/ttyNOSUCH9", cli.path("gone")));
         const Run info = cli.run({"info", "--port", port},
-                                 QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
+                                 binPath("radioprog-cli"), cli.path(""));
         QCOMPARE(info.exitCode, 1);
         QVERIFY2(info.err.contains(message), qPrintable(info.err));
         QVERIFY2(info.err.contains("radioprog-cli ports lists the serial ports of this system."),
@@ -677,7 +680,7 @@ private slots:
         QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), file).ok());
         QProcess write;
         write.setProcessEnvironment(cli.environment());
-        write.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        write.start(binPath("radioprog-cli"),
                     {"--config", cli.path("Radio.INI"), "write", "--port",
                      QString::fromStdString(radio.path()), cli.path("in.dat")});
         QVERIFY(write.waitForStarted());
@@ -690,7 +693,7 @@ private slots:
         const QString relative = QString::fromStdString(radio.path().substr(5));
         const Run second =
             cli.run({"info", "--port", relative},
-                    QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), cli.path(""));
+                    binPath("radioprog-cli"), cli.path(""));
         QCOMPARE(second.exitCode, 1);
         QVERIFY2(second.err.contains("Serial port " + relative + " is in use by another program"),
                  qPrintable(second.err));
@@ -708,7 +711,7 @@ private slots:
         own.setWorkingDirectory(cli.path(""));
         own.setStandardInputFile(QString::fromStdString(terminal.path()));
         const QString ownName = QString::fromStdString(terminal.path().substr(5));
-        own.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        own.start(binPath("radioprog-cli"),
                   {"--config", cli.path("Radio.INI"), "info", "--port", ownName});
         QVERIFY(own.waitForFinished(30000));
         QCOMPARE(own.exitCode(), 1);
@@ -733,7 +736,7 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, flag);
         QProcess process;
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/") + program, {flag});
+        process.start(binPath(program), {flag});
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -764,7 +767,7 @@ private slots:
         const RadioImage written = patterned(0x42);
         QVERIFY(saveImageFile(cli.path("in.dat").toStdString(), written).ok());
         QProcess sim;
-        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        sim.start(binPath("radioprog-sim"),
                   {"--baud", "0", "--link", cli.path("radio"), "--save", cli.path("saved.dat"),
                    "--firmware", "9.8.7"});
         QVERIFY(sim.waitForReadyRead(5000));
@@ -787,7 +790,7 @@ private slots:
         QVERIFY(!QFileInfo(cli.path("radio")).isSymLink());
 
         // A save on exit that fails is the program's failure.
-        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        sim.start(binPath("radioprog-sim"),
                   {"--baud", "0", "--save", cli.path("later.dat")});
         QVERIFY(sim.waitForReadyRead(5000));
         QVERIFY(QDir().mkdir(cli.path("later.dat")));
@@ -824,7 +827,7 @@ private slots:
         CliFixture cli;
         QProcess sim;
         sim.setProcessEnvironment(cli.environment());
-        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        sim.start(binPath("radioprog-sim"),
                   QStringList{"--baud", "0", "--link", cli.path("radio")} + args);
         if (exitCode != 0) {
             QVERIFY(sim.waitForFinished(10000));
@@ -857,14 +860,14 @@ private slots:
         CliFixture cli;
         const QString link = cli.path("radio");
         QProcess first;
-        first.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        first.start(binPath("radioprog-sim"),
                     {"--baud", "0", "--link", link, "--save", cli.path("saved.dat")});
         QVERIFY(first.waitForReadyRead(5000));
         const QString terminal = QString::fromUtf8(first.readLine()).trimmed();
         QCOMPARE(QFileInfo(link).symLinkTarget(), terminal);
 
         QProcess second;
-        second.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        second.start(binPath("radioprog-sim"),
                      {"--baud", "0", "--link", link});
         QVERIFY(second.waitForFinished(5000));
         QCOMPARE(second.exitCode(), 1);
@@ -914,7 +917,7 @@ private slots:
             QVERIFY(QFile::link(cli.path("notes"), link));
         }
         QProcess sim;
-        sim.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        sim.start(binPath("radioprog-sim"),
                   {"--baud", "0", "--link", link});
         if (replaced) {
             QVERIFY(sim.waitForReadyRead(5000));

@@ -3,6 +3,7 @@
 #include "channels/channel_record.h"
 #include "core/data_file.h"
 #include "core/frequency.h"
+#include "support/test_paths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@ using namespace radio;
 using radio::test::fileBytes;
 using radio::test::Run;
 using radio::test::runCli;
+using radio::test::binPath;
 
 namespace {
 
@@ -487,7 +489,7 @@ private slots:
         args.replaceInStrings("DATA", data);
         QProcess process;
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        process.start(binPath("radioprog-cli"),
                       QStringList{"--config", config} + args);
         QVERIFY(process.waitForFinished(30000));
         const QString err = QString::fromUtf8(process.readAllStandardError());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,16 +12,20 @@
 
 #include <set>
 
+using radio::test::binPath;
+using radio::test::sourcePath;
+using radio::test::buildPath;
+
 // The manual pages and shell completions the build made from the programs' help, as a user's
 // shell and man read them.
 namespace {
 
-const QString Docs = QStringLiteral(RADIOPROG_DOCS_DIR);
+const QString Docs = buildPath("docs");
 const QString Completion = Docs + "/completion";
 
 QString helpOf(const QString& program, const QString& command = {}) {
     QProcess process;
-    process.start(QStringLiteral(RADIOPROG_BIN_DIR "/") + program,
+    process.start(binPath(program),
                   command.isEmpty() ? QStringList{"--help"} : QStringList{command, "--help"});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -311,7 +316,7 @@ private slots:
         QFETCH(QString, program);
         const QString page = fileText(Docs + "/man/" + program + ".1").replace("\n", " ");
         // The file that ships, not the build tree's copy (which is the developer's own).
-        const QString shipped = fileText(QStringLiteral(SHIPPED_SETTINGS));
+        const QString shipped = fileText(sourcePath("resources/Radio.INI"));
         QVERIFY(!page.isEmpty() && !shipped.isEmpty());
         const radio::Settings defaults;
         const std::pair<QString, QString> keys[] = {

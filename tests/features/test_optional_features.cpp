@@ -297,7 +297,7 @@ private slots:
         image.set(0x0FE7, 9);
         image.set(0x0FE8, 4);
         image.set(0x1556, 0xFD);
-        const ShownSection section = optionsSection(image, lang);
+        const ShownSection section = shownArea(optionsArea(), image, lang);
         QCOMPARE(section.name, std::string("options"));
         QStringList shownLines;
         for (const auto& [key, value] : section.fields) {
@@ -319,7 +319,7 @@ private slots:
     }
 
     void emptyGatheredListsAreShown() {
-        const ShownSection section = optionsSection(RadioImage{}, 0);
+        const ShownSection section = shownArea(optionsArea(), RadioImage{}, 0);
         const auto menu = std::find_if(section.fields.begin(), section.fields.end(),
                                        [](const auto& field) { return field.first == "menu"; });
         QVERIFY(menu != section.fields.end());

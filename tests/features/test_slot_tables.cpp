@@ -184,7 +184,7 @@ private slots:
         RadioImage image = test::erasedImage();
         putBytes(image, fm.vfoAddress, {0x00, 0x00, 0x75, 0x08});
         putBytes(image, slotAddress(fm, 20), {0x00, 0x00, 0x00, 0x05});
-        const ShownSection section = slotTableSection(SlotTableKind::Fm, image, 0);
+        const ShownSection section = shownArea(slotArea(SlotTableKind::Fm), image, 0);
         QCOMPARE(section.name, std::string("fm"));
         QCOMPARE(section.fields.size(), std::size_t(2));
         QCOMPARE(section.fields[0].first, std::string("vfo"));
@@ -193,7 +193,7 @@ private slots:
         std::vector<std::string> channels(SlotChannelCount);
         channels[19] = "76.000";
         QCOMPARE(std::get<std::vector<std::string>>(section.fields[1].second), channels);
-        QCOMPARE(slotTableSection(SlotTableKind::Am, image, 0).name, std::string("am"));
+        QCOMPARE(shownArea(slotArea(SlotTableKind::Am), image, 0).name, std::string("am"));
     }
 };
 

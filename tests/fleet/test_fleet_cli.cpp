@@ -6,6 +6,7 @@
 #include "channels/default_image.h"
 #include "core/data_file.h"
 #include "link/radio_identity.h"
+#include "support/test_paths.h"
 
 #include "support/cli_run.h"
 #include "support/radio_memory.h"
@@ -24,6 +25,8 @@
 #include <memory>
 
 using namespace radio;
+using radio::test::binPath;
+using radio::test::sourcePath;
 
 namespace {
 
@@ -53,7 +56,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", data);
         process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        process_.start(binPath("radioprog-cli"),
                        QStringList{"--config", settings} + args);
     }
     // Waits for the end; a whole verified write at 9600 baud takes about 20 s.
@@ -79,7 +82,7 @@ private:
 // the virtual radios' files.
 class Workspace {
 public:
-    Workspace() { QFile::copy(QStringLiteral(SHIPPED_SETTINGS), path("Radio.INI")); }
+    Workspace() { QFile::copy(sourcePath("resources/Radio.INI"), path("Radio.INI")); }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString data() const { return path("data"); }
     std::unique_ptr<CliRun> start(const QStringList& args) const {
@@ -114,7 +117,7 @@ public:
         if (!fault.isEmpty()) {
             args << "--fault" << fault;
         }
-        process_.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"), args);
+        process_.start(binPath("radioprog-sim"), args);
         ok_ = process_.waitForReadyRead(5000) && QFileInfo(link_).exists();
     }
     ~SimRadio() { stop(); }

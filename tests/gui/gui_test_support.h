@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "gui/application.h"
 #include "gui/editor/dialogs.h"
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,9 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+using radio::test::binPath;
+
 
 namespace radio::gui::test {
 
@@ -116,7 +120,7 @@ struct AppFolder {
     explicit AppFolder(int lang = 0, bool withDefaultImage = true) {
         writeSettings(lang);
         if (withDefaultImage) {
-            QFile::copy(RADIOPROG_BIN_DIR "/Default_144420.dat", path("Default_144420.dat"));
+            QFile::copy(binPath("Default_144420.dat"), path("Default_144420.dat"));
         }
     }
     QString path(const QString& name) const { return dir.filePath(name); }

@@ -457,7 +457,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     AppState state;
-    if (const Status status = setUpState(state, RADIOPROG_BIN_DIR "/", ""); !status) {
+    if (const Status status = setUpState(state, (QCoreApplication::applicationDirPath() + "/../bin/").toStdString(), ""); !status) {
         qCritical("%s", status.error().c_str());
         return 1;
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui_test_support.h"
+#include "support/test_paths.h"
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
@@ -35,6 +36,7 @@
 using namespace radio;
 using namespace radio::gui;
 using namespace radio::gui::test;
+using radio::test::binPath;
 
 namespace {
 
@@ -134,6 +136,8 @@ struct RadioSession {
         // exchange; polls of 30 ms keep a busy machine's pauses from looking like a stall.
         state.settings.recvInterval = baud ? 30 : 5;
         state.settings.tickCountMax = baud ? 70 : 400;
+        // A virtual radio the scheduler holds back pauses inside a reply as no radio does.
+        state.settings.stallTime = 1000;
         form = std::make_unique<MainForm>(state, prompter, dialogs);
     }
     QString cell(int row, int col) { return form->channelEditor().grid().textMatrix(row, col); }
@@ -368,7 +372,7 @@ private slots:
         sim::PtyRadio radio(radioMemory(), {}, 0);
         QVERIFY(radio.open().ok());
         QProcess cli;
-        cli.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"),
+        cli.start(binPath("radioprog-cli"),
                   {"--config", s.folder.path("Radio.INI"), "write", "--port",
                    QString::fromStdString(radio.path()), path});
         QVERIFY(cli.waitForFinished(60000));
@@ -617,6 +621,7 @@ private slots:
         sim::RadioConfig stalling;
         stalling.fault = {sim::Fault::Kind::Stall, 5};
         RadioSession s(1, 0, stalling);
+        s.state.settings.stallTime = Settings::DefaultStallTime;
         s.prompter.clickActions = true;
         const QString trace = s.folder.path("trace.txt");
         s.dialogs.saveAnswers = {trace};

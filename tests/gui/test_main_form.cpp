@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../support/unprivileged.h"
 #include "main_session.h"
+#include "support/test_paths.h"
 
 #include "channels/channel_record.h"
 #include "channels/default_image.h"
@@ -34,6 +35,7 @@
 using namespace radio;
 using namespace radio::gui;
 using namespace radio::gui::test;
+using radio::test::binPath;
 
 namespace {
 
@@ -208,7 +210,7 @@ private slots:
         QCOMPARE(state.settings.tickCountMax, Settings::DefaultTickCountMax);
 
         QProcess program;
-        program.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog"), {"--config", fifo});
+        program.start(binPath("radioprog"), {"--config", fifo});
         QVERIFY(program.waitForStarted());
         program.setReadChannel(QProcess::StandardError);
         QString err;
@@ -246,7 +248,7 @@ private slots:
         QCOMPARE(prompter.asked.size(), std::size_t(1));
 
         QProcess program;
-        program.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog"), {"--config", missing});
+        program.start(binPath("radioprog"), {"--config", missing});
         QVERIFY(program.waitForStarted());
         program.setReadChannel(QProcess::StandardError);
         QString err;

@@ -5,6 +5,7 @@
 #include "gui/shell/main_form.h"
 #include "gui/shell/manual.h"
 #include "main_session.h"
+#include "support/test_paths.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -18,6 +19,7 @@
 using namespace radio;
 using namespace radio::gui;
 using namespace radio::gui::test;
+using radio::test::buildPath;
 
 namespace {
 
@@ -73,7 +75,7 @@ private slots:
         QCOMPARE(s.dialogs.openedUrls.size(), std::size_t{1});
         const QUrl url = s.dialogs.openedUrls.front();
         QCOMPARE(url,
-                 QUrl::fromLocalFile(QStringLiteral(RADIOPROG_BUILD_DIR "/manual/index.html")));
+                 QUrl::fromLocalFile(buildPath("manual/index.html")));
         QVERIFY(QFileInfo::exists(url.toLocalFile()));
     }
 
@@ -110,7 +112,7 @@ private slots:
 
     // Every page's pictures are there and are real screenshots; both languages are shown.
     void builtManualHasItsPictures() {
-        const QDir manual(QStringLiteral(RADIOPROG_BUILD_DIR "/manual"));
+        const QDir manual(buildPath("manual"));
         const QStringList pages = manual.entryList({"*.html"}, QDir::Files);
         QVERIFY(pages.contains("index.html"));
         QVERIFY(pages.contains("troubleshooting.html"));

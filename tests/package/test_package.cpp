@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/test_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -6,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using radio::test::buildPath;
 
 // The Debian package as a user or a distribution gets it: built from this build tree (nothing
 // is compiled again), unpacked into a scratch root, its programs run from there, each file
@@ -67,8 +71,8 @@ private slots:
         const QString out = scratch_.filePath("out");
         const Ran cpack = run(QStringLiteral(RADIOPROG_CPACK),
                               {"-G", "DEB", "-B", out, "--config",
-                               QStringLiteral(RADIOPROG_BUILD_DIR "/CPackConfig.cmake")},
-                              QStringLiteral(RADIOPROG_BUILD_DIR), environment_, 600000);
+                               buildPath("CPackConfig.cmake")},
+                              buildPath(), environment_, 600000);
         QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.out + cpack.err));
         const QStringList debs = QDir(out).entryList({"radioprog_*.deb"}, QDir::Files);
         QCOMPARE(debs.size(), 1);

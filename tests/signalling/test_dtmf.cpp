@@ -264,7 +264,7 @@ private slots:
         putBytes(image, Stun, {0x01, 0x02});
         putBytes(image, dtmfCallAddress(1), {0x0E, 0x0F, 0x00});
         image.set(0x14B1, 0x0A);
-        const ShownSection section = dtmfSection(image, 1);
+        const ShownSection section = shownArea(dtmfArea(), image, 1);
         QCOMPARE(section.name, std::string("dtmf"));
         QStringList keys;
         for (const auto& [key, value] : section.fields) {

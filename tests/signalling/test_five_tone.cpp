@@ -63,7 +63,7 @@ private slots:
         image.set(0x1663, 0x77);
         Data data = load(image);
         QCOMPARE(data.lists, (BoundValues{0, 1, 0x12}));
-        const ShownSection section = fiveToneSection(image, 0);
+        const ShownSection section = shownArea(five_tone::area(), image, 0);
         QCOMPARE(std::get<std::string>(section.fields[0].second), std::string("0"));
         QCOMPARE(std::get<std::string>(section.fields[1].second), std::string("On"));
         QCOMPARE(std::get<std::string>(section.fields[2].second), std::string("1.8"));
@@ -159,7 +159,7 @@ private slots:
         RadioImage image = test::erasedImage();
         test::putBytes(image, 0x1670 + 6, {0x01, 0x02, 0x0A, 0x0D, 0x00, 0x06});
         test::putBytes(image, 0x16D6, {'A', 'B', 0, 0, 0, 0});
-        const ShownSection section = fiveToneSection(image, 1);
+        const ShownSection section = shownArea(five_tone::area(), image, 1);
         QCOMPARE(section.name, std::string("five_tone"));
         QCOMPARE(section.fields.size(), std::size_t(4));
         QCOMPARE(section.fields[0].first, std::string("fixed_digits"));

@@ -178,7 +178,7 @@ private slots:
         putBytes(image, Id, {0x01, 0x02, 0x0E});
         putBytes(image, Name, {'A', 'B'});
         putBytes(image, fskCallAddress(2), {0x09, 0x00, 0x05});
-        const ShownSection section = fskSection(image, 0);
+        const ShownSection section = shownArea(fskArea(), image, 0);
         QCOMPARE(section.name, std::string("fsk"));
         QCOMPARE(section.fields.size(), std::size_t(3));
         QCOMPARE(section.fields[0].first, std::string("id_code"));

@@ -79,7 +79,7 @@ private slots:
         QFETCH(int, saved);
         RadioImage image = test::erasedImage();
         image.set(std::size_t(address), std::uint8_t(stored));
-        const ShownSection section = twoToneSection(image, 0);
+        const ShownSection section = shownArea(two_tone::area(), image, 0);
         QCOMPARE(QString::fromStdString(std::get<std::string>(section.fields[index].second)),
                  shown);
         save(load(image), image);
@@ -201,7 +201,7 @@ private slots:
         test::putBytes(image, 0x1560, {0x27, 0x10, 0x00, 0x00});
         test::putBytes(image, 0x1600, {'A', 'B', 0, 0, 0, 0});
         test::putBytes(image, 0x15A0 + 6, {0x0F, 0xA0, 0x0F, 0xA0, 0x63, 0x9C});
-        const ShownSection section = twoToneSection(image, 1);
+        const ShownSection section = shownArea(two_tone::area(), image, 1);
         QCOMPARE(section.name, std::string("two_tone"));
         QStringList keys;
         for (const auto& field : section.fields) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+
+#include "test_paths.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -19,7 +22,7 @@ inline Run runCli(const QStringList& args,
                   int timeoutMs = 30000) {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-cli"), args);
+    process.start(binPath("radioprog-cli"), args);
     process.waitForFinished(timeoutMs);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+
+#include "test_paths.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,7 +32,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
         process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(RADIOPROG_BIN_DIR "/radioprog-sim"),
+        process_.start(binPath("radioprog-sim"),
                        QStringList{"--baud", "0"} + args);
         if (!process_.waitForReadyRead(10000)) {
             qFatal("radioprog-sim did not start: %s", process_.readAllStandardError().constData());

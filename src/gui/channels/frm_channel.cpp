@@ -239,7 +239,8 @@ void FrmChannel::refreshData() {
         const QSignalBlocker blocker(cboGenFreq_);
         cboGenFreq_->setCurrentIndex(state_.band.code);
     }
-    const ChannelRows rows = refreshChannelRows(state_);
+    repairChannels(state_);
+    const ChannelRows rows = channelRows(state_);
     putRow(1, rows.vfos[0], false);
     putRow(2, rows.vfos[1], false);
     for (int n = 0; n < ChannelCount; ++n) {

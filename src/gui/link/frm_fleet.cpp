@@ -4,6 +4,7 @@
 #include "core/file_io.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "fleet/per_radio_sheet.h"
 #include "fleet/radio_history.h"
 #include "gui/editor/dialogs.h"
 #include "gui/link/port_finder.h"
@@ -36,26 +37,6 @@ namespace {
 // A per-radio table loaded from a file is at most a few hundred radios.
 constexpr std::size_t MaxPerRadioFileSize = 1 << 20;
 
-// Paths a fleet usually gives each radio of its own; any other path of show --json may be typed.
-const char* const CommonPaths[] = {"/dtmf/ani", "/dtmf/bot", "/dtmf/eot", "/fsk/id_code",
-                                   "/fsk/local_name"};
-
-// A CSV field, quoted where it holds the separator, a quote or a line break.
-std::string csvField(const QString& text) {
-    std::string field = text.toStdString();
-    if (field.find_first_of(",\"\r\n") == std::string::npos) {
-        return field;
-    }
-    std::string quoted = "\"";
-    for (char c : field) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
-
 QString cellText(const QTableWidget& table, int row, int column) {
     const QTableWidgetItem* item = table.item(row, column);
     return item ? item->text().trimmed() : QString();
@@ -72,6 +53,30 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     setSizeGripEnabled(true);
     const bool writing = mode_ == CloneWrite;
 
+    QWidget* radioList = buildRadioList();
+    QGroupBox* options = buildOptions(writing);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName("splFleet");
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(radioList);
+    splitter->addWidget(options);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, writing ? 2 : 0);
+
+    status_ = new QLabel(this);
+    status_->setObjectName("lblStatus");
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(status_);
+    layout->addLayout(buildButtons());
+    setReadingOrder();
+    resize(writing ? 1000 : 960, writing ? 720 : 500);
+}
+
+QWidget* FrmFleet::buildRadioList() {
     // The radios: one row per port.
     radiosLabel_ = new QLabel(this);
     radiosLabel_->setObjectName("lblRadios");
@@ -88,7 +93,7 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     radios_->verticalHeader()->hide();
     radios_->horizontalHeader()->setStretchLastSection(true);
     radios_->horizontalHeader()->setHighlightSections(false);
-    radios_->setColumnHidden(ColumnValues, !writing);
+    radios_->setColumnHidden(ColumnValues, mode_ != CloneWrite);
     radios_->installEventFilter(this);
     connect(radios_, &QTableWidget::currentCellChanged, this, [this] {
         updateControls();
@@ -101,6 +106,26 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     detail_->setWordWrap(true);
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    QLayout* findRow = buildFindRow();
+    typed_ = new TypedPortRow(this);
+    typed_->added = [this](const std::string& port) {
+        addPort(port);
+        updateControls();
+    };
+
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(radiosLabel_);
+    topLayout->addWidget(radios_, 1);
+    topLayout->addWidget(detail_);
+    topLayout->addWidget(typed_);
+    topLayout->addLayout(findRow);
+    topLayout->addWidget(findStatus_);
+    return top;
+}
+
+QLayout* FrmFleet::buildFindRow() {
     findHint_ = new QLabel(this);
     findHint_->setObjectName("lblFind");
     findHint_->setWordWrap(true);
@@ -117,29 +142,16 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(findHint_, 1);
     findRow->addWidget(find_);
-    typed_ = new TypedPortRow(this);
-    typed_->added = [this](const std::string& port) {
-        addPort(port);
-        updateControls();
-    };
+    return findRow;
+}
 
-    auto* top = new QWidget(this);
-    auto* topLayout = new QVBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addWidget(radiosLabel_);
-    topLayout->addWidget(radios_, 1);
-    topLayout->addWidget(detail_);
-    topLayout->addWidget(typed_);
-    topLayout->addLayout(findRow);
-    topLayout->addWidget(findStatus_);
-
-    // The options.
+QGroupBox* FrmFleet::buildOptions(bool writing) {
     options_ = new QGroupBox(this);
     options_->setObjectName("fraOptions");
     auto* optionsLayout = new QVBoxLayout(options_);
     verify_ = new QCheckBox(options_);
     verify_->setObjectName("chkVerify");
-    verify_->setChecked(state.settings.verifyAfterWrite);
+    verify_->setChecked(state().settings.verifyAfterWrite);
     backup_ = new QCheckBox(options_);
     backup_->setObjectName("chkBackupFirst");
     backup_->setChecked(true);
@@ -151,6 +163,25 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     checks->addStretch(1);
     optionsLayout->addLayout(checks);
 
+    QLayout* perRadio = buildPerRadioTable();
+    optionsLayout->addWidget(perRadioLabel_);
+    optionsLayout->addLayout(perRadio, 1);
+    optionsLayout->addWidget(allowMissing_);
+    optionsLayout->addLayout(buildFolderRow());
+
+    // A write shows the options of a write, a read the folder it saves into.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             verify_, backup_, allowMissing_, perRadioLabel_, perRadio_, load_, addRow_, removeRow_,
+             pathLabel_, path_, addColumn_, removeColumn_}) {
+        w->setVisible(writing);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{folderLabel_, folder_, browse_}) {
+        w->setVisible(!writing);
+    }
+    return options_;
+}
+
+QLayout* FrmFleet::buildPerRadioTable() {
     perRadioLabel_ = new QLabel(options_);
     perRadioLabel_->setObjectName("lblPerRadio");
     perRadioLabel_->setWordWrap(true);
@@ -164,11 +195,7 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
                                QAbstractItemView::AnyKeyPressed);
     perRadio_->horizontalHeader()->setStretchLastSection(true);
     perRadio_->setMinimumHeight(80);
-    connect(perRadio_, &QTableWidget::itemChanged, this, [this] {
-        for (int row = 0; row < radios_->rowCount(); ++row) {
-            showValues(row);
-        }
-    });
+    connect(perRadio_, &QTableWidget::itemChanged, this, &FrmFleet::showAllValues);
     load_ = new QPushButton(options_);
     load_->setObjectName("cmdLoad");
     connect(load_, &QPushButton::clicked, this, &FrmFleet::loadPerRadio);
@@ -184,8 +211,8 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     path_->setObjectName("cboPath");
     path_->setEditable(true);
     path_->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* path : CommonPaths) {
-        path_->addItem(QString::fromLatin1(path));
+    for (const std::string& path : commonPerRadioPaths()) {
+        path_->addItem(qs(path));
     }
     path_->setMinimumContentsLength(16);
     pathLabel_->setBuddy(path_);
@@ -208,10 +235,10 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     auto* tableRow = new QHBoxLayout;
     tableRow->addWidget(perRadio_, 1);
     tableRow->addLayout(tableButtons);
-    optionsLayout->addWidget(perRadioLabel_);
-    optionsLayout->addLayout(tableRow, 1);
-    optionsLayout->addWidget(allowMissing_);
+    return tableRow;
+}
 
+QLayout* FrmFleet::buildFolderRow() {
     folderLabel_ = new QLabel(options_);
     folderLabel_->setObjectName("lblFolder");
     folder_ = new QLineEdit(options_);
@@ -224,30 +251,10 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     folderRow->addWidget(folderLabel_);
     folderRow->addWidget(folder_, 1);
     folderRow->addWidget(browse_);
-    optionsLayout->addLayout(folderRow);
+    return folderRow;
+}
 
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             verify_, backup_, allowMissing_, perRadioLabel_, perRadio_, load_, addRow_, removeRow_,
-             pathLabel_, path_, addColumn_, removeColumn_}) {
-        w->setVisible(writing);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{folderLabel_, folder_, browse_}) {
-        w->setVisible(!writing);
-    }
-
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName("splFleet");
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(top);
-    splitter->addWidget(options_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, writing ? 2 : 0);
-
-    status_ = new QLabel(this);
-    status_->setObjectName("lblStatus");
-    status_->setWordWrap(true);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
+QLayout* FrmFleet::buildButtons() {
     start_ = new QPushButton(this);
     start_->setObjectName("cmdStart");
     connect(start_, &QPushButton::clicked, this, &FrmFleet::start);
@@ -275,13 +282,10 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    return buttons;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(status_);
-    layout->addLayout(buttons);
-
-    // Reading order.
+void FrmFleet::setReadingOrder() {
     QWidget* typedName = &typed_->field();
     QWidget* addTyped = &typed_->addButton();
     const std::vector<QWidget*> order = {
@@ -291,7 +295,6 @@ FrmFleet::FrmFleet(AppState& state, Prompter& prompter, Dialogs& dialogs, int mo
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    resize(writing ? 1000 : 960, writing ? 720 : 500);
 }
 
 FrmFleet::~FrmFleet() {
@@ -520,7 +523,36 @@ void FrmFleet::addPort(const std::string& name) {
     radios_->setCurrentCell(row, ColumnPort);
 }
 
+PerRadioSheet FrmFleet::typedSheet() const {
+    PerRadioSheet sheet;
+    sheet.headers.clear();
+    for (int c = 0; c < perRadio_->columnCount(); ++c) {
+        const QTableWidgetItem* header = perRadio_->horizontalHeaderItem(c);
+        sheet.headers.push_back(header ? header->text().toStdString() : std::string());
+    }
+    for (int row = 0; row < perRadio_->rowCount(); ++row) {
+        std::vector<std::string>& cells = sheet.rows.emplace_back();
+        for (int c = 0; c < perRadio_->columnCount(); ++c) {
+            cells.push_back(cellText(*perRadio_, row, c).toStdString());
+        }
+    }
+    return sheet;
+}
+
+void FrmFleet::showAllValues() {
+    const PerRadioSheet sheet = typedSheet();
+    for (int row = 0; row < radios_->rowCount(); ++row) {
+        showValues(row, sheet);
+    }
+}
+
 void FrmFleet::showValues(int row) {
+    if (mode_ == CloneWrite) {
+        showValues(row, typedSheet());
+    }
+}
+
+void FrmFleet::showValues(int row, const PerRadioSheet& sheet) {
     if (mode_ != CloneWrite) {
         return;
     }
@@ -545,30 +577,7 @@ void FrmFleet::showValues(int row) {
         esn = outcome.esn;
     }
     // The row of the table typed here: by ESN once the radio said it, or by port.
-    const bool byPort =
-        perRadio_->horizontalHeaderItem(0)->text().compare("port", Qt::CaseInsensitive) == 0;
-    const QString key = byPort ? qs(port.probed.port.name) : qs(esn);
-    QString text;
-    if (!key.isEmpty() && perRadio_->columnCount() > 1) {
-        int found = -1;
-        for (int r = 0; r < perRadio_->rowCount() && found < 0; ++r) {
-            if (cellText(*perRadio_, r, 0) == key) {
-                found = r;
-            }
-        }
-        if (found < 0) {
-            text = tr2("no row", "无对应行");
-        } else {
-            QStringList values;
-            for (int c = 1; c < perRadio_->columnCount(); ++c) {
-                const QString value = cellText(*perRadio_, found, c);
-                if (!value.isEmpty()) {
-                    values << perRadio_->horizontalHeaderItem(c)->text() + "=" + value;
-                }
-            }
-            text = values.join(QStringLiteral("  "));
-        }
-    }
+    const QString text = qs(sheet.valuesText(sheet.byPort() ? port.probed.port.name : esn, lang()));
     item->setText(text);
     item->setToolTip(text);
 }
@@ -722,62 +731,36 @@ void FrmFleet::updateControls() {
 }
 
 Status FrmFleet::perRadioTable(std::optional<PerRadioTable>& table) {
-    table.reset();
-    // Rows left empty are dropped, so the table's lines are the rows as shown.
+    const PerRadioSheet sheet = typedSheet();
+    // Rows left empty are dropped, so the table's rows are the rows as shown.
     for (int row = perRadio_->rowCount() - 1; row >= 0; --row) {
-        bool empty = true;
-        for (int c = 0; c < perRadio_->columnCount(); ++c) {
-            empty = empty && cellText(*perRadio_, row, c).isEmpty();
-        }
-        if (empty) {
+        if (sheet.rowEmpty(static_cast<std::size_t>(row))) {
             perRadio_->removeRow(row);
         }
     }
-    if (perRadio_->rowCount() == 0) {
-        return Status::success();
-    }
-    // The table as a CSV, read by the rules a loaded one is read by.
-    std::string csv;
-    for (int c = 0; c < perRadio_->columnCount(); ++c) {
-        csv += (c ? "," : "") + csvField(perRadio_->horizontalHeaderItem(c)->text());
-    }
-    csv += "\n";
-    for (int row = 0; row < perRadio_->rowCount(); ++row) {
-        for (int c = 0; c < perRadio_->columnCount(); ++c) {
-            csv += (c ? "," : "") + csvField(cellText(*perRadio_, row, c));
-        }
-        csv += "\n";
-    }
-    PerRadioTable read;
-    if (Status s = readPerRadioTable(csv, read, lang(), true); !s) {
-        return s;
-    }
-    table = std::move(read);
-    return Status::success();
+    return readPerRadioSheet(sheet, table, lang());
 }
 
-void FrmFleet::fillPerRadio(const PerRadioTable& table) {
-    const QSignalBlocker quiet(perRadio_);
-    perRadio_->clear();
-    perRadio_->setColumnCount(static_cast<int>(table.paths.size()) + 1);
-    perRadio_->setRowCount(static_cast<int>(table.rows.size()));
-    QStringList headers{QString::fromLatin1(table.byPort ? "port" : "esn")};
-    for (const std::string& path : table.paths) {
-        headers << qs(path);
-    }
-    perRadio_->setHorizontalHeaderLabels(headers);
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const PerRadioRow& row = table.rows[r];
-        perRadio_->setItem(static_cast<int>(r), 0, new QTableWidgetItem(qs(row.key)));
-        for (std::size_t c = 0; c < row.values.size(); ++c) {
-            perRadio_->setItem(static_cast<int>(r), static_cast<int>(c) + 1,
-                               new QTableWidgetItem(qs(row.values[c])));
+void FrmFleet::showSheet(const PerRadioSheet& sheet) {
+    {
+        const QSignalBlocker quiet(perRadio_);
+        perRadio_->clear();
+        perRadio_->setColumnCount(static_cast<int>(sheet.headers.size()));
+        perRadio_->setRowCount(static_cast<int>(sheet.rows.size()));
+        QStringList headers;
+        for (const std::string& header : sheet.headers) {
+            headers << qs(header);
         }
+        perRadio_->setHorizontalHeaderLabels(headers);
+        for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+            for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
+                perRadio_->setItem(static_cast<int>(r), static_cast<int>(c),
+                                   new QTableWidgetItem(qs(sheet.rows[r][c])));
+            }
+        }
+        perRadio_->resizeColumnsToContents();
     }
-    perRadio_->resizeColumnsToContents();
-    for (int row = 0; row < radios_->rowCount(); ++row) {
-        showValues(row);
-    }
+    showAllValues();
 }
 
 void FrmFleet::loadPerRadio() {
@@ -800,7 +783,7 @@ void FrmFleet::loadPerRadio() {
         say(PromptIcon::Critical, text);
         return;
     }
-    fillPerRadio(table);
+    showSheet(PerRadioSheet::of(table));
     status_->setText(qs(std::string(pick(lang(), "Loaded ", "已载入 ")) + chosen->toStdString()));
 }
 
@@ -814,9 +797,7 @@ void FrmFleet::addPerRadioRow() {
 void FrmFleet::removePerRadioRow() {
     if (const int row = perRadio_->currentRow(); row >= 0) {
         perRadio_->removeRow(row);
-        for (int r = 0; r < radios_->rowCount(); ++r) {
-            showValues(r);
-        }
+        showAllValues();
     }
 }
 
@@ -825,11 +806,9 @@ void FrmFleet::addPerRadioColumn() {
     if (path.isEmpty()) {
         return;
     }
-    for (int c = 0; c < perRadio_->columnCount(); ++c) {
-        if (perRadio_->horizontalHeaderItem(c)->text() == path) {
-            perRadio_->setCurrentCell(std::max(perRadio_->currentRow(), 0), c);
-            return;
-        }
+    if (const int c = typedSheet().columnOf(path.toStdString()); c >= 0) {
+        perRadio_->setCurrentCell(std::max(perRadio_->currentRow(), 0), c);
+        return;
     }
     const int column = perRadio_->columnCount();
     perRadio_->insertColumn(column);
@@ -844,9 +823,7 @@ void FrmFleet::removePerRadioColumn() {
     // The key column stays.
     if (const int column = perRadio_->currentColumn(); column > 0) {
         perRadio_->removeColumn(column);
-        for (int r = 0; r < radios_->rowCount(); ++r) {
-            showValues(r);
-        }
+        showAllValues();
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fleet/fleet_run.h"
+#include "fleet/per_radio_sheet.h"
 #include "gui/editor/editor_dialog.h"
 #include "qtlink/clone_link.h"
 
@@ -16,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -103,6 +105,15 @@ private:
         int runIndex = -1; // the radio of the last run on this port
     };
 
+    // The window's parts, as they are laid out.
+    QWidget* buildRadioList();
+    QLayout* buildFindRow();
+    QGroupBox* buildOptions(bool writing);
+    QLayout* buildPerRadioTable();
+    QLayout* buildFolderRow();
+    QLayout* buildButtons();
+    void setReadingOrder();
+
     void retranslate();
     void buildPortList();
     void addPortRow(const ProbedPort& port, bool tick);
@@ -113,7 +124,11 @@ private:
     void radioChanged(std::size_t index);
     void runFinished();
     void showRadio(int row);
+    // What the radio of the row gets of its own: what it got, once it got it; before, its row
+    // of the table typed here (by ESN once the radio said it, or by port).
     void showValues(int row);
+    void showValues(int row, const PerRadioSheet& sheet);
+    void showAllValues();
     // The whole result of the current row (the list shows one line of it).
     void showDetail();
     // Buttons and options as the run and the current row allow.
@@ -123,9 +138,12 @@ private:
     void removePerRadioRow();
     void addPerRadioColumn();
     void removePerRadioColumn();
-    // The per-radio table as typed: nothing when it has no row; a failure names the line.
+    // The per-radio table as typed here, cell by cell.
+    PerRadioSheet typedSheet() const;
+    // The per-radio table as typed, its empty rows dropped: nothing when it has no row; a
+    // failure names the row.
     Status perRadioTable(std::optional<PerRadioTable>& table);
-    void fillPerRadio(const PerRadioTable& table);
+    void showSheet(const PerRadioSheet& sheet);
     void say(PromptIcon icon, const std::string& text);
     QString tr2(const char* english, const char* chinese) const;
 

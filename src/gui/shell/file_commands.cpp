@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/file_commands.h"
 
+#include "channels/channel_rows.h"
 #include "channels/default_image.h"
 #include "gui/channels/channel_print.h"
 #include "gui/editor/dialogs.h"
@@ -57,7 +58,7 @@ void FileCommands::newImage() {
     if (const Status loaded = loadDefaultImage(state_); !loaded) {
         say(PromptIcon::Critical, loaded.error());
     }
-    state_.readBandLimits();
+    makeImageAsShown(state_);
     window_.refreshData();
     state_.startHistory();
 }
@@ -84,7 +85,7 @@ bool FileCommands::load(const std::string& path) {
         return false;
     }
     state_.currentFileName = path;
-    state_.readBandLimits();
+    makeImageAsShown(state_);
     window_.refreshData();
     // The repairs the grid made while filling do not count as changes.
     state_.takeSnapshot();

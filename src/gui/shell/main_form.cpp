@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/main_form.h"
 
+#include "channels/channel_rows.h"
 #include "channels/default_image.h"
 #include "core/utf8.h"
 #include "fleet/radio_history.h"
@@ -186,7 +187,7 @@ void MainForm::say(PromptIcon icon, const std::string& text, bool withTitle) {
 
 void MainForm::refreshAll() {
     refreshDisplay();
-    state_.readBandLimits();
+    makeImageAsShown(state_);
     refreshData();
 }
 
@@ -225,7 +226,7 @@ void MainForm::edit(const StepLabel& label, const ImageChange& change) {
 void MainForm::undo() {
     saveData();
     if (state_.undo()) {
-        state_.readBandLimits();
+        makeImageAsShown(state_);
         refreshData();
     }
 }
@@ -233,7 +234,7 @@ void MainForm::undo() {
 void MainForm::redo() {
     saveData();
     if (state_.redo()) {
-        state_.readBandLimits();
+        makeImageAsShown(state_);
         refreshData();
     }
 }

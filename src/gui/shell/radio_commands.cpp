@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/radio_commands.h"
 
+#include "channels/channel_rows.h"
 #include "core/backup.h"
 #include "core/texts.h"
 #include "fleet/radio_history.h"
@@ -109,7 +110,7 @@ void RadioCommands::cloneExit(int mode) {
     }
     if (mode == CloneRead) {
         keepBackup();
-        state_.readBandLimits();
+        makeImageAsShown(state_);
         window_.refreshData();
         // One step with the refresh's repairs, which do not count as changes against the
         // snapshot either.
