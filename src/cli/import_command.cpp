@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/channel_csv.h"
 #include "channels/channel_record.h"
-#include "channels/channel_rows.h"
 #include "cli/command_help.h"
 #include "cli/commands.h"
 #include "core/file_io.h"

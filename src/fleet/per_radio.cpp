@@ -4,6 +4,7 @@
 #include "config/config_apply.h"
 #include "config/config_document.h"
 #include "core/delimited_text.h"
+#include "core/plain_text.h"
 #include "core/texts.h"
 #include "core/tones.h"
 #include "core/utf8.h"
@@ -16,12 +17,6 @@
 
 namespace radio {
 namespace {
-
-std::string lowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Where in the table a message is about: a line of the file, or for a table typed in a window
 // its row as the window numbers it (0: the header).
@@ -223,7 +218,7 @@ std::string nearestPath(const ConfigJson& shown, std::string_view path) {
     }
     std::vector<std::string> paths;
     leafPaths(shown, "", paths);
-    const std::string wanted = lowerAscii(std::string(path));
+    const std::string wanted = lowerAscii(path);
     std::string best;
     std::size_t bestDistance = std::max<std::size_t>(2, path.size() / 4) + 1;
     for (const std::string& candidate : paths) {
