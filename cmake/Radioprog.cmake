@@ -30,7 +30,7 @@ if(RADIOPROG_PCH)
                               ${RADIOPROG_WIDGET_HEADERS} ${RADIOPROG_STD_HEADERS})
 endif()
 
-# radioprog_add_test(NAME source.cpp... [PACED] LIBS lib...)
+# radioprog_add_test(NAME source.cpp... [PACED] [OPTIMIZED] LIBS lib...)
 # One QtTest executable per rule family or window, registered with CTest and run headless,
 # labelled with its layer (the folder under tests/), so `ctest -L core` runs one layer.
 # PACED: the test talks to virtual radios at the real baud rate and mostly waits; it starts
