@@ -54,7 +54,7 @@ RuleOutcome commitTone(const std::string& text, int lang) {
     const double hz = numericValue(text);
     if (hz < 400 || hz > 2550) {
         return {text,
-                {Notice{PromptIcon::None, pick(lang, "Invalid value!", "值无效!").data(), false}},
+                {Notice{PromptIcon::None, pick(lang, "Invalid value!", "值无效!"), false}},
                 true};
     }
     return {toneText(toneWord(text)), {}, false};
