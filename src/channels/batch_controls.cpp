@@ -43,15 +43,14 @@ std::vector<Control> optionLists() {
     for (std::size_t i = 0; i < offered.size(); ++i) {
         const ColumnInfo& info = *offered[i];
         const Place place = info.batch.shown ? Place::Options : Place::Hidden;
-        std::vector<Caption> entries;
+        std::vector<Wording> entries;
         for (const BatchEntry& entry : info.batch.entries) {
-            entries.push_back(Caption::of(entry.text.empty()
-                                              ? valueWording(info, entry.value, TextUse::Editing)
-                                              : entry.text));
+            entries.push_back(entry.text.empty() ? valueWording(info, entry.value, TextUse::Editing)
+                                                 : entry.text);
         }
         lists.push_back({.name = names[2 * i].c_str(),
                          .kind = ControlKind::Label,
-                         .caption = Caption::of(info.header),
+                         .caption = info.header,
                          .place = place});
         lists.push_back({.name = names[2 * i + 1].c_str(),
                          .kind = ControlKind::List,
@@ -81,26 +80,26 @@ const std::vector<Control>& controls() {
     using S = BatchSettings;
     using TxMode = BatchSettings::TxMode;
     using TxTone = BatchSettings::TxTone;
-    const Caption asc = Caption::id(1686);
-    const Caption desc = Caption::id(1687);
-    const Caption interval = Caption::id(1690);
-    const Caption random = Caption::id(1691);
-    const std::vector<Caption> toneEntries = {Caption::id(1104)};
+    const Wording asc = Wording::id(1686);
+    const Wording desc = Wording::id(1687);
+    const Wording interval = Wording::id(1690);
+    const Wording random = Wording::id(1691);
+    const std::vector<Wording> toneEntries = {Wording::id(1104)};
     static const std::vector<Control> table = withOptionLists({
         // Range.
         {.name = "lblBatch1(0)",
          .kind = K::Label,
-         .caption = Caption::id(1681),
+         .caption = Wording::id(1681),
          .at = {0, ColGroup}},
         {.name = "OptBatch1(0)",
          .kind = K::Option,
-         .caption = Caption::id(1682),
+         .caption = Wording::id(1682),
          .at = {0, ColCaption},
          .exclusive = "range",
          .setting = choice(&S::allChannels, true)},
         {.name = "OptBatch1(1)",
          .kind = K::Option,
-         .caption = Caption::id(1683),
+         .caption = Wording::id(1683),
          .at = {1, ColCaption},
          .exclusive = "range",
          .setting = choice(&S::allChannels, false)},
@@ -112,7 +111,7 @@ const std::vector<Control>& controls() {
          .enabledWhen = rangeChosen},
         {.name = "lblBatch1(1)",
          .kind = K::Label,
-         .caption = Caption::id(1684),
+         .caption = Wording::id(1684),
          .at = {1, ColCaption2}},
         {.name = "TxtBatch0(1)",
          .kind = K::Text,
@@ -123,11 +122,11 @@ const std::vector<Control>& controls() {
         // Receive frequency.
         {.name = "lblBatch2(0)",
          .kind = K::Label,
-         .caption = Caption::id(1200, ":"),
+         .caption = Wording::id(1200, ":"),
          .at = {3, ColGroup}},
         {.name = "lblBatch2(1)",
          .kind = K::Label,
-         .caption = Caption::id(1685, "(Mhz)"),
+         .caption = Wording::id(1685, "(Mhz)"),
          .at = {3, ColCaption}},
         {.name = "TxtBatch1(1)",
          .kind = K::Text,
@@ -136,7 +135,7 @@ const std::vector<Control>& controls() {
          .setting = {.text = &S::rxStart}},
         {.name = "lblBatch2(2)",
          .kind = K::Label,
-         .caption = Caption::id(1201, "(KHz)"),
+         .caption = Wording::id(1201, "(KHz)"),
          .at = {3, ColCaption2}},
         {.name = "TxtBatch2(1)",
          .kind = K::Text,
@@ -158,17 +157,17 @@ const std::vector<Control>& controls() {
         // Transmit frequency.
         {.name = "lblBatch3(0)",
          .kind = K::Label,
-         .caption = Caption::id(1202, ":"),
+         .caption = Wording::id(1202, ":"),
          .at = {5, ColGroup}},
         {.name = "OptBatch3(0)",
          .kind = K::Option,
-         .caption = Caption::id(1688),
+         .caption = Wording::id(1688),
          .at = {5, ColCaption},
          .exclusive = "txMode",
          .setting = choice(&S::txMode, TxMode::Default)},
         {.name = "OptBatch3(1)",
          .kind = K::Option,
-         .caption = Caption::id(1240, "(Mhz)"),
+         .caption = Wording::id(1240, "(Mhz)"),
          .at = {6, ColCaption},
          .exclusive = "txMode",
          .setting = choice(&S::txMode, TxMode::Offset)},
@@ -180,21 +179,21 @@ const std::vector<Control>& controls() {
          .enabledWhen = offsetChosen},
         {.name = "OptBatch3A(0)",
          .kind = K::Option,
-         .caption = Caption::id(1242),
+         .caption = Wording::id(1242),
          .at = {6, ColUp},
          .exclusive = "plusMinus",
          .setting = choice(&S::offsetMinus, false),
          .enabledWhen = offsetChosen},
         {.name = "OptBatch3A(1)",
          .kind = K::Option,
-         .caption = Caption::id(1243),
+         .caption = Wording::id(1243),
          .at = {6, ColDown},
          .exclusive = "plusMinus",
          .setting = choice(&S::offsetMinus, true),
          .enabledWhen = offsetChosen},
         {.name = "OptBatch3(2)",
          .kind = K::Option,
-         .caption = Caption::id(1685, "(MHz)"),
+         .caption = Wording::id(1685, "(MHz)"),
          .at = {7, ColCaption},
          .exclusive = "txMode",
          .setting = choice(&S::txMode, TxMode::Incept)},
@@ -206,7 +205,7 @@ const std::vector<Control>& controls() {
          .enabledWhen = txStartChosen},
         {.name = "lblBatch3(3)",
          .kind = K::Label,
-         .caption = Caption::id(1203, "(KHz)"),
+         .caption = Wording::id(1203, "(KHz)"),
          .at = {7, ColCaption2}},
         {.name = "TxtBatch2(2)",
          .kind = K::Text,
@@ -231,11 +230,11 @@ const std::vector<Control>& controls() {
         // Receive tone.
         {.name = "lblBatch4(0)",
          .kind = K::Label,
-         .caption = Caption::id(1211, ":"),
+         .caption = Wording::id(1211, ":"),
          .at = {9, ColGroup}},
         {.name = "lblBatch4(1)",
          .kind = K::Label,
-         .caption = Caption::id(1689),
+         .caption = Wording::id(1689),
          .at = {9, ColCaption}},
         {.name = "CboBatch(0)",
          .kind = K::List,
@@ -273,17 +272,17 @@ const std::vector<Control>& controls() {
         // Transmit tone.
         {.name = "lblBatch5(0)",
          .kind = K::Label,
-         .caption = Caption::id(1212, ":"),
+         .caption = Wording::id(1212, ":"),
          .at = {11, ColGroup}},
         {.name = "OptBatch5(0)",
          .kind = K::Option,
-         .caption = Caption::id(1688),
+         .caption = Wording::id(1688),
          .at = {11, ColCaption},
          .exclusive = "txToneMode",
          .setting = choice(&S::txToneMode, TxTone::Default)},
         {.name = "OptBatch5(1)",
          .kind = K::Option,
-         .caption = Caption::id(1689),
+         .caption = Wording::id(1689),
          .at = {12, ColCaption},
          .exclusive = "txToneMode",
          .setting = choice(&S::txToneMode, TxTone::Incept)},
@@ -325,7 +324,7 @@ const std::vector<Control>& controls() {
         // Name.
         {.name = "lblBatch7",
          .kind = K::Label,
-         .caption = Caption::id(1696, ":"),
+         .caption = Wording::id(1696, ":"),
          .at = {16, ColGroup}},
         {.name = "TxtBatch7",
          .kind = K::Text,
@@ -335,18 +334,18 @@ const std::vector<Control>& controls() {
          .setting = {.text = &S::name}},
         {.name = "ChkCHName",
          .kind = K::Check,
-         .caption = Caption::id(1697),
+         .caption = Wording::id(1697),
          .at = {16, ColCaption2, ColumnCount - ColCaption2},
          .setting = {.flag = &S::namedByChannel}},
         // Buttons.
         {.name = "Command1(0)",
          .kind = K::Button,
-         .caption = Caption::id(1694),
+         .caption = Wording::id(1694),
          .place = Place::Buttons,
          .press = Press::Apply},
         {.name = "Command1(1)",
          .kind = K::Button,
-         .caption = Caption::id(1695),
+         .caption = Wording::id(1695),
          .place = Place::Buttons,
          .press = Press::Close},
     });

@@ -51,14 +51,14 @@ struct Setting {
 struct Control {
     const char* name; // the objectName
     ControlKind kind;
-    Caption caption;
+    Wording caption;
     Place place = Place::Grid;
     Cell at;
     const char* exclusive = nullptr; // options of one name exclude each other
     FieldRule FieldRules::*rule = nullptr;
     bool selectsAll = true; // a field selects its whole text when it gets the focus
     // A list's entries; a tone list holds the tone table, its first entry named here.
-    std::vector<Caption> entries;
+    std::vector<Wording> entries;
     bool tones = false;
     Setting setting;
     bool (*enabledWhen)(const BatchSettings&) = nullptr;

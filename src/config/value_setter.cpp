@@ -124,7 +124,7 @@ std::optional<unsigned> ValueSetter::boundValue(const std::string& path, const B
     }
     std::vector<std::string> offered;
     for (unsigned i = 0; i < binding.entries.size(); ++i) {
-        const Caption& entry = binding.entries[i];
+        const Wording& entry = binding.entries[i];
         if (entry.in(0) == *wanted || entry.in(1) == *wanted) {
             return i;
         }
@@ -188,7 +188,7 @@ void ValueSetter::addBoundHandlers(std::map<std::string, Keyed>& handlers,
                         [&](std::size_t, const std::string& at, const ConfigJson& item) {
                             const std::string* caption = text(at, item);
                             for (std::size_t k = 0; caption && k < rows.size(); ++k) {
-                                const Caption& c = table.rows[rows[k]].caption;
+                                const Wording& c = table.rows[rows[k]].caption;
                                 if (c.in(0) == *caption || c.in(1) == *caption) {
                                     checked[k] = 1;
                                     return;

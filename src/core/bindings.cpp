@@ -5,13 +5,6 @@
 
 namespace radio {
 
-std::string Caption::in(int lang) const {
-    if (textId != 0) {
-        return text(textId, lang) + suffix;
-    }
-    return (lang == 1 && !chinese.empty() ? chinese : english) + suffix;
-}
-
 const Binding* BindingTable::find(const std::string& control) const {
     for (const Binding& row : rows) {
         if (row.control == control) {
@@ -108,35 +101,35 @@ std::string shownText(const Binding& binding, unsigned value, int lang) {
     return value < binding.entries.size() ? binding.entries[value].in(lang) : std::string();
 }
 
-std::vector<Caption> offOnEntries() {
-    return {Caption::id(1101), Caption::id(1100)};
+std::vector<Wording> offOnEntries() {
+    return {Wording::id(1101), Wording::id(1100)};
 }
 
-std::vector<Caption> withFirst(Caption first, std::vector<Caption> entries) {
-    entries.insert(entries.begin(), std::move(first));
+std::vector<Wording> withFirst(Wording first, std::vector<Wording> entries) {
+    entries.insert(entries.begin(), first);
     return entries;
 }
 
-std::vector<Caption> withOff(std::vector<Caption> entries) {
-    return withFirst(Caption::id(1101), std::move(entries));
+std::vector<Wording> withOff(std::vector<Wording> entries) {
+    return withFirst(Wording::id(1101), std::move(entries));
 }
 
-std::vector<Caption> numberEntries(int first, int count, int step, int digits) {
-    std::vector<Caption> entries;
+std::vector<Wording> numberEntries(int first, int count, int step, int digits) {
+    std::vector<Wording> entries;
     for (int i = 0; i < count; ++i) {
         std::string number = std::to_string(first + i * step);
         if (static_cast<int>(number.size()) < digits) {
             number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
         }
-        entries.push_back(Caption::both(number));
+        entries.push_back(Wording::number(number));
     }
     return entries;
 }
 
-std::vector<Caption> tenthsEntries(int first, int last) {
-    std::vector<Caption> entries;
+std::vector<Wording> tenthsEntries(int first, int last) {
+    std::vector<Wording> entries;
     for (int i = first; i <= last; ++i) {
-        entries.push_back(Caption::both(std::to_string(i / 10) + "." + std::to_string(i % 10)));
+        entries.push_back(Wording::number(std::to_string(i / 10) + "." + std::to_string(i % 10)));
     }
     return entries;
 }

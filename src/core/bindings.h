@@ -12,26 +12,6 @@
 
 namespace radio {
 
-// A text shown in both languages: an entry of the string table, or its own two wordings (one
-// wording for both when there is no Chinese one).
-struct Caption {
-    int textId = 0;
-    std::string english;
-    std::string chinese;
-    std::string suffix; // written after the text in both languages: ":", "(MHz)"
-
-    static Caption id(int textId, std::string suffix = {}) {
-        return {textId, {}, {}, std::move(suffix)};
-    }
-    static Caption both(std::string english, std::string chinese = {}) {
-        return {0, std::move(english), std::move(chinese), {}};
-    }
-    static Caption of(const Wording& wording) {
-        return {wording.textId, wording.english, wording.chinese, {}};
-    }
-    std::string in(int lang) const;
-};
-
 // One control of an editor dialog and the image field behind it: a drop-down list whose
 // stored value is the position of its entry, or a check box that is one bit. Tables of these
 // are what a dialog is built, captioned, loaded and saved from.
@@ -41,9 +21,9 @@ struct Binding {
     std::string key;       // its key in radioprog-cli show (empty: not shown)
     bool gathered = false; // a box shown, when checked, by its caption in the list under key
     std::string control;   // the control's name, as its objectName
-    Caption caption;       // the label beside a list, the caption of a box
+    Wording caption;       // the label beside a list, the caption of a box
     BitField field;
-    std::vector<Caption> entries; // a list's entries, first at position 0
+    std::vector<Wording> entries; // a list's entries, first at position 0
     unsigned fallback = 0;        // the position shown for a stored value past the last entry
     // The position (a box: 1 when checked) the default image holds; none: the default image
     // leaves the control's bits as erased memory has them.
@@ -82,13 +62,13 @@ void addBoundFields(ShownFields& fields, const BindingTable& table, const BoundV
                     int lang);
 
 // Entry lists that recur: Off/On, and numbers ("00" ... "19", "30" ... "270").
-std::vector<Caption> offOnEntries();
+std::vector<Wording> offOnEntries();
 // entries after first: a list whose first entry stands apart from the rest ("0", "Off").
-std::vector<Caption> withFirst(Caption first, std::vector<Caption> entries);
+std::vector<Wording> withFirst(Wording first, std::vector<Wording> entries);
 // entries after "Off": a list whose first entry turns the thing off.
-std::vector<Caption> withOff(std::vector<Caption> entries);
-std::vector<Caption> numberEntries(int first, int count, int step = 1, int digits = 1);
+std::vector<Wording> withOff(std::vector<Wording> entries);
+std::vector<Wording> numberEntries(int first, int count, int step = 1, int digits = 1);
 // Tenths written with one decimal, first/10 to last/10: "0.5", "0.6" ... "5.0".
-std::vector<Caption> tenthsEntries(int first, int last);
+std::vector<Wording> tenthsEntries(int first, int last);
 
 } // namespace radio

@@ -38,7 +38,7 @@ template <class Model> struct TextField {
     std::string key;
     std::string control;
     std::string labelControl;
-    Caption caption;
+    Wording caption;
     std::size_t address = 0;
     TextCodec codec;
     const FieldRule* rule = nullptr;
@@ -163,7 +163,7 @@ void addListCoverage(ShownCoverages& coverage, const std::string& section,
 // its place in the array.
 template <class Record> struct RecordColumn {
     std::string key;
-    Caption header;
+    Wording header;
     std::size_t address = 0;
     std::size_t stride = 0;
     TextCodec codec;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/texts.h"
-#include "core/wording.h"
 
 #include <algorithm>
 #include <array>
@@ -104,13 +103,6 @@ std::string text(int id, int lang) {
         return {};
     }
     return lang == 1 ? it->chinese : it->english;
-}
-
-std::string Wording::in(int lang) const {
-    if (textId != 0) {
-        return text(textId, lang);
-    }
-    return lang == 1 && *chinese != '\0' ? chinese : english;
 }
 
 } // namespace radio

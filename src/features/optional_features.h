@@ -25,7 +25,7 @@ inline constexpr const char* VoxFunction = "cboFeatureVox(2)";
 
 struct Frame {
     const char* name;
-    Caption caption;
+    Wording caption;
 };
 // The frames with their captions, left to right and top to bottom.
 const std::vector<Frame>& frames();

@@ -29,8 +29,8 @@ const SlotTable FmTable{
     .highestKHz = 107'950,
     .ceilingKHz = 108'000,
     .stepKHz = 50,
-    .name = Caption::id(1656),
-    .vfoLabel = Caption::both("VFO Frequency"),
+    .name = Wording::id(1656),
+    .vfoLabel = Wording::both("VFO Frequency"),
 };
 
 const SlotTable AmTable{
@@ -42,8 +42,8 @@ const SlotTable AmTable{
     .highestKHz = 135'995,
     .ceilingKHz = 136'000,
     .stepKHz = 5,
-    .name = Caption::both("AM"),
-    .vfoLabel = Caption::both("Modulating Frequency", "调幅频率"),
+    .name = Wording::both("AM"),
+    .vfoLabel = Wording::both("Modulating Frequency", "调幅频率"),
 };
 
 std::string kHzText(std::int64_t kHz) {

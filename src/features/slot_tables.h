@@ -32,8 +32,8 @@ struct SlotTable {
     std::int64_t highestKHz;
     std::int64_t ceilingKHz; // a value from here up is out of range (the highest is below it)
     std::int64_t stepKHz;
-    Caption name;     // the window's caption, and the frame's before "Channel"
-    Caption vfoLabel; // the label of the VFO row
+    Wording name;     // the window's caption, and the frame's before "Channel"
+    Wording vfoLabel; // the label of the VFO row
 };
 
 // The slots of a table as the dialog shows them ("" for an empty slot).

@@ -14,10 +14,10 @@ constexpr unsigned Empty = 0xFF;
 
 constexpr char DtmfCharacters[] = "0123456789ABCD*#";
 
-std::vector<Caption> codeEntries() {
-    std::vector<Caption> entries;
+std::vector<Wording> codeEntries() {
+    std::vector<Wording> entries;
     for (const char* c : {"A", "B", "C", "D", "*", "#"}) {
-        entries.push_back(Caption::both(c));
+        entries.push_back(Wording::both(c));
     }
     return entries;
 }
@@ -28,7 +28,7 @@ std::vector<Binding> makeLists() {
         {.kind = K::List,
          .key = "side_tone",
          .control = "cboDTMF(0)",
-         .caption = Caption::both("Side Tone", "Dtmf侧音"),
+         .caption = Wording::both("Side Tone", "Dtmf侧音"),
          .field = singleBit(0x14B0, 0),
          .entries = offOnEntries(),
          .group = "Frame1",
@@ -37,7 +37,7 @@ std::vector<Binding> makeLists() {
         {.kind = K::List,
          .key = "transmitting_time",
          .control = "cboDTMF(1)",
-         .caption = Caption::both("Transmitting Time[ms]", "DTMF发送时间[毫秒]"),
+         .caption = Wording::both("Transmitting Time[ms]", "DTMF发送时间[毫秒]"),
          .field = wholeByte(0x14B1),
          .entries = numberEntries(50, 46, 10),
          .offset = 5,
@@ -46,7 +46,7 @@ std::vector<Binding> makeLists() {
         {.kind = K::List,
          .key = "pretime",
          .control = "cboDTMF(2)",
-         .caption = Caption::both("Pretime[ms]", "预载波时间[毫秒]"),
+         .caption = Wording::both("Pretime[ms]", "预载波时间[毫秒]"),
          .field = wholeByte(0x14B2),
          .entries = numberEntries(0, 256, 10),
          .group = "Frame1",
@@ -55,7 +55,7 @@ std::vector<Binding> makeLists() {
         {.kind = K::List,
          .key = "end_code",
          .control = "cboDTMF(3)",
-         .caption = Caption::both("End Code", "分隔符"),
+         .caption = Wording::both("End Code", "分隔符"),
          .field = wholeByte(0x14B3),
          .entries = codeEntries(),
          .offset = 0xA,
@@ -64,7 +64,7 @@ std::vector<Binding> makeLists() {
         {.kind = K::List,
          .key = "group_code",
          .control = "cboDTMF(4)",
-         .caption = Caption::both("Group Code", "组呼码"),
+         .caption = Wording::both("Group Code", "组呼码"),
          .field = wholeByte(0x14B4),
          .entries = withOff(codeEntries()),
          .offset = 0x9,
@@ -74,7 +74,7 @@ std::vector<Binding> makeLists() {
         {.kind = K::List,
          .key = "auto_reset_time",
          .control = "cboDTMF(5)",
-         .caption = Caption::both("Auto Reset Time[s]", "自动复位时间[秒]"),
+         .caption = Wording::both("Auto Reset Time[s]", "自动复位时间[秒]"),
          .field = wholeByte(0x14B5),
          .entries = withOff(tenthsEntries(1, 255)),
          .group = "Frame1",
@@ -140,30 +140,25 @@ DtmfTable makeTable() {
     const TextCodec ani{
         DtmfAniLength, [](const RadioImage& image, std::size_t) { return readAni(image); },
         [](RadioImage& image, std::size_t, const std::string& text) { writeAni(image, text); }};
-    const auto code = [](const char* key, const char* control, const char* label, Caption caption,
+    const auto code = [](const char* key, const char* control, const char* label, Wording caption,
                          std::size_t address, std::size_t capacity,
                          std::string DtmfSettings::*value) {
-        return TextField<DtmfSettings>{key,
-                                       control,
-                                       label,
-                                       std::move(caption),
-                                       address,
-                                       codeCodec(capacity),
-                                       &dtmfCodeRule(capacity),
-                                       value};
+        return TextField<DtmfSettings>{
+            key,  control, label, caption, address, codeCodec(capacity), &dtmfCodeRule(capacity),
+            value};
     };
     return {
         {makeLists(), {}},
         {
-            {"ani", "txtDTMF(4)", "lblDTMF(10)", Caption::both("ANI Code", "ANI码"), AniAddress,
+            {"ani", "txtDTMF(4)", "lblDTMF(10)", Wording::both("ANI Code", "ANI码"), AniAddress,
              ani, &dtmfAniRule(), &DtmfSettings::ani},
-            code("stun", "txtDTMF(0)", "lblDTMF(6)", Caption::both("Remotely Stun", "遥晕码"),
+            code("stun", "txtDTMF(0)", "lblDTMF(6)", Wording::both("Remotely Stun", "遥晕码"),
                  StunAddress, DtmfRemoteCapacity, &DtmfSettings::stun),
-            code("kill", "txtDTMF(1)", "lblDTMF(7)", Caption::both("Remotely Kill", "遥毙码"),
+            code("kill", "txtDTMF(1)", "lblDTMF(7)", Wording::both("Remotely Kill", "遥毙码"),
                  KillAddress, DtmfRemoteCapacity, &DtmfSettings::kill),
-            code("bot", "txtDTMF(2)", "lblDTMF(8)", Caption::both("PTTID BOT", "PTTID起始码"),
+            code("bot", "txtDTMF(2)", "lblDTMF(8)", Wording::both("PTTID BOT", "PTTID起始码"),
                  BotAddress, DtmfCodeCapacity, &DtmfSettings::bot),
-            code("eot", "txtDTMF(3)", "lblDTMF(9)", Caption::both("PTTID EOT", "PTTID结束码"),
+            code("eot", "txtDTMF(3)", "lblDTMF(9)", Wording::both("PTTID EOT", "PTTID结束码"),
                  EotAddress, DtmfCodeCapacity, &DtmfSettings::eot),
         },
         {.key = "call_list",

@@ -180,9 +180,9 @@ FskTable makeTable() {
     const TextCodec name{
         FskNameLength, [](const RadioImage& image, std::size_t) { return readFskName(image); },
         [](RadioImage& image, std::size_t, const std::string& text) { writeFskName(image, text); }};
-    return {{{"id_code", "TxtMSK(0)", "LblMSK(0)", Caption::both("ID Code", "ID 码"), IdAddress, id,
+    return {{{"id_code", "TxtMSK(0)", "LblMSK(0)", Wording::both("ID Code", "ID 码"), IdAddress, id,
               &fskIdRule(), &FskSettings::id},
-             {"local_name", "TxtMSK(2)", "LblMSK(1)", Caption::both("Local Name", "本机名称"),
+             {"local_name", "TxtMSK(2)", "LblMSK(1)", Wording::both("Local Name", "本机名称"),
               NameAddress, name, &fskNameRule(), &FskSettings::name}},
             {.key = "call_list",
              .control = "GridMSK",

@@ -30,16 +30,16 @@ std::string tenths(unsigned value) {
     return buffer;
 }
 
-Caption seconds(const char* english, const char* chinese) {
-    Caption caption = Caption::both(english, chinese);
+Wording seconds(const char* english, const char* chinese) {
+    Wording caption = Wording::both(english, chinese);
     caption.suffix = "[s]";
     return caption;
 }
 
-Binding timeList(int index, const char* key, Caption caption) {
+Binding timeList(int index, const char* key, Wording caption) {
     return {.key = key,
             .control = "Cbo2Tone(" + std::to_string(index) + ")",
-            .caption = std::move(caption),
+            .caption = caption,
             .field = wholeByte(TimesStart + static_cast<std::size_t>(index)),
             .entries = tenthsEntries(5, 50),
             .fallback = 0,
@@ -74,10 +74,10 @@ TextCodec toneCodec() {
             }};
 }
 
-RecordColumn<Row> toneColumn(const char* key, Caption header, std::size_t address,
+RecordColumn<Row> toneColumn(const char* key, Wording header, std::size_t address,
                              std::size_t stride) {
     return {.key = key,
-            .header = std::move(header),
+            .header = header,
             .address = address,
             .stride = stride,
             .codec = toneCodec(),
@@ -90,17 +90,17 @@ RecordList<Data, Data::Rows> rowList(ListKind kind) {
     const std::size_t stride = encode ? 4 : 6;
     RecordColumn<Row> third =
         encode ? RecordColumn<Row>{.key = "name",
-                                   .header = Caption::both("Name", "名称"),
+                                   .header = Wording::both("Name", "名称"),
                                    .address = NamesStart,
                                    .stride = AsciiNameLength,
                                    .codec = asciiNameCodec(),
                                    .rule = &asciiNameRule()}
-               : toneColumn("group_call", Caption::both("Group Call", "组呼"), start + 4, stride);
+               : toneColumn("group_call", Wording::both("Group Call", "组呼"), start + 4, stride);
     return {
         .key = encode ? "encode" : "decode",
         .control = encode ? "GridData(0)" : "GridData(1)",
-        .columns = {toneColumn("tone_a", Caption::both("Tone-A[Hz]", "提示音A[Hz]"), start, stride),
-                    toneColumn("tone_b", Caption::both("Tone-B[Hz]", "提示音B[Hz]"), start + 2,
+        .columns = {toneColumn("tone_a", Wording::both("Tone-A[Hz]", "提示音A[Hz]"), start, stride),
+                    toneColumn("tone_b", Wording::both("Tone-B[Hz]", "提示音B[Hz]"), start + 2,
                                stride),
                     std::move(third)},
         .values = encode ? &Data::encode : &Data::decode,
@@ -123,12 +123,12 @@ const Table& table() {
            .control = "Cbo2Tone(3)",
            .caption = seconds("Interval Tone Time", "间隔时长"),
            .field = wholeByte(IntervalTime),
-           .entries = withFirst(Caption::both("0"), tenthsEntries(1, 20)),
+           .entries = withFirst(Wording::both("0"), tenthsEntries(1, 20)),
            .fallback = 1,
            .labelControl = "Lbl2T(3)"},
           {.key = "side_tone",
            .control = "Cbo2Tone(4)",
-           .caption = Caption::both("Side Tone", "侧音"),
+           .caption = Wording::both("Side Tone", "侧音"),
            .field = singleBit(SideTone, 0),
            .entries = offOnEntries(),
            .labelControl = "Lbl2T(4)"},

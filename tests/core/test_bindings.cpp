@@ -14,28 +14,28 @@ BindingTable table() {
     t.rows = {
         {.kind = K::List,
          .control = "cboMode",
-         .caption = Caption::both("Mode", "模式"),
+         .caption = Wording::both("Mode", "模式"),
          .field = {0x10, 3, 2},
-         .entries = {Caption::both("A"), Caption::both("B"), Caption::both("C")}},
+         .entries = {Wording::both("A"), Wording::both("B"), Wording::both("C")}},
         {.kind = K::List,
          .control = "cboLevel",
-         .caption = Caption::id(1408),
+         .caption = Wording::id(1408),
          .field = wholeByte(0x11),
          .entries = numberEntries(0, 10),
          .fallback = 3},
         {.kind = K::Check,
          .control = "chkAllowed",
-         .caption = Caption::both("Prohibited"),
+         .caption = Wording::both("Prohibited"),
          .field = singleBit(0x12, 0),
          .inverted = true},
         {.kind = K::Check,
          .control = "chkFixed",
-         .caption = Caption::both("Fixed"),
+         .caption = Wording::both("Fixed"),
          .field = singleBit(0x13, 3),
          .fixed = 0u},
         {.kind = K::Check,
          .control = "chkMenu",
-         .caption = Caption::both("Menu"),
+         .caption = Wording::both("Menu"),
          .field = singleBit(0x13, 0)},
     };
     t.clearedOnSave = {wholeByte(0x13)};
@@ -58,8 +58,8 @@ private slots:
         QCOMPARE(shownText(table().rows[1], values[1], 0), std::string("3"));
         QCOMPARE(table().rows[1].caption.in(1), std::string("静噪等级(SQ)"));
         QCOMPARE(table().rows[0].caption.in(1), std::string("模式"));
-        QCOMPARE(Caption::both("TBST").in(1), std::string("TBST"));
-        QCOMPARE(Caption::id(1200, ":").in(1), std::string("接收频率:"));
+        QCOMPARE(Wording::both("TBST").in(1), std::string("TBST"));
+        QCOMPARE(Wording::id(1200, ":").in(1), std::string("接收频率:"));
     }
 
     void saveKeepsOtherBitsAndClearsWhatItOwns() {
@@ -92,7 +92,7 @@ private slots:
         QFETCH(unsigned, shown);
         QFETCH(unsigned, written);
         using K = Binding::Kind;
-        const std::vector<Caption> abc{Caption::both("A"), Caption::both("B"), Caption::both("C")};
+        const std::vector<Wording> abc{Wording::both("A"), Wording::both("B"), Wording::both("C")};
         BindingTable t;
         t.rows = {{.kind = K::List, .field = wholeByte(0x20), .entries = abc, .offset = 5},
                   {.kind = K::List,

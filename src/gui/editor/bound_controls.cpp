@@ -81,7 +81,7 @@ void BoundControls::retranslate(int lang) {
             const QSignalBlocker blocker(list);
             const int shown = list->currentIndex();
             list->clear();
-            for (const Caption& entry : row.entries) {
+            for (const Wording& entry : row.entries) {
                 list->addItem(qs(entry.in(lang)));
             }
             list->setCurrentIndex(shown);

@@ -144,10 +144,10 @@ bool Frm2Tone::eventFilter(QObject* watched, QEvent* event) {
 
 void Frm2Tone::retranslate() {
     const int l = lang();
-    setWindowTitle(qs(Caption::both("2-Tone", "两音").in(l)));
+    setWindowTitle(qpick(l, "2-Tone", "两音"));
     controls_.retranslate(l);
-    tabs_->setTabText(0, qs(Caption::both("Encode", "编码").in(l)));
-    tabs_->setTabText(1, qs(Caption::both("Decode", "解码").in(l)));
+    tabs_->setTabText(0, qpick(l, "Encode", "编码"));
+    tabs_->setTabText(1, qpick(l, "Decode", "解码"));
     for (const Page& page : pages_) {
         showEntryHeaders(*page.grid, *page.list, l);
     }

@@ -125,9 +125,9 @@ void Frm5Tone::showEntry(int row, const five_tone::Entry& entry) {
 
 void Frm5Tone::retranslate() {
     const int l = lang();
-    setWindowTitle(qs(Caption::both("5-Tone", "五音").in(l)));
+    setWindowTitle(qpick(l, "5-Tone", "五音"));
     // Its frame has no caption: a screen reader would call the list by the window's title.
-    grid_->setAccessibleName(qs(Caption::both("ID List", "ID 列表").in(l)));
+    grid_->setAccessibleName(qpick(l, "ID List", "ID 列表"));
     controls_.retranslate(l);
     showEntryHeaders(*grid_, entryList(), l);
 }

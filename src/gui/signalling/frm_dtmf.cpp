@@ -33,7 +33,7 @@ constexpr int FieldIndent = 50;
 constexpr int CodeColumn = 1;
 
 // Why call entries 9-12 cannot be edited.
-const Caption SharedEntryReason = Caption::both(
+constexpr Wording SharedEntryReason = Wording::both(
     "Not available: the radio keeps the current channel and the channels' in-use and scan "
     "lists here.",
     "不可用：电台在此保存当前信道及信道的使用和扫描列表。");
@@ -148,7 +148,7 @@ FrmDTMF::FrmDTMF(EditorContext& context)
 void FrmDTMF::retranslate() {
     setWindowTitle("DTMF");
     okButton().setText(lang() == 1 ? "确定(&O)" : "&Ok");
-    listFrame_->setTitle(qs(Caption::both("Call List", "呼叫列表").in(lang())));
+    listFrame_->setTitle(qpick(lang(), "Call List", "呼叫列表"));
     const auto& calls = dtmfTable().calls;
     for (int row = 0; row < calls.count(); ++row) {
         if (!calls.keeps(row)) {

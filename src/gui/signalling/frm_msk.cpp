@@ -118,8 +118,8 @@ void FrmMSK::retranslate() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         labels_[i]->setText(qs(rows[i].caption.in(lang())));
     }
-    frame_->setTitle(qs(Caption::both("Call Group", "呼叫列表").in(lang())));
-    grid_->setTextMatrix(0, IdColumn, qs(Caption::both("Call ID", "呼叫ID").in(lang())));
+    frame_->setTitle(qpick(lang(), "Call Group", "呼叫列表"));
+    grid_->setTextMatrix(0, IdColumn, qpick(lang(), "Call ID", "呼叫ID"));
 }
 
 void FrmMSK::loadFromImage(const RadioImage& image) {
