@@ -2,6 +2,7 @@
 #include "fleet/fleet_report.h"
 
 #include "core/time_text.h"
+#include "core/wording.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,21 +15,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Each outcome's word in a report and its text in a window, English and Chinese.
+// Each outcome's word in a report and its text in a window.
 struct ResultWords {
     RadioResult result;
     std::string_view key;
-    std::string_view english;
-    std::string_view chinese;
+    Wording text;
 };
 
 constexpr std::array<ResultWords, 6> ResultKeys{{
-    {RadioResult::Ok, "ok", "OK", "成功"},
-    {RadioResult::Failed, "failed", "Failed", "失败"},
-    {RadioResult::Partial, "partial", "Partly written", "部分写入"},
-    {RadioResult::Model, "model", "Wrong model", "机型不符"},
-    {RadioResult::Skipped, "skipped", "Skipped", "已跳过"},
-    {RadioResult::Cancelled, "cancelled", "Cancelled", "已取消"},
+    {RadioResult::Ok, "ok", {"OK", "成功"}},
+    {RadioResult::Failed, "failed", {"Failed", "失败"}},
+    {RadioResult::Partial, "partial", {"Partly written", "部分写入"}},
+    {RadioResult::Model, "model", {"Wrong model", "机型不符"}},
+    {RadioResult::Skipped, "skipped", {"Skipped", "已跳过"}},
+    {RadioResult::Cancelled, "cancelled", {"Cancelled", "已取消"}},
 }};
 
 // The report's own form, read back by fromLocalStamp: ISO 8601 without a zone.
@@ -76,7 +76,7 @@ std::optional<RadioResult> resultFromKey(std::string_view key) {
 std::string resultText(RadioResult result, int lang) {
     for (const ResultWords& words : ResultKeys) {
         if (words.result == result) {
-            return std::string(lang == 1 ? words.chinese : words.english);
+            return words.text.in(lang);
         }
     }
     return {};

@@ -132,11 +132,12 @@ void addReports(const std::string& folder, std::vector<HistoryEntry>& history) {
 } // namespace
 
 std::string historyActionText(const std::string& action, int lang) {
-    static const std::pair<const char*, const char*> words[] = {
+    // An action's English word is also its name in a history entry.
+    static constexpr Wording words[] = {
         {"read", "读取"}, {"written", "已写入"}, {"verified", "已写入并校验"}};
-    for (const auto& [english, chinese] : words) {
-        if (action == english) {
-            return std::string(pick(lang, english, chinese));
+    for (const Wording& word : words) {
+        if (action == word.english) {
+            return word.in(lang);
         }
     }
     // Any other action is an outcome's report word: said as the fleet window says it.

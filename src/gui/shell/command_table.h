@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/wording.h"
+
 #include <QKeySequence>
 
 #include <string>
@@ -18,8 +20,7 @@ enum class ToolKind {
 // both languages, what kind it is and how it looks.
 struct ToolDef {
     const char* key;
-    const char* english;
-    const char* chinese;
+    Wording caption;
     ToolKind kind = ToolKind::Command;
     const char* popup = nullptr; // band of a menu title
     const char* icon = nullptr;  // resource :/icons/<icon>.svg

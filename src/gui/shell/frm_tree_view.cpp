@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/frm_tree_view.h"
 
-#include "core/texts.h"
+#include "core/wording.h"
+#include "gui/qt_text.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,22 +16,21 @@ constexpr int KeyRole = Qt::UserRole;
 
 struct Node {
     const char* key;
-    const char* english;
-    const char* chinese;
+    Wording caption;
     const char* command;
 };
 
 // AM stands before Embedded Message, as the radio's menu orders them.
 constexpr Node Sections[] = {
-    {"Item1", "Channel Information", "信道信息", "miChannel"},
-    {"Item2", "Optional Features", "可选功能", "miCommonSet"},
-    {"Item3", "DTMF", "DTMF", "miDTMF"},
-    {"Item4", "FSK", "FSK", "miMSK"},
-    {"Item5", "2-Tone", "两音", "mi2Tone"},
-    {"Item6", "5-Tone", "五音", "mi5Tone"},
-    {"Item7", "Radio", "收音机", "miRadio"},
-    {"Item9", "AM", "AM", "miAM"},
-    {"Item8", "Embedded Message", "嵌入信息", "miMessage"},
+    {"Item1", {"Channel Information", "信道信息"}, "miChannel"},
+    {"Item2", {"Optional Features", "可选功能"}, "miCommonSet"},
+    {"Item3", {"DTMF", "DTMF"}, "miDTMF"},
+    {"Item4", {"FSK", "FSK"}, "miMSK"},
+    {"Item5", {"2-Tone", "两音"}, "mi2Tone"},
+    {"Item6", {"5-Tone", "五音"}, "mi5Tone"},
+    {"Item7", {"Radio", "收音机"}, "miRadio"},
+    {"Item9", {"AM", "AM"}, "miAM"},
+    {"Item8", {"Embedded Message", "嵌入信息"}, "miMessage"},
 };
 
 } // namespace
@@ -47,7 +47,7 @@ FrmTreeView::FrmTreeView(QWidget* parent) : QWidget(parent) {
     for (const Node& node : Sections) {
         auto* item = new QTreeWidgetItem(root);
         item->setData(0, KeyRole, QString::fromUtf8(node.key));
-        item->setText(0, QString::fromUtf8(node.english));
+        item->setText(0, QString::fromUtf8(node.caption.english));
     }
     root->setExpanded(true);
     tree0_->setCurrentItem(root->child(0));
@@ -67,9 +67,7 @@ void FrmTreeView::refreshDisplay(const std::string& softName, int lang) {
     QTreeWidgetItem* root = tree0_->topLevelItem(0);
     root->setText(0, QString::fromStdString(softName));
     for (const Node& section : Sections) {
-        const std::string_view text = pick(lang, section.english, section.chinese);
-        node(QString::fromUtf8(section.key))
-            ->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        node(QString::fromUtf8(section.key))->setText(0, qs(section.caption.in(lang)));
     }
 }
 
