@@ -91,7 +91,7 @@ const std::vector<ListEntry>& optionListEntries(int column, int lang) {
         }
         return made;
     }();
-    return lists[static_cast<std::size_t>(column)][lang == 1 ? 1 : 0];
+    return lists[static_cast<std::size_t>(column)][pick(lang, 0, 1)];
 }
 
 void commitTextEdit(ChannelEditContext& context, RowTexts& row, int gridRow, int column,

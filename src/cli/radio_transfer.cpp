@@ -50,8 +50,8 @@ public:
         }
         if (!retriesGiven_) {
             err_ << "radioprog-cli: "
-                 << (lang == 1 ? "加上 --retry N 可自动重试 N 次。"
-                               : "--retry N tries again by itself, up to N times.")
+                 << pick(lang, "--retry N tries again by itself, up to N times.",
+                         "加上 --retry N 可自动重试 N 次。")
                  << "\n";
         }
         return PromptAnswer::Cancel;

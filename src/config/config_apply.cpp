@@ -10,6 +10,7 @@
 #include "channels/channel_rows.h"
 #include "core/plain_text.h"
 #include "core/rule_typing.h"
+#include "core/texts.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -393,7 +394,7 @@ private:
         }
         case EditorKind::ToneList: {
             int index = tones_.indexOf(wanted);
-            if (index < 0 && ToneTable(lang_ == 1 ? 0 : 1).indexOf(wanted) == 0) {
+            if (index < 0 && ToneTable(pick(lang_, 1, 0)).indexOf(wanted) == 0) {
                 index = 0; // "None" in the other language
             }
             if (index < 0) {

@@ -2,6 +2,7 @@
 #include "core/backup.h"
 
 #include "core/file_io.h"
+#include "core/texts.h"
 #include "core/time_text.h"
 
 #include <cerrno>
@@ -114,11 +115,10 @@ SavedBackup saveBackup(const RadioImage& image, const std::string& esn, const st
 
 std::string backupText(int lang, const SavedBackup& backup) {
     if (backup.status) {
-        return (lang == 1 ? "已保存备份：" : "Backup saved: ") + backup.path;
+        return pick(lang, "Backup saved: ", "已保存备份：") + backup.path;
     }
-    return (lang == 1 ? "无法保存备份（读取不受影响）："
-                      : "No backup was saved (the read is not "
-                        "affected): ") +
+    return pick(lang, "No backup was saved (the read is not affected): ",
+                "无法保存备份（读取不受影响）：") +
            backup.status.error();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/radio_image.h"
+#include "core/texts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,13 @@
 namespace radio {
 
 // What a step of the history is called in the Edit menu ("Undo Batch Edit", "撤销信道批量编辑").
+// Labels are built at run time ("Edit Channel 12"), so a label owns its two texts.
 struct StepLabel {
     std::string english;
     std::string chinese;
-    const std::string& in(int lang) const { return lang == 1 ? chinese : english; }
+    const std::string& in(int lang) const {
+        return pick<const std::string&>(lang, english, chinese);
+    }
     friend bool operator==(const StepLabel&, const StepLabel&) = default;
 };
 

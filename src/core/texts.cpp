@@ -102,7 +102,7 @@ std::string text(int id, int lang) {
     if (it == std::end(table) || it->id != id) {
         return {};
     }
-    return lang == 1 ? it->chinese : it->english;
+    return pick(lang, it->english, it->chinese);
 }
 
 } // namespace radio

@@ -143,7 +143,8 @@ std::string historyActionText(const std::string& action, int lang) {
     // Any other action is an outcome's report word: said as the fleet window says it.
     if (const std::optional<RadioResult> result = resultFromKey(action)) {
         std::string text = resultText(*result, lang);
-        if (lang != 1 && !text.empty() && text != "OK") {
+        // Mid-sentence an English word (but OK) starts small; Chinese has no letter case.
+        if (pick(lang, true, false) && !text.empty() && text != "OK") {
             text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
         }
         return text;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/qt_translations.h"
 
+#include "gui/qt_text.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
@@ -21,12 +23,13 @@ void QtTranslations::apply(int lang) {
         translator_.reset();
     }
     lang_ = lang;
-    if (lang != 1) {
+    // Qt speaks English by itself: only Chinese has a catalogue to load.
+    const QString catalogue = qpick(lang, "", "qtbase_zh_CN");
+    if (catalogue.isEmpty()) {
         return;
     }
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QStringLiteral("qtbase_zh_CN"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (translator->load(catalogue, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator.get());
         translator_ = std::move(translator);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/clone_engine.h"
 
+#include "core/texts.h"
 #include "link/radio_identity.h"
 
 #include <algorithm>
@@ -47,10 +48,6 @@ template <typename F> bool CloneEngine::notify(F&& f) {
     return generation == generation_;
 }
 
-std::string CloneEngine::text(const char* english, const char* chinese) const {
-    return std::string(pick(state_.lang(), english, chinese));
-}
-
 Status CloneEngine::start(const std::string& portName) {
     stopTimers();
     running_ = false;
@@ -61,9 +58,9 @@ Status CloneEngine::start(const std::string& portName) {
     Status status =
         reachesBlock(stepData, stepExit, cloneMode)
             ? port_.open(portName)
-            : Status::failure(state_.lang() == 1
-                                  ? "数据块 " + first + " 至 " + last + " 无法传输。"
-                                  : "Blocks " + first + " to " + last + " cannot be transferred.");
+            : Status::failure(pick(state_.lang(),
+                                   "Blocks " + first + " to " + last + " cannot be transferred.",
+                                   "数据块 " + first + " 至 " + last + " 无法传输。"));
     if (!status) {
         prompter_.ask(Prompt{PromptIcon::Warning, PromptButtons::Ok, PromptAnswer::Ok,
                              state_.settings.softName, status.error()});
@@ -88,8 +85,8 @@ Status CloneEngine::start(const std::string& portName) {
     radioModel_.clear();
     radioEsn_.clear();
     running_ = true;
-    caption_ = cloneMode == CloneWrite ? text("Writting...  ", "写入中...")
-                                       : text("Reading...", "读取中...");
+    caption_ = cloneMode == CloneWrite ? pick(state_.lang(), "Writting...  ", "写入中...")
+                                       : pick(state_.lang(), "Reading...", "读取中...");
     if (!notify([&](CloneListener& l) { l.cloneCaption(caption_); })) {
         return Status::success();
     }
@@ -326,7 +323,7 @@ CloneEngine::Check CloneEngine::examine() {
     const auto mismatch = [&](const char* english, const char* chinese) {
         stopTimers();
         prompter_.ask(Prompt{PromptIcon::Critical, PromptButtons::Ok, PromptAnswer::Ok, "",
-                             text(english, chinese)});
+                             pick(state_.lang(), english, chinese)});
         flagAbort_ = true;
         fail();
         return Check::Aborted;
@@ -419,7 +416,7 @@ void CloneEngine::complete() {
         verifying_ = true;
         verifyStarted_ = true;
         retryCount_ = 0;
-        caption_ = text("Verifying...", "校验中...");
+        caption_ = pick(state_.lang(), "Verifying...", "校验中...");
         if (!notify([&](CloneListener& l) { l.cloneCaption(caption_); })) {
             return;
         }
@@ -468,15 +465,16 @@ CloneEngine::Verify CloneEngine::verifyResult() const {
 
 std::string verifyFailedText(int lang, CloneEngine::Verify result, const std::vector<int>& blocks) {
     if (result == CloneEngine::Verify::Cancelled) {
-        return lang == 1 ? "校验已取消：写入本身已完成，但未核对对讲机中的数据是否与写入的一致。"
-                         : "The verify was cancelled: the write itself completed, but what the "
-                           "radio holds was not checked against what was written.";
+        return pick(lang,
+                    "The verify was cancelled: the write itself completed, but what the radio "
+                    "holds was not checked against what was written.",
+                    "校验已取消：写入本身已完成，但未核对对讲机中的数据是否与写入的一致。");
     }
     if (result != CloneEngine::Verify::Differs) {
-        return lang == 1
-                   ? "写入已完成，但未能读回对讲机的数据进行校验：写入未经校验，使用前请重新写入。"
-                   : "The write completed but could not be verified: the radio's blocks "
-                     "could not be read back. Write the radio again before use.";
+        return pick(lang,
+                    "The write completed but could not be verified: the radio's blocks could "
+                    "not be read back. Write the radio again before use.",
+                    "写入已完成，但未能读回对讲机的数据进行校验：写入未经校验，使用前请重新写入。");
     }
     // A few addresses say where; a long list would only hide the message.
     constexpr std::size_t shown = 8;
@@ -490,25 +488,23 @@ std::string verifyFailedText(int lang, CloneEngine::Verify result, const std::ve
     }
     const std::string more = std::to_string(blocks.size() - std::min(blocks.size(), shown));
     const bool hasMore = blocks.size() > shown;
-    if (lang == 1) {
-        return "校验失败：对讲机中 " + list + (hasMore ? " 等另外 " + more + " 个数据块" : "") +
-               " 的数据与写入的不同。写入未成功，使用前必须重新写入。";
-    }
-    return "Verify failed: what the radio holds at " + list +
-           (hasMore ? " and " + more + " more blocks" : "") +
-           " differs from what was written. The write did not succeed; write the radio again "
-           "before use.";
+    return pick(lang,
+                "Verify failed: what the radio holds at " + list +
+                    (hasMore ? " and " + more + " more blocks" : "") +
+                    " differs from what was written. The write did not succeed; write the "
+                    "radio again before use.",
+                "校验失败：对讲机中 " + list + (hasMore ? " 等另外 " + more + " 个数据块" : "") +
+                    " 的数据与写入的不同。写入未成功，使用前必须重新写入。");
 }
 
 std::string partlyWrittenText(int lang, int blocks) {
     const std::string n = std::to_string(blocks);
-    if (lang == 1) {
-        return "写入未完成，已写入 " + n +
-               " 个数据块：对讲机中只有部分新数据，使用前必须重新写入。";
-    }
-    return "The write did not complete after " + n + (blocks == 1 ? " block was" : " blocks were") +
-           " written: the radio holds part of the new data and must be written again before "
-           "use.";
+    return pick(
+        lang,
+        "The write did not complete after " + n + (blocks == 1 ? " block was" : " blocks were") +
+            " written: the radio holds part of the new data and must be written again "
+            "before use.",
+        "写入未完成，已写入 " + n + " 个数据块：对讲机中只有部分新数据，使用前必须重新写入。");
 }
 
 ConnectionFailure CloneEngine::failureNow(bool portFailed) const {
@@ -562,23 +558,19 @@ ConnectionFailure CloneEngine::failureNow(bool portFailed) const {
 std::string connectionFailureText(int lang, const ConnectionFailure& f, const std::string& port,
                                   int stallTime) {
     using F = ConnectionFailure;
-    const bool zh = lang == 1;
-    const auto say = [zh](const std::string& english, const std::string& chinese) {
-        return zh ? chinese : english;
-    };
     std::string where;
     switch (f.exchange) {
     case F::Exchange::Handshake:
-        where = say("The handshake", "握手");
+        where = pick(lang, "The handshake", "握手");
         break;
     case F::Exchange::ModelCheck:
-        where = say("The model check", "机型检查");
+        where = pick(lang, "The model check", "机型检查");
         break;
     case F::Exchange::Identify:
-        where = say("The identification", "识别");
+        where = pick(lang, "The identification", "识别");
         break;
     case F::Exchange::End:
-        where = say("The end of the session", "会话结束");
+        where = pick(lang, "The end of the session", "会话结束");
         break;
     case F::Exchange::Block: {
         char address[16];
@@ -586,10 +578,11 @@ std::string connectionFailureText(int lang, const ConnectionFailure& f, const st
                       static_cast<unsigned>(f.block) *
                           static_cast<unsigned>(RadioImage::RecordSize));
         const std::string n = std::to_string(f.position), m = std::to_string(f.total);
-        where = zh ? (f.verify ? "校验第 " : "第 ") + n + " 个数据块（共 " + m + " 个，" + address +
-                         "）"
-                   : std::string(f.verify ? "The verify of block " : "Block ") + n + " of " + m +
-                         " (" + address + ")";
+        where = pick(lang,
+                     std::string(f.verify ? "The verify of block " : "Block ") + n + " of " + m +
+                         " (" + address + ")",
+                     (f.verify ? "校验第 " : "第 ") + n + " 个数据块（共 " + m + " 个，" + address +
+                         "）");
         break;
     }
     }
@@ -598,45 +591,51 @@ std::string connectionFailureText(int lang, const ConnectionFailure& f, const st
     case F::How::NoReply:
     case F::How::EchoOnly:
         how = f.how == F::How::NoReply
-                  ? say("no reply at all", "没有任何应答")
-                  : say("only the request came back, as an echoing cable returns it; no reply "
-                        "after it",
-                        "只收到回显的请求（写频线回显），其后没有应答");
+                  ? pick(lang, "no reply at all", "没有任何应答")
+                  : pick(lang,
+                         "only the request came back, as an echoing cable returns it; no reply "
+                         "after it",
+                         "只收到回显的请求（写频线回显），其后没有应答");
         next = f.exchange == F::Exchange::Handshake
-                   ? say("Check that the radio is switched on and in programming mode, that the "
-                         "cable is plugged in firmly and that " +
-                             port + " is the cable's port; then retry.",
-                         "请确认对讲机已开机并处于写频模式、写频线已插好，且 " + port +
-                             " 是写频线的端口，然后重试。")
-                   : say("The radio stopped answering: check the cable and the radio's battery, "
-                         "then retry.",
-                         "对讲机停止了应答：请检查写频线和电池，然后重试。");
+                   ? pick(lang,
+                          "Check that the radio is switched on and in programming mode, that the "
+                          "cable is plugged in firmly and that " +
+                              port + " is the cable's port; then retry.",
+                          "请确认对讲机已开机并处于写频模式、写频线已插好，且 " + port +
+                              " 是写频线的端口，然后重试。")
+                   : pick(lang,
+                          "The radio stopped answering: check the cable and the radio's battery, "
+                          "then retry.",
+                          "对讲机停止了应答：请检查写频线和电池，然后重试。");
         break;
     case F::How::Stopped:
-        how = zh ? "应答在 " + std::to_string(f.received) + "/" + std::to_string(f.expected) +
-                       " 个字节后中断"
-                 : "the reply stopped after " + std::to_string(f.received) + " of " +
-                       std::to_string(f.expected) + " bytes";
-        next = say("A reply may pause for at most ComStallTime (",
-                   "应答的停顿不得超过 ComStallTime（") +
+        how = pick(lang,
+                   "the reply stopped after " + std::to_string(f.received) + " of " +
+                       std::to_string(f.expected) + " bytes",
+                   "应答在 " + std::to_string(f.received) + "/" + std::to_string(f.expected) +
+                       " 个字节后中断");
+        next = pick(lang, "A reply may pause for at most ComStallTime (",
+                    "应答的停顿不得超过 ComStallTime（") +
                std::to_string(stallTime) +
-               say(" ms): retry; a cable that delivers late needs a larger ComStallTime in the "
-                   "settings file.",
-                   " 毫秒）：请重试；写频线传输迟缓时，请在设置文件中增大 ComStallTime。");
+               pick(lang,
+                    " ms): retry; a cable that delivers late needs a larger ComStallTime in the "
+                    "settings file.",
+                    " 毫秒）：请重试；写频线传输迟缓时，请在设置文件中增大 ComStallTime。");
         break;
     case F::How::Wrong:
-        how = say("the reply's bytes were wrong", "应答的字节不正确");
-        next = say("A loose or noisy cable garbles replies: check the cable, then retry.",
-                   "写频线接触不良或受干扰会使应答出错：请检查写频线，然后重试。");
+        how = pick(lang, "the reply's bytes were wrong", "应答的字节不正确");
+        next = pick(lang, "A loose or noisy cable garbles replies: check the cable, then retry.",
+                    "写频线接触不良或受干扰会使应答出错：请检查写频线，然后重试。");
         break;
     case F::How::PortFailed:
-        how = say("the port failed", "串口出错");
-        next = say("Plug the cable in again, or close the program that took the port, then "
-                   "retry.",
-                   "请重新插好写频线，或关闭占用该端口的程序，然后重试。");
+        how = pick(lang, "the port failed", "串口出错");
+        next = pick(lang,
+                    "Plug the cable in again, or close the program that took the port, then "
+                    "retry.",
+                    "请重新插好写频线，或关闭占用该端口的程序，然后重试。");
         break;
     }
-    return where + say(": ", "：") + how + say(".", "。") + "\n" + next;
+    return where + pick(lang, ": ", "：") + how + pick(lang, ".", "。") + "\n" + next;
 }
 
 void CloneEngine::fail(const std::string& portFault) {
@@ -659,7 +658,7 @@ void CloneEngine::fail(const std::string& portFault) {
         return;
     }
     const unsigned generation = generation_;
-    std::string message = text("Connection Fail!", "通讯出错!");
+    std::string message = pick(state_.lang(), "Connection Fail!", "通讯出错!");
     if (!portFault.empty()) {
         message += "\n" + portFault;
     }

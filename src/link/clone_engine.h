@@ -179,7 +179,6 @@ private:
     void stopTimers();
     void setProgress(int percent);
     void trace(const char* who, std::span<const std::uint8_t> bytes);
-    std::string text(const char* english, const char* chinese) const;
     template <typename F> bool notify(F&& f);
 
     AppState& state_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/port_device.h"
 
+#include "core/texts.h"
+
 #include <filesystem>
 
 #ifndef _WIN32
@@ -15,11 +17,10 @@
 namespace radio {
 
 std::string portInUseText(const std::string& portName, int lang) {
-    if (lang == 1) {
-        return "串口 " + portName + " 正被其他程序占用。请关闭该程序后重试。";
-    }
-    return "Serial port " + portName +
-           " is in use by another program. Close that program and try again.";
+    return pick(lang,
+                "Serial port " + portName +
+                    " is in use by another program. Close that program and try again.",
+                "串口 " + portName + " 正被其他程序占用。请关闭该程序后重试。");
 }
 
 std::string resolvePortName(const std::string& name) {
@@ -90,10 +91,10 @@ Status DeviceLock::acquire(const std::string& path, const std::string& portName,
         return Status::success();
     }
     if (isOwnTerminal(st.st_rdev)) {
-        return Status::failure(
-            lang == 1 ? "串口 " + portName + " 是本程序所在的终端，不是串口。"
-                      : "Serial port " + portName +
-                            " is the terminal this program runs in, not a serial port.");
+        return Status::failure(pick(lang,
+                                    "Serial port " + portName +
+                                        " is the terminal this program runs in, not a serial port.",
+                                    "串口 " + portName + " 是本程序所在的终端，不是串口。"));
     }
     const std::string lockPath = lockFolder() + "/radioprog-tty-" +
                                  std::to_string(major(st.st_rdev)) + "-" +

@@ -62,20 +62,19 @@ namespace {
 // Why a character cannot be stored, without what follows from it.
 std::string unstorableReason(int lang, std::string_view field, char32_t character) {
     const std::string shown = toUtf8(std::u32string_view(&character, 1));
-    if (lang == 1) {
-        return std::string(field) + "不能包含“" + shown +
-               "”：每个字符必须占一个字节（字母、数字和西欧字符）。";
-    }
-    return "The " + std::string(field) + " cannot hold \"" + shown +
-           "\": each character must fit in one byte (letters, digits and Western European "
-           "characters).";
+    return pick(lang,
+                "The " + std::string(field) + " cannot hold \"" + shown +
+                    "\": each character must fit in one byte (letters, digits and Western "
+                    "European characters).",
+                std::string(field) + "不能包含“" + shown +
+                    "”：每个字符必须占一个字节（字母、数字和西欧字符）。");
 }
 
 } // namespace
 
 std::string unstorableText(int lang, std::string_view field, char32_t character) {
     return unstorableReason(lang, field, character) +
-           (lang == 1 ? "未向电台发送任何数据。" : " Nothing was sent to the radio.");
+           pick(lang, " Nothing was sent to the radio.", "未向电台发送任何数据。");
 }
 
 const IdentityField& esnField() {
@@ -91,16 +90,16 @@ Status identityTextFromUtf8(const IdentityField& field, std::string_view utf8, s
     for (std::size_t i = 0; i < utf8.size();) {
         const std::optional<Utf8Char> c = decodeUtf8(utf8, i);
         if (!c) {
-            return Status::failure(lang == 1 ? name + "不是 UTF-8 文本。"
-                                             : "The " + name + " is not UTF-8 text.");
+            return Status::failure(
+                pick(lang, "The " + name + " is not UTF-8 text.", name + "不是 UTF-8 文本。"));
         }
         characters += c->code;
         i += c->length;
     }
     if (field.typedLength != 0 && characters.size() > field.typedLength) {
         const std::string most = std::to_string(field.typedLength);
-        return Status::failure(lang == 1 ? name + "最多 " + most + " 个字符。"
-                                         : "The " + name + " has at most " + most + " characters.");
+        return Status::failure(pick(lang, "The " + name + " has at most " + most + " characters.",
+                                    name + "最多 " + most + " 个字符。"));
     }
     if (const std::size_t bad = firstUnstorable(characters); bad != std::u32string::npos) {
         return Status::failure(unstorableReason(lang, name, characters[bad]));

@@ -2,6 +2,7 @@
 #include "link/transfer_trace.h"
 
 #include "core/app_state.h"
+#include "core/texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,9 +109,10 @@ Status traceFileWritable(const std::string& path, int lang) {
     if (first == TransferTrace::FirstLine) {
         return Status::success();
     }
-    return Status::failure(lang == 1 ? path + " 已存在且不是传输记录：不会覆盖它。请另选文件名。"
-                                     : path + " exists and is not a trace: it is not "
-                                              "overwritten. Choose another name.");
+    return Status::failure(pick(lang,
+                                path + " exists and is not a trace: it is not overwritten. "
+                                       "Choose another name.",
+                                path + " 已存在且不是传输记录：不会覆盖它。请另选文件名。"));
 }
 
 } // namespace radio

@@ -2,6 +2,7 @@
 #include "qtlink/qt_serial_port.h"
 
 #include "core/settings.h"
+#include "core/texts.h"
 
 #include <QSignalBlocker>
 
@@ -72,13 +73,13 @@ Status QtSerialPort::open(const std::string& name) {
     if (name.empty()) {
         openFailure = OpenFailure::NotFound;
         if (!PortNameInSettings) {
-            return Status::failure(lang == 1 ? "未选择串口。" : "No serial port is chosen.");
+            return Status::failure(pick(lang, "No serial port is chosen.", "未选择串口。"));
         }
-        return Status::failure(lang == 1
-                                   ? "未选择串口。请在设置文件 Radio.INI 中将 PortName 设为写频线"
-                                     "的设备，例如 /dev/ttyUSB0。"
-                                   : "No serial port is chosen. Set PortName in the settings "
-                                     "file Radio.INI to the cable's device, such as /dev/ttyUSB0.");
+        return Status::failure(pick(lang,
+                                    "No serial port is chosen. Set PortName in the settings file "
+                                    "Radio.INI to the cable's device, such as /dev/ttyUSB0.",
+                                    "未选择串口。请在设置文件 Radio.INI 中将 PortName 设为写频线"
+                                    "的设备，例如 /dev/ttyUSB0。"));
     }
     // One path for the lock, the terminal check and the open: a name the lock looked up in one
     // place and the serial library in another would let a second program onto the radio.
@@ -126,10 +127,10 @@ std::string QtSerialPort::faultText(const std::string& reason) const {
     // An unplugged adapter takes its device node with it; the system's words for that vary.
     struct stat st {};
     const bool gone = !device_.empty() && ::stat(device_.c_str(), &st) != 0;
-    if (openLang_ == 1) {
-        return "串口 " + name_ + (gone ? " 已不存在（是否已拔出？）：" : " 出错：") + reason + "。";
-    }
-    return "Serial port " + name_ + (gone ? " is gone (unplugged?): " : " failed: ") + reason + ".";
+    return pick(
+        openLang_,
+        "Serial port " + name_ + (gone ? " is gone (unplugged?): " : " failed: ") + reason + ".",
+        "串口 " + name_ + (gone ? " 已不存在（是否已拔出？）：" : " 出错：") + reason + "。");
 }
 
 void QtSerialPort::close() {
@@ -265,7 +266,7 @@ void QtSerialPort::awaitBytes(std::size_t count) {
 }
 
 std::string QtSerialPort::notOpenText() const {
-    return openLang_ == 1 ? "串口未打开。" : "The serial port is not open.";
+    return pick(openLang_, "The serial port is not open.", "串口未打开。");
 }
 
 SerialPort::OpenFailure openFailureKind(const std::string& device,
@@ -291,18 +292,16 @@ SerialPort::OpenFailure openFailureKind(const std::string& device,
 std::string openFailureText(const std::string& name, const std::string& device,
                             QSerialPort::SerialPortError error, const std::string& detail,
                             int lang) {
-    const bool zh = lang == 1;
-    const std::string port = (zh ? "串口 " : "Serial port ") + name;
+    const std::string port = pick(lang, "Serial port ", "串口 ") + name;
     switch (error) {
     case QSerialPort::DeviceNotFoundError: {
         // A short name is looked for elsewhere ("ttyUSB0" is /dev/ttyUSB0): say where.
         const bool elsewhere = !device.empty() && device != name;
-        if (zh) {
-            return port + (elsewhere ? "（" + device + "）" : "") +
-                   " 不存在。请检查写频线是否已插好、端口名称是否正确。";
-        }
-        return port + " does not exist" + (elsewhere ? " (looked for " + device + ")" : "") +
-               ". Check that the cable is plugged in and the port name is right.";
+        return pick(lang,
+                    port + " does not exist" + (elsewhere ? " (looked for " + device + ")" : "") +
+                        ". Check that the cable is plugged in and the port name is right.",
+                    port + (elsewhere ? "（" + device + "）" : "") +
+                        " 不存在。请检查写频线是否已插好、端口名称是否正确。");
     }
     case QSerialPort::PermissionError: {
         if (openFailureKind(device, error) == SerialPort::OpenFailure::InUse) {
@@ -324,25 +323,26 @@ std::string openFailureText(const std::string& name, const std::string& device,
             }
         }
         if (group.empty()) {
-            return zh ? port + " 无法打开：没有权限。请申请对 " + owned + " 的读写权限。"
-                      : port +
+            return pick(lang,
+                        port +
                             " cannot be opened: no permission. Ask for read and write access "
                             "to " +
-                            owned + ".";
+                            owned + ".",
+                        port + " 无法打开：没有权限。请申请对 " + owned + " 的读写权限。");
         }
-        if (zh) {
-            return port + " 无法打开：没有权限。请把您的用户加入拥有 " + owned + " 的用户组“" +
-                   group + "”（sudo usermod -aG " + group + " $USER），然后注销并重新登录。";
-        }
-        return port + " cannot be opened: no permission. Add your user to the group \"" + group +
-               "\" that owns " + owned + " (sudo usermod -aG " + group +
-               " $USER), then log out and in again.";
+        return pick(lang,
+                    port + " cannot be opened: no permission. Add your user to the group \"" +
+                        group + "\" that owns " + owned + " (sudo usermod -aG " + group +
+                        " $USER), then log out and in again.",
+                    port + " 无法打开：没有权限。请把您的用户加入拥有 " + owned + " 的用户组“" +
+                        group + "”（sudo usermod -aG " + group + " $USER），然后注销并重新登录。");
 #else
         [[fallthrough]];
 #endif
     }
     default:
-        return port + (zh ? " 无法打开：" + detail + "。" : " cannot be opened: " + detail + ".");
+        return port +
+               pick(lang, " cannot be opened: " + detail + ".", " 无法打开：" + detail + "。");
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signalling/fsk.h"
 
+#include "core/texts.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -145,7 +147,7 @@ const FieldRule& fskIdRule() {
                 if (text.size() == 1 || text.size() == 2) {
                     return RuleOutcome{
                         text,
-                        {Notice{PromptIcon::None, lang == 1 ? "请输入3个字符！" : "Invalid format!",
+                        {Notice{PromptIcon::None, pick(lang, "Invalid format!", "请输入3个字符！"),
                                 false}},
                         true};
                 }

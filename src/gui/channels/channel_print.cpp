@@ -4,6 +4,7 @@
 #include "channels/channel_rows.h"
 #include "core/texts.h"
 #include "gui/grid/grid.h"
+#include "gui/qt_text.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -115,9 +116,8 @@ Status printChannelList(QPrinter& printer, const Grid& grid, const PrintHeading&
             y += line;
         }
 
-        const QString pageText = heading.lang == 1
-                                     ? QStringLiteral("第 %1 页，共 %2 页").arg(p).arg(pageCount)
-                                     : QStringLiteral("Page %1 of %2").arg(p).arg(pageCount);
+        const QString pageText =
+            qpick(heading.lang, "Page %1 of %2", "第 %1 页，共 %2 页").arg(p).arg(pageCount);
         painter.drawText(QRectF(0, area.height() - line, area.width(), line),
                          Qt::AlignHCenter | Qt::AlignVCenter, pageText);
     }

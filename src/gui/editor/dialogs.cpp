@@ -2,6 +2,7 @@
 #include "gui/editor/dialogs.h"
 
 #include "gui/editor/screen_fit.h"
+#include "gui/qt_text.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -23,7 +24,7 @@ std::optional<QString> chosenFile(QFileDialog& dialog) {
 }
 
 QString fileFilter(int lang, const char* kind, const char* patterns) {
-    return (lang == 1 ? QStringLiteral("%1 文件 (%2)") : QStringLiteral("%1 Files (%2)"))
+    return qpick(lang, "%1 Files (%2)", "%1 文件 (%2)")
         .arg(QLatin1String(kind), QLatin1String(patterns));
 }
 

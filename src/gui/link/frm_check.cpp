@@ -2,7 +2,6 @@
 #include "gui/link/frm_check.h"
 
 #include "core/file_io.h"
-#include "core/texts.h"
 #include "gui/editor/dialogs.h"
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
@@ -19,19 +18,12 @@
 
 namespace radio::gui {
 
-QString FrmCheck::tr2(const char* english, const char* chinese) const {
-    return qs(std::string(pick(state_.lang(), english, chinese)));
-}
-
 void saveTraceAs(const TransferTrace& trace, Dialogs& dialogs, Prompter& prompter,
                  QWidget* parent, int lang) {
-    const auto say = [lang](const char* english, const char* chinese) {
-        return qs(std::string(pick(lang, english, chinese)));
-    };
     const std::optional<QString> chosen =
         dialogs.saveFileName(parent, QStringLiteral("radioprog-trace.txt"),
-                             say("Text Files (*.txt)", "文本文件 (*.txt)"),
-                             {say("Save Trace", "保存传输记录"), QStringLiteral("txt")});
+                             qpick(lang, "Text Files (*.txt)", "文本文件 (*.txt)"),
+                             {qpick(lang, "Save Trace", "保存传输记录"), QStringLiteral("txt")});
     if (!chosen) {
         return;
     }
@@ -44,30 +36,31 @@ void saveTraceAs(const TransferTrace& trace, Dialogs& dialogs, Prompter& prompte
 FrmCheck::FrmCheck(const AppState& state, Prompter& prompter, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter), dialogs_(dialogs),
       port_(portToOpen(state.settings)) {
+    const int lang = state.lang();
     setObjectName("frmCheck");
     setModal(true);
     setModalTitleBar(*this);
-    setWindowTitle(tr2("Check Connection", "检查连接"));
+    setWindowTitle(qpick(lang, "Check Connection", "检查连接"));
 
     portLabel_ = new QLabel(this);
     portLabel_->setObjectName("lblPort");
     portLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    portLabel_->setText(tr2("Port: ", "端口：") +
-                        (port_.empty() ? tr2("(none chosen)", "（未选择）") : qs(port_)));
+    portLabel_->setText(qpick(lang, "Port: ", "端口：") +
+                        (port_.empty() ? qpick(lang, "(none chosen)", "（未选择）") : qs(port_)));
     report_ = new QPlainTextEdit(this);
     report_->setObjectName("txtReport");
     report_->setReadOnly(true);
-    auto* reportLabel = new QLabel(tr2("What the check &found:", "检查结果(&F)："), this);
+    auto* reportLabel = new QLabel(qpick(lang, "What the check &found:", "检查结果(&F)："), this);
     reportLabel->setObjectName("lblReport");
     reportLabel->setBuddy(report_);
     // Room for the report's lines without a scroll bar at the usual font.
     report_->setMinimumSize(fontMetrics().averageCharWidth() * 70, fontMetrics().height() * 10);
 
-    again_ = new QPushButton(tr2("Check &Again", "重新检查(&A)"), this);
+    again_ = new QPushButton(qpick(lang, "Check &Again", "重新检查(&A)"), this);
     again_->setObjectName("cmdCheck");
-    save_ = new QPushButton(tr2("&Save Trace...", "保存传输记录(&S)..."), this);
+    save_ = new QPushButton(qpick(lang, "&Save Trace...", "保存传输记录(&S)..."), this);
     save_->setObjectName("cmdSaveTrace");
-    close_ = new QPushButton(tr2("&Close", "关闭(&C)"), this);
+    close_ = new QPushButton(qpick(lang, "&Close", "关闭(&C)"), this);
     close_->setObjectName("cmdClose");
     close_->setDefault(true);
     connect(again_, &QPushButton::clicked, this, &FrmCheck::check);
@@ -98,7 +91,7 @@ int FrmCheck::run() {
 void FrmCheck::check() {
     again_->setEnabled(false);
     save_->setEnabled(false);
-    report_->setPlainText(tr2("Checking ", "正在检查 ") + qs(port_) + " ...");
+    report_->setPlainText(qpick(state_.lang(), "Checking ", "正在检查 ") + qs(port_) + " ...");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     result_ = checkConnection(state_, port_, &trace_);
     QApplication::restoreOverrideCursor();

@@ -40,8 +40,6 @@ public:
     QPlainTextEdit& report() const { return *report_; }
 
 private:
-    QString tr2(const char* english, const char* chinese) const;
-
     const AppState& state_;
     Prompter& prompter_;
     Dialogs& dialogs_;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/link/frm_emb_msg.h"
 
-#include "core/texts.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/editor/modal_window.h"
+#include "gui/qt_text.h"
 #include "link/radio_identity.h"
 
 #include <QGridLayout>
@@ -19,10 +19,6 @@
 
 namespace radio::gui {
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Wide enough for sixteen characters of the ESN.
 constexpr int FieldWidth = 190;
@@ -99,13 +95,13 @@ FrmEmbMsg::~FrmEmbMsg() {
 }
 
 void FrmEmbMsg::retranslate() {
-    setWindowTitle(qs(pick(lang(), "Embedded Message", "嵌入信息")));
+    setWindowTitle(qpick(lang(), "Embedded Message", "嵌入信息"));
     const auto& rows = identityFields();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         label1_[i]->setText(qs(rows[i].caption.in(lang())));
     }
-    command1_[0]->setText(qs(pick(lang(), "&Write", "写入(&W)")));
-    command1_[1]->setText(qs(pick(lang(), "&Close", "退出(&C)")));
+    command1_[0]->setText(qpick(lang(), "&Write", "写入(&W)"));
+    command1_[1]->setText(qpick(lang(), "&Close", "退出(&C)"));
 }
 
 void FrmEmbMsg::loadFromImage(const RadioImage&) {
@@ -144,12 +140,12 @@ void FrmEmbMsg::cloneExit(int mode) {
                        : identityTextUtf8(identityText(engine_.readBlocks(), *rows[i].address))));
         }
     } else if (mode == CloneWrite) {
-        label2_->setText(qs(pick(lang(), "Write Successful!", "写入成功！")));
+        label2_->setText(qpick(lang(), "Write Successful!", "写入成功！"));
     }
 }
 
 void FrmEmbMsg::cloneError() {
-    label2_->setText(qs(pick(lang(), "Connection Fail!", "通讯出错!")));
+    label2_->setText(qpick(lang(), "Connection Fail!", "通讯出错!"));
 }
 
 void FrmEmbMsg::openServiceMode() {

@@ -307,11 +307,6 @@ FrmFleet::~FrmFleet() {
     }
 }
 
-QString FrmFleet::tr2(const char* english, const char* chinese) const {
-    const std::string_view text = pick(lang(), english, chinese);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void FrmFleet::say(PromptIcon icon, const std::string& text) {
     prompter().ask({icon, PromptButtons::Ok, PromptAnswer::Ok, state().settings.softName, text});
 }
@@ -326,42 +321,44 @@ int FrmFleet::run() {
 
 void FrmFleet::retranslate() {
     const bool writing = mode_ == CloneWrite;
-    setWindowTitle(writing ? tr2("Write to Several Radios", "写入多台对讲机")
-                           : tr2("Read Several Radios", "读取多台对讲机"));
-    radiosLabel_->setText(writing
-                              ? tr2("&Radios: tick the ports of the radios to write (Space ticks)",
-                                    "对讲机(&R)：勾选要写入的对讲机所在端口（空格键勾选）")
-                              : tr2("&Radios: tick the ports of the radios to read (Space ticks)",
-                                    "对讲机(&R)：勾选要读取的对讲机所在端口（空格键勾选）"));
-    radios_->setHorizontalHeaderLabels({tr2("Port", "端口"), QStringLiteral("ESN"),
-                                        tr2("Own values", "本机参数"), tr2("Progress", "进度"),
-                                        tr2("Stage", "阶段"), tr2("Result", "结果")});
-    findHint_->setText(
-        tr2("To add a cable: press Find, then plug it in", "添加写频线：按“查找”，然后插上"));
-    find_->setText(tr2("&Find", "查找(&F)"));
+    setWindowTitle(writing ? qpick(lang(), "Write to Several Radios", "写入多台对讲机")
+                           : qpick(lang(), "Read Several Radios", "读取多台对讲机"));
+    radiosLabel_->setText(
+        writing ? qpick(lang(), "&Radios: tick the ports of the radios to write (Space ticks)",
+                        "对讲机(&R)：勾选要写入的对讲机所在端口（空格键勾选）")
+                : qpick(lang(), "&Radios: tick the ports of the radios to read (Space ticks)",
+                        "对讲机(&R)：勾选要读取的对讲机所在端口（空格键勾选）"));
+    radios_->setHorizontalHeaderLabels(
+        {qpick(lang(), "Port", "端口"), QStringLiteral("ESN"),
+         qpick(lang(), "Own values", "本机参数"), qpick(lang(), "Progress", "进度"),
+         qpick(lang(), "Stage", "阶段"), qpick(lang(), "Result", "结果")});
+    findHint_->setText(qpick(lang(), "To add a cable: press Find, then plug it in",
+                             "添加写频线：按“查找”，然后插上"));
+    find_->setText(qpick(lang(), "&Find", "查找(&F)"));
     typed_->retranslate(lang());
-    options_->setTitle(tr2("Options", "选项"));
-    verify_->setText(tr2("&Verify After Writing", "写入后校验(&V)"));
-    backup_->setText(tr2("&Back Up First", "先备份(&B)"));
+    options_->setTitle(qpick(lang(), "Options", "选项"));
+    verify_->setText(qpick(lang(), "&Verify After Writing", "写入后校验(&V)"));
+    backup_->setText(qpick(lang(), "&Back Up First", "先备份(&B)"));
     allowMissing_->setText(
-        tr2("Write radios without a row &unchanged", "没有对应行的对讲机按原样写入(&U)"));
-    perRadioLabel_->setText(tr2("Each radio's own values (one row per ESN, columns are paths "
-                                "such as /dtmf/ani; an empty cell keeps the image's value):",
-                                "每台对讲机自己的参数（每个 ESN 一行，列为路径，如 "
-                                "/dtmf/ani；空白单元格保留图像中的值）："));
-    load_->setText(tr2("&Load...", "载入(&L)..."));
-    addRow_->setText(tr2("Add Ro&w", "添加行(&W)"));
-    removeRow_->setText(tr2("Re&move Row", "删除行(&M)"));
-    pathLabel_->setText(tr2("P&ath:", "路径(&A)："));
-    addColumn_->setText(tr2("Add C&olumn", "添加列(&O)"));
-    removeColumn_->setText(tr2("Remove Colum&n", "删除列(&N)"));
-    folderLabel_->setText(tr2("Save into f&older:", "保存到文件夹(&O)："));
-    browse_->setText(tr2("Bro&wse...", "浏览(&W)..."));
-    start_->setText(tr2("&Start", "开始(&S)"));
-    cancel_->setText(tr2("&Cancel", "取消(&C)"));
-    retry_->setText(tr2("Re&try", "重试(&T)"));
-    report_->setText(tr2("Save Re&port...", "保存报告(&P)..."));
-    close_->setText(tr2("Clos&e", "关闭(&E)"));
+        qpick(lang(), "Write radios without a row &unchanged", "没有对应行的对讲机按原样写入(&U)"));
+    perRadioLabel_->setText(qpick(lang(),
+                                  "Each radio's own values (one row per ESN, columns are paths "
+                                  "such as /dtmf/ani; an empty cell keeps the image's value):",
+                                  "每台对讲机自己的参数（每个 ESN 一行，列为路径，如 "
+                                  "/dtmf/ani；空白单元格保留图像中的值）："));
+    load_->setText(qpick(lang(), "&Load...", "载入(&L)..."));
+    addRow_->setText(qpick(lang(), "Add Ro&w", "添加行(&W)"));
+    removeRow_->setText(qpick(lang(), "Re&move Row", "删除行(&M)"));
+    pathLabel_->setText(qpick(lang(), "P&ath:", "路径(&A)："));
+    addColumn_->setText(qpick(lang(), "Add C&olumn", "添加列(&O)"));
+    removeColumn_->setText(qpick(lang(), "Remove Colum&n", "删除列(&N)"));
+    folderLabel_->setText(qpick(lang(), "Save into f&older:", "保存到文件夹(&O)："));
+    browse_->setText(qpick(lang(), "Bro&wse...", "浏览(&W)..."));
+    start_->setText(qpick(lang(), "&Start", "开始(&S)"));
+    cancel_->setText(qpick(lang(), "&Cancel", "取消(&C)"));
+    retry_->setText(qpick(lang(), "Re&try", "重试(&T)"));
+    report_->setText(qpick(lang(), "Save Re&port...", "保存报告(&P)..."));
+    close_->setText(qpick(lang(), "Clos&e", "关闭(&E)"));
 }
 
 void FrmFleet::buildPortList() {
@@ -373,7 +370,8 @@ void FrmFleet::buildPortList() {
         addPortRow(port, false);
     }
     if (rows_.empty()) {
-        findStatus_->setText(tr2("This computer has no serial port now.", "本机目前没有串口。"));
+        findStatus_->setText(
+            qpick(lang(), "This computer has no serial port now.", "本机目前没有串口。"));
     }
     radios_->resizeColumnToContents(ColumnPort);
     radios_->setColumnWidth(ColumnPort, std::min(radios_->columnWidth(ColumnPort), 330));
@@ -590,7 +588,8 @@ void FrmFleet::showRadio(int row) {
     const FleetRadio& radio = run_->radio(static_cast<std::size_t>(port.runIndex));
     radios_->item(row, ColumnEsn)->setText(qs(radio.outcome.esn));
     std::string stage = stageText(radio.stage, lang());
-    if (lang() != 1 && !stage.empty()) {
+    // An English stage starts its cell with a capital letter; Chinese has no letter case.
+    if (pick(lang(), true, false) && !stage.empty()) {
         stage[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(stage[0])));
     }
     const bool written = radio.stage == FleetStage::Done && radio.blocks > 0;
@@ -684,15 +683,15 @@ void FrmFleet::runFinished() {
     const int all = static_cast<int>(report.radios.size());
     const int failed = all - ok;
     status_->setText(
-        lang() == 1
-            ? QStringLiteral("共 %1 台：成功 %2 台，未成功 %3 台。").arg(all).arg(ok).arg(failed)
-            : QStringLiteral("%1 radio(s): %2 OK, %3 not.").arg(all).arg(ok).arg(failed));
+        qpick(lang(), "%1 radio(s): %2 OK, %3 not.", "共 %1 台：成功 %2 台，未成功 %3 台。")
+            .arg(all)
+            .arg(ok)
+            .arg(failed));
     if (retried_ >= 0 && static_cast<std::size_t>(retried_) < report.radios.size()) {
         // A retry that fails at once leaves the row as it was: the line says that it ran.
         const RadioOutcome& radio = report.radios[static_cast<std::size_t>(retried_)];
         status_->setText(status_->text() + " " +
-                         (lang() == 1 ? QStringLiteral("已于 %1 重试 %2：%3。")
-                                      : QStringLiteral("Retried %2 at %1: %3."))
+                         qpick(lang(), "Retried %2 at %1: %3.", "已于 %1 重试 %2：%3。")
                              .arg(QTime::currentTime().toString("HH:mm:ss"), qs(radio.port),
                                   qs(resultText(radio.result, lang()))));
     }
@@ -766,7 +765,7 @@ void FrmFleet::showSheet(const PerRadioSheet& sheet) {
 void FrmFleet::loadPerRadio() {
     const std::optional<QString> chosen =
         dialogs_.openFileName(this, {}, csvFileFilter(lang(), true),
-                              {tr2("Load Each Radio's Values", "载入每台对讲机的参数")});
+                              {qpick(lang(), "Load Each Radio's Values", "载入每台对讲机的参数")});
     if (!chosen) {
         return;
     }
@@ -784,7 +783,7 @@ void FrmFleet::loadPerRadio() {
         return;
     }
     showSheet(PerRadioSheet::of(table));
-    status_->setText(qs(std::string(pick(lang(), "Loaded ", "已载入 ")) + chosen->toStdString()));
+    status_->setText(qpick(lang(), "Loaded ", "已载入 ") + *chosen);
 }
 
 void FrmFleet::addPerRadioRow() {
@@ -828,8 +827,8 @@ void FrmFleet::removePerRadioColumn() {
 }
 
 void FrmFleet::chooseFolder() {
-    const std::optional<QString> chosen =
-        dialogs_.folderName(this, folder_->text(), {tr2("Save into Folder", "保存到文件夹")});
+    const std::optional<QString> chosen = dialogs_.folderName(
+        this, folder_->text(), {qpick(lang(), "Save into Folder", "保存到文件夹")});
     if (chosen) {
         folder_->setText(QDir::toNativeSeparators(*chosen));
     }
@@ -920,8 +919,8 @@ void FrmFleet::start() {
     }
     run_->changed = [this](std::size_t index) { radioChanged(index); };
     run_->finished = [this] { runFinished(); };
-    status_->setText(mode_ == CloneWrite ? tr2("Writing...", "正在写入...")
-                                         : tr2("Reading...", "正在读取..."));
+    status_->setText(mode_ == CloneWrite ? qpick(lang(), "Writing...", "正在写入...")
+                                         : qpick(lang(), "Reading...", "正在读取..."));
     run_->start();
     for (int row : portRows) {
         showRadio(row);
@@ -945,8 +944,8 @@ void FrmFleet::retry() {
     if (index < 0) {
         return;
     }
-    status_->setText(mode_ == CloneWrite ? tr2("Writing...", "正在写入...")
-                                         : tr2("Reading...", "正在读取..."));
+    status_->setText(mode_ == CloneWrite ? qpick(lang(), "Writing...", "正在写入...")
+                                         : qpick(lang(), "Reading...", "正在读取..."));
     unkept_.insert(static_cast<std::size_t>(index));
     retried_ = index;
     run_->retry(static_cast<std::size_t>(index));
@@ -960,7 +959,7 @@ void FrmFleet::saveReport() {
     }
     const std::optional<QString> chosen =
         dialogs_.saveFileName(this, QStringLiteral("fleet-report.json"), jsonFileFilter(lang()),
-                              {tr2("Save Report", "保存报告"), QStringLiteral("json")});
+                              {qpick(lang(), "Save Report", "保存报告"), QStringLiteral("json")});
     if (!chosen) {
         return;
     }
@@ -968,8 +967,7 @@ void FrmFleet::saveReport() {
         say(PromptIcon::Critical, saved.error());
         return;
     }
-    status_->setText(
-        qs(std::string(pick(lang(), "Report saved as ", "报告已保存为 ")) + chosen->toStdString()));
+    status_->setText(qpick(lang(), "Report saved as ", "报告已保存为 ") + *chosen);
 }
 
 void FrmFleet::reject() {

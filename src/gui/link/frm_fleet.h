@@ -145,7 +145,6 @@ private:
     Status perRadioTable(std::optional<PerRadioTable>& table);
     void showSheet(const PerRadioSheet& sheet);
     void say(PromptIcon icon, const std::string& text);
-    QString tr2(const char* english, const char* chinese) const;
 
     Dialogs& dialogs_;
     int mode_;

@@ -2,11 +2,11 @@
 #include "gui/link/frm_port.h"
 
 #include "core/settings.h"
-#include "core/texts.h"
 #include "gui/editor/editor_registry.h"
 #include "gui/editor/modal_window.h"
 #include "gui/link/port_finder.h"
 #include "gui/link/typed_port.h"
+#include "gui/qt_text.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -22,13 +22,6 @@
 #include <algorithm>
 
 namespace radio::gui {
-namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 FrmPort::FrmPort(EditorContext& context, Lister lister)
     : EditorDialog(context, "frmPort"), lister_(std::move(lister)) {
@@ -82,10 +75,10 @@ FrmPort::FrmPort(EditorContext& context, Lister lister)
 }
 
 void FrmPort::retranslate() {
-    setWindowTitle(qs(pick(lang(), "Port Select", "端口选择")));
-    findHint_->setText(qs(pick(lang(), "Unplug the cable, press Find, then plug it in",
-                               "拔下写频线，按“查找”，然后插上")));
-    find_->setText(qs(pick(lang(), "&Find", "查找(&F)")));
+    setWindowTitle(qpick(lang(), "Port Select", "端口选择"));
+    findHint_->setText(qpick(lang(), "Unplug the cable, press Find, then plug it in",
+                             "拔下写频线，按“查找”，然后插上"));
+    find_->setText(qpick(lang(), "&Find", "查找(&F)"));
     typed_->retranslate(lang());
 }
 
@@ -136,7 +129,7 @@ void FrmPort::probe(const std::string& selected) {
     }
     if (ports_.empty()) {
         findStatus_->setText(
-            qs(pick(lang(), "This computer has no serial port now.", "本机目前没有串口。")));
+            qpick(lang(), "This computer has no serial port now.", "本机目前没有串口。"));
     }
     // Reading order: the list (made anew by every probe) before the controls under it.
     std::vector<QWidget*> order{&typed_->field(), &typed_->addButton(), find_, &okButton(),

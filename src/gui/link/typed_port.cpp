@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/link/typed_port.h"
 
-#include "core/texts.h"
 #include "gui/qt_text.h"
 #include "link/port_device.h"
 
@@ -43,8 +42,8 @@ TypedPortRow::TypedPortRow(QWidget* parent) : QWidget(parent) {
 }
 
 void TypedPortRow::retranslate(int lang) {
-    label_->setText(qs(std::string(pick(lang, "Ot&her port:", "其他端口(&H)："))));
-    add_->setText(qs(std::string(pick(lang, "A&dd", "添加(&D)"))));
+    label_->setText(qpick(lang, "Ot&her port:", "其他端口(&H)："));
+    add_->setText(qpick(lang, "A&dd", "添加(&D)"));
 }
 
 std::string TypedPortRow::take() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/command_bar.h"
 
+#include "gui/qt_text.h"
 #include "gui/shell/command_table.h"
 
 #include <QAction>
@@ -107,7 +108,7 @@ void CommandBar::retranslate(int lang) {
         }
     }
     if (toolBar_) {
-        toolBar_->setWindowTitle(lang == 1 ? QStringLiteral("工具栏") : QStringLiteral("ToolBar"));
+        toolBar_->setWindowTitle(qpick(lang, "ToolBar", "工具栏"));
     }
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/frm_about.h"
 
-#include "core/texts.h"
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
@@ -13,13 +12,6 @@
 #include <QVBoxLayout>
 
 namespace radio::gui {
-namespace {
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
 
 QString FrmAbout::aboutText(const AppState& state) {
     const std::string& soft = state.settings.softName;
@@ -31,9 +23,9 @@ QString FrmAbout::aboutText(const AppState& state) {
     lines << qs(state.text(1325) + " " + VersionText);
     lines << qs(state.text(1326) + " " + state.settings.releaseDate);
     lines << QString();
-    lines << qs(pick(lang, "Free software: you may copy, change and share it.",
-                     "自由软件：您可以复制、修改和分发。"));
-    lines << qs(pick(lang, "It comes with no warranty of any kind.", "本软件不提供任何担保。"));
+    lines << qpick(lang, "Free software: you may copy, change and share it.",
+                   "自由软件：您可以复制、修改和分发。");
+    lines << qpick(lang, "It comes with no warranty of any kind.", "本软件不提供任何担保。");
     return lines.join('\n');
 }
 

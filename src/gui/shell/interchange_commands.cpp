@@ -78,11 +78,12 @@ void InterchangeCommands::importChannels() {
         const PromptAnswer answer = prompter_.ask(
             {PromptIcon::Question, PromptButtons::YesNoCancel, PromptAnswer::No,
              state_.settings.softName,
-             lang == 1 ? "导入前清空所有信道吗？\n\n是：只保留列表中的信道，其他信道全部删除。\n"
-                         "否：各行写入其指定的信道，其他信道保留原有内容。"
-                       : "Empty every channel before importing?\n\nYes: only the list's channels "
-                         "remain; every other channel is deleted.\nNo: the rows go over the "
-                         "channels they name; the other channels keep their contents."});
+             pick(lang,
+                  "Empty every channel before importing?\n\nYes: only the list's channels "
+                  "remain; every other channel is deleted.\nNo: the rows go over the channels "
+                  "they name; the other channels keep their contents.",
+                  "导入前清空所有信道吗？\n\n是：只保留列表中的信道，其他信道全部删除。\n"
+                  "否：各行写入其指定的信道，其他信道保留原有内容。")});
         if (answer == PromptAnswer::Cancel) {
             return;
         }
@@ -93,10 +94,10 @@ void InterchangeCommands::importChannels() {
         result =
             importChannelsCsv(image, state_.band, csv, lang, -1, std::max(current, 0), replace);
     });
-    std::string report = lang == 1 ? "已导入 " + std::to_string(result.rowsTaken) + " 行，拒绝 " +
-                                         std::to_string(result.rowsRefused) + " 行。"
-                                   : std::to_string(result.rowsTaken) + " rows imported, " +
-                                         std::to_string(result.rowsRefused) + " refused.";
+    const std::string taken = std::to_string(result.rowsTaken);
+    const std::string refused = std::to_string(result.rowsRefused);
+    std::string report = pick(lang, taken + " rows imported, " + refused + " refused.",
+                              "已导入 " + taken + " 行，拒绝 " + refused + " 行。");
     // A message box shows the first issues; a longer list would not fit on the screen.
     constexpr std::size_t Shown = 20;
     for (std::size_t i = 0; i < std::min(result.issues.size(), Shown); ++i) {

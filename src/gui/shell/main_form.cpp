@@ -175,11 +175,6 @@ CloneEngine& MainForm::cloneEngine() {
     return frm1_->engine();
 }
 
-QString MainForm::caption(const char* english, const char* chinese) const {
-    const std::string_view text = pick(state_.lang(), english, chinese);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void MainForm::say(PromptIcon icon, const std::string& text, bool withTitle) {
     prompter_.ask({icon, PromptButtons::Ok, PromptAnswer::Ok,
                    withTitle ? state_.settings.softName : std::string(), text});
@@ -196,11 +191,11 @@ void MainForm::refreshDisplay() {
     state_.tones.setLanguage(lang);
     translations_.apply(lang);
     bar_->retranslate(lang);
-    bar_->setChecked("miEnglish", lang == 0);
-    bar_->setChecked("miChinese", lang != 0);
+    bar_->setChecked("miEnglish", pick(lang, true, false));
+    bar_->setChecked("miChinese", pick(lang, false, true));
     bar_->setChecked("miVerify", state_.settings.verifyAfterWrite);
-    bandTree_->setWindowTitle(caption("TreeView", "树形视图"));
-    channelWindow_->setWindowTitle(caption("Channel Information", "信道信息"));
+    bandTree_->setWindowTitle(qpick(lang, "TreeView", "树形视图"));
+    channelWindow_->setWindowTitle(qpick(lang, "Channel Information", "信道信息"));
     nameControlsOf(*this);
     applyViewFlags();
     tree_->refreshDisplay(state_.settings.softName, lang);
@@ -249,7 +244,7 @@ void MainForm::updateUndoCommands() {
         }
         std::string text(pick(lang, english, chinese));
         if (step) {
-            text += (lang == 1 ? "" : " ") + step->in(lang);
+            text += pick(lang, " ", "") + step->in(lang);
         }
         action->setText(qs(text));
         action->setEnabled(step != nullptr);
@@ -459,9 +454,9 @@ void MainForm::goToChannel() {
     QInputDialog ask(this);
     ask.setObjectName("dlgGoToChannel");
     setModalTitleBar(ask);
-    ask.setWindowTitle(caption("Go to Channel", "转到信道"));
+    ask.setWindowTitle(qpick(state_.lang(), "Go to Channel", "转到信道"));
     ask.setInputMode(QInputDialog::IntInput);
-    ask.setLabelText(caption("Channel number (0-199):", "信道号（0-199）："));
+    ask.setLabelText(qpick(state_.lang(), "Channel number (0-199):", "信道号（0-199）："));
     ask.setIntRange(0, ChannelCount - 1);
     const int row = channel_->grid().row();
     ask.setIntValue(row >= FirstChannelRow ? row - FirstChannelRow : 0);
@@ -504,11 +499,10 @@ void MainForm::openEditor(const QString& key) {
     }
     const ToolDef* tool = findTool(key.toStdString());
     const QString name = tool ? qs(plainCaption(toolCaption(*tool, state_.lang()))) : key;
-    statusBar()->showMessage(state_.lang() == 1 ? QStringLiteral("%1：此编辑器尚未提供。").arg(name)
-                                                : QStringLiteral("%1: this editor is not "
-                                                                 "available yet.")
-                                                      .arg(name),
-                             10000);
+    statusBar()->showMessage(
+        qpick(state_.lang(), "%1: this editor is not available yet.", "%1：此编辑器尚未提供。")
+            .arg(name),
+        10000);
 }
 
 void MainForm::openFleet(int mode) {
@@ -535,8 +529,8 @@ void MainForm::switchLanguage(int lang) {
         refreshAll();
     }
     // A click on a checked item unchecks it; the marks always follow the language.
-    bar_->setChecked("miEnglish", state_.lang() == 0);
-    bar_->setChecked("miChinese", state_.lang() != 0);
+    bar_->setChecked("miEnglish", pick(state_.lang(), true, false));
+    bar_->setChecked("miChinese", pick(state_.lang(), false, true));
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
@@ -559,32 +553,30 @@ void MainForm::closeEvent(QCloseEvent* event) {
 
 bool MainForm::confirmHistoryWrite(const HistoryEntry& entry, const std::string& file) {
     const int lang = state_.lang();
-    const auto say = [lang](const char* english, const char* chinese) {
-        return std::string(pick(lang, english, chinese));
-    };
     const std::string current = state_.settings.portName;
     const std::string esn =
-        entry.esn.empty() ? say("no ESN", "无 ESN") : "ESN " + excerpt(entry.esn, 64);
+        entry.esn.empty() ? pick(lang, "no ESN", "无 ESN") : "ESN " + excerpt(entry.esn, 64);
     const std::string name = QFileInfo(qs(file)).fileName().toStdString();
     // The radio's own port is offered where it is known and is not the one chosen now.
     const bool ownPort = !entry.port.empty() && entry.port != current;
-    const std::string currentText = current.empty() ? say("no port chosen", "未选择串口") : current;
-    std::string text =
-        say("Write ", "将 ") + name + say(" (", "（") + esn + say(") to the radio", "）写入");
+    const std::string currentText =
+        current.empty() ? pick(lang, "no port chosen", "未选择串口") : current;
+    std::string text = pick(lang, "Write ", "将 ") + name + pick(lang, " (", "（") + esn +
+                       pick(lang, ") to the radio", "）写入");
     PromptButtons buttons = PromptButtons::OkCancel;
     PromptAnswer proposed = PromptAnswer::Ok;
     if (ownPort) {
-        text +=
-            say("?\n\nYes: on ", "对讲机吗？\n\n是：通过 ") + entry.port +
-            say(", the port this radio was on.\nNo: on ", "，这台对讲机所用的端口。\n否：通过 ") +
-            currentText + say(", the port chosen now.", "，当前选择的端口。");
+        text += pick(lang, "?\n\nYes: on ", "对讲机吗？\n\n是：通过 ") + entry.port +
+                pick(lang, ", the port this radio was on.\nNo: on ",
+                     "，这台对讲机所用的端口。\n否：通过 ") +
+                currentText + pick(lang, ", the port chosen now.", "，当前选择的端口。");
         buttons = PromptButtons::YesNoCancel;
         proposed = PromptAnswer::Yes;
     } else {
-        text += say(" on ", "端口 ") + currentText + say("?", " 上的对讲机吗？");
+        text += pick(lang, " on ", "端口 ") + currentText + pick(lang, "?", " 上的对讲机吗？");
     }
-    text += say("\n\nThe main window then holds this file in place of what it holds now.",
-                "\n\n主窗口随后显示此文件，替换当前内容。");
+    text += pick(lang, "\n\nThe main window then holds this file in place of what it holds now.",
+                 "\n\n主窗口随后显示此文件，替换当前内容。");
     const PromptAnswer answer =
         prompter_.ask({PromptIcon::Question, buttons, proposed, state_.settings.softName, text});
     if (answer == PromptAnswer::Cancel || !files_->openFile(file)) {

@@ -112,7 +112,6 @@ private:
     // Write to Several Radios (CloneWrite) or Read Several Radios (CloneRead).
     void openFleet(int mode);
     void say(PromptIcon icon, const std::string& text, bool withTitle = true);
-    QString caption(const char* english, const char* chinese) const;
     // The window's caption. The multiple-document area retitles the frame when its child is
     // maximised or restored; the caption set here wins every time.
     void setCaption(const QString& caption);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/manual.h"
 
-#include "core/texts.h"
 #include "gui/qt_text.h"
 
 #include <QDir>
@@ -23,9 +22,9 @@ QUrl manualUrl(const QString& programDir) {
 }
 
 QString manualNotOpenedText(const QUrl& manual, int lang) {
-    return qs(std::string(pick(lang, "No web browser could be started to show the user manual.",
-                               "无法启动网页浏览器显示用户手册。"))) +
-           "\n" + qs(std::string(pick(lang, "It is here:", "用户手册位于："))) + "\n" +
+    return qpick(lang, "No web browser could be started to show the user manual.",
+                 "无法启动网页浏览器显示用户手册。") +
+           "\n" + qpick(lang, "It is here:", "用户手册位于：") + "\n" +
            QDir::toNativeSeparators(manual.toLocalFile());
 }
 

@@ -147,7 +147,7 @@ FrmDTMF::FrmDTMF(EditorContext& context)
 
 void FrmDTMF::retranslate() {
     setWindowTitle("DTMF");
-    okButton().setText(lang() == 1 ? "确定(&O)" : "&Ok");
+    okButton().setText(qpick(lang(), "&Ok", "确定(&O)"));
     listFrame_->setTitle(qpick(lang(), "Call List", "呼叫列表"));
     const auto& calls = dtmfTable().calls;
     for (int row = 0; row < calls.count(); ++row) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tools/frm_compare.h"
 
-#include "core/texts.h"
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
 #include "gui/qt_text.h"
@@ -23,22 +22,19 @@ FrmCompare::FrmCompare(const QString& fileName, const std::vector<DiffEntry>& en
     setModalTitleBar(*this);
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setModal(true);
-    setWindowTitle((lang == 1 ? QStringLiteral("与 %1 比较") : QStringLiteral("Compare With %1"))
-                       .arg(fileName));
+    setWindowTitle(qpick(lang, "Compare With %1", "与 %1 比较").arg(fileName));
 
     auto* summary = new QLabel(this);
     summary->setObjectName("lblSummary");
     if (entries.empty()) {
         summary->setText(
-            lang == 1 ? QStringLiteral("没有差异：与 %1 完全相同。").arg(fileName)
-                      : QStringLiteral("No differences: the image equals %1.").arg(fileName));
+            qpick(lang, "No differences: the image equals %1.", "没有差异：与 %1 完全相同。")
+                .arg(fileName));
     } else {
         summary->setText(
-            lang == 1
-                ? QStringLiteral("%1 处差异（当前数据 → %2）：").arg(entries.size()).arg(fileName)
-                : QStringLiteral("%1 differences (this image → %2):")
-                      .arg(entries.size())
-                      .arg(fileName));
+            qpick(lang, "%1 differences (this image → %2):", "%1 处差异（当前数据 → %2）：")
+                .arg(entries.size())
+                .arg(fileName));
     }
     list_ = new QListWidget(this);
     list_->setObjectName("lstDifferences");
@@ -48,8 +44,8 @@ FrmCompare::FrmCompare(const QString& fileName, const std::vector<DiffEntry>& en
     list_->setMinimumSize(560, 360);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(qs(std::string(pick(lang, "&Close", "关闭(&C)"))),
-                                            QDialogButtonBox::RejectRole);
+    QPushButton* close =
+        buttons->addButton(qpick(lang, "&Close", "关闭(&C)"), QDialogButtonBox::RejectRole);
     close->setObjectName("cmdClose");
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

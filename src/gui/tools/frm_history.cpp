@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tools/frm_history.h"
 
-#include "core/texts.h"
 #include "core/utf8.h"
 #include "gui/editor/keyboard_focus.h"
 #include "gui/editor/modal_window.h"
@@ -21,10 +20,6 @@
 
 namespace radio::gui {
 namespace {
-
-QString say(int lang, const char* english, const char* chinese) {
-    return qs(std::string(pick(lang, english, chinese)));
-}
 
 // Enter on a row opens it, as a double click does, rather than moving to the next row.
 class HistoryTable : public QTableWidget {
@@ -54,22 +49,22 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
     setWindowIcon(QIcon(":/icons/radioprog.svg"));
     setModal(true);
     setSizeGripEnabled(true);
-    setWindowTitle(say(lang, "Radio History", "对讲机历史"));
+    setWindowTitle(qpick(lang, "Radio History", "对讲机历史"));
 
     auto* summary = new QLabel(this);
     summary->setObjectName("lblSummary");
     summary->setText(
         entries_.empty()
-            ? say(lang, "No radio has been read or written yet.", "尚未读取或写入任何对讲机。")
-            : say(lang, "Every radio read (its backups) and written, newest first:",
-                  "读取（备份）和写入过的每台对讲机，最新的在前："));
+            ? qpick(lang, "No radio has been read or written yet.", "尚未读取或写入任何对讲机。")
+            : qpick(lang, "Every radio read (its backups) and written, newest first:",
+                    "读取（备份）和写入过的每台对讲机，最新的在前："));
 
     auto* table = new HistoryTable(static_cast<int>(entries_.size()), 5, this);
     table_ = table;
     table_->setObjectName("lstHistory");
     table_->setHorizontalHeaderLabels(
-        {say(lang, "Date and time", "日期时间"), "ESN", say(lang, "Band", "频段"),
-         say(lang, "What happened", "操作"), say(lang, "File", "文件")});
+        {qpick(lang, "Date and time", "日期时间"), "ESN", qpick(lang, "Band", "频段"),
+         qpick(lang, "What happened", "操作"), qpick(lang, "File", "文件")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -100,7 +95,7 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
     // One radio's entries, found by its ESN (or a part of it).
     auto* filterRow = new QHBoxLayout;
     auto* filterLabel =
-        new QLabel(say(lang, "Show the radio with &ESN:", "只显示 ESN 为(&E)："), this);
+        new QLabel(qpick(lang, "Show the radio with &ESN:", "只显示 ESN 为(&E)："), this);
     filterLabel->setObjectName("lblEsnFilter");
     esnFilter_ = new QLineEdit(this);
     esnFilter_->setObjectName("txtEsnFilter");
@@ -117,12 +112,12 @@ FrmHistory::FrmHistory(std::vector<HistoryEntry> entries, QString folder, int la
         b->setAutoDefault(false);
         return b;
     };
-    open_ = button("cmdOpen", say(lang, "&Open", "打开(&O)"));
-    compare_ = button("cmdCompare", say(lang, "&Compare With Current", "与当前数据比较(&C)"));
-    write_ = button("cmdWrite", say(lang, "&Write to Radio", "写入对讲机(&W)"));
-    folder_ = button("cmdFolder", say(lang, "Show &Folder", "打开文件夹(&F)"));
+    open_ = button("cmdOpen", qpick(lang, "&Open", "打开(&O)"));
+    compare_ = button("cmdCompare", qpick(lang, "&Compare With Current", "与当前数据比较(&C)"));
+    write_ = button("cmdWrite", qpick(lang, "&Write to Radio", "写入对讲机(&W)"));
+    folder_ = button("cmdFolder", qpick(lang, "Show &Folder", "打开文件夹(&F)"));
     QPushButton* close =
-        buttons->addButton(say(lang, "Close", "关闭"), QDialogButtonBox::RejectRole);
+        buttons->addButton(qpick(lang, "Close", "关闭"), QDialogButtonBox::RejectRole);
     close->setObjectName("cmdClose");
     close->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
