@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/port_device.h"
 
+#include "core/path_text.h"
+
 #include <filesystem>
 
 #ifndef _WIN32
@@ -42,8 +44,8 @@ std::string portNameToKeep(const std::string& typed) {
     const std::string resolved = resolvePortName(typed);
     if (resolved.starts_with("./") || resolved.starts_with("../")) {
         std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(resolved, ec);
-        return ec ? resolved : absolute.lexically_normal().string();
+        const std::filesystem::path absolute = std::filesystem::absolute(pathOf(resolved), ec);
+        return ec ? resolved : pathText(absolute.lexically_normal());
     }
     return resolved;
 }

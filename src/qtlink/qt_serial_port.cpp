@@ -3,8 +3,6 @@
 
 #include "core/settings.h"
 
-#include <QSignalBlocker>
-
 #include <algorithm>
 
 #ifndef _WIN32
@@ -17,17 +15,29 @@
 #endif
 
 namespace radio {
+
+std::string QtSerialPort::noPortText() const {
+    if (!PortNameInSettings) {
+        return lang == 1 ? "未选择串口。" : "No serial port is chosen.";
+    }
+    return lang == 1 ? "未选择串口。请在设置文件 Radio.INI 中将 PortName 设为写频线"
+                       "的设备，例如 /dev/ttyUSB0。"
+                     : "No serial port is chosen. Set PortName in the settings "
+                       "file Radio.INI to the cable's device, such as /dev/ttyUSB0.";
+}
+
+std::string QtSerialPort::notOpenText() const {
+    return openLang_ == 1 ? "串口未打开。" : "The serial port is not open.";
+}
+
+// The POSIX side; qt_serial_port_windows.cpp is the Windows one.
+#ifndef _WIN32
 namespace {
 
 // The port's own read came after a poll had already read the line dry in the same pass of the
 // event loop: it found nothing, which is no fault (the next read turns its notice on again).
 bool nothingToRead(const QSerialPort& port) {
-#ifdef _WIN32
-    (void)port;
-    return false;
-#else
     return port.errorString() == QString::fromLocal8Bit(std::strerror(EAGAIN));
-#endif
 }
 
 } // namespace
@@ -71,14 +81,7 @@ Status QtSerialPort::open(const std::string& name) {
     openFailure = OpenFailure::None;
     if (name.empty()) {
         openFailure = OpenFailure::NotFound;
-        if (!PortNameInSettings) {
-            return Status::failure(lang == 1 ? "未选择串口。" : "No serial port is chosen.");
-        }
-        return Status::failure(lang == 1
-                                   ? "未选择串口。请在设置文件 Radio.INI 中将 PortName 设为写频线"
-                                     "的设备，例如 /dev/ttyUSB0。"
-                                   : "No serial port is chosen. Set PortName in the settings "
-                                     "file Radio.INI to the cable's device, such as /dev/ttyUSB0.");
+        return Status::failure(noPortText());
     }
     // One path for the lock, the terminal check and the open: a name the lock looked up in one
     // place and the serial library in another would let a second program onto the radio.
@@ -113,12 +116,10 @@ Status QtSerialPort::open(const std::string& name) {
     fault_.clear();
     wakeAfter_ = 0;
     inSession_ = true;
-#ifndef _WIN32
     line_.reset();
     if (termios tio{}; ::tcgetattr(port_.handle(), &tio) == 0) {
         line_ = tio;
     }
-#endif
     return Status::success();
 }
 
@@ -166,7 +167,6 @@ Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!fault_.empty()) {
         return Status::failure(fault_);
     }
-#ifndef _WIN32
     // Straight onto the line when nothing waits before it: the frame leaves now, not on the
     // event loop's next pass, and no write notice wakes the loop twice more.
     if (port_.bytesToWrite() == 0) {
@@ -186,7 +186,6 @@ Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
             return Status::success();
         }
     }
-#endif
     // The rest goes when the line takes it.
     const auto size = static_cast<qint64>(bytes.size());
     if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
@@ -205,17 +204,6 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     if (!port_.isOpen()) {
         return Status::failure(notOpenText());
     }
-#ifdef _WIN32
-    // Take what the system holds for us as well, not only what the port's notifier has
-    // buffered so far: a poll that runs before the notifier must not mistake bytes that are
-    // already here for a stalled reply. The notice is blocked so no callback runs inside.
-    {
-        const QSignalBlocker quiet(port_);
-        port_.waitForReadyRead(0);
-    }
-    const QByteArray data = port_.readAll();
-    out.insert(out.end(), data.begin(), data.end());
-#else
     // What the port's notifier buffered came first; then whatever the system holds for us,
     // read straight from the line: with VMIN raised the notifier does not see a part of a
     // reply, and a poll must not mistake bytes that are already here for a stalled reply.
@@ -236,7 +224,6 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
         }
         break;
     }
-#endif
     if (!fault_.empty()) {
         return Status::failure(fault_);
     }
@@ -244,9 +231,6 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
 }
 
 void QtSerialPort::awaitBytes(std::size_t count) {
-#ifdef _WIN32
-    (void)count;
-#else
     // In raw mode with VTIME 0 the line discipline reports the port readable only once VMIN
     // characters wait: the event loop wakes once per reply instead of once per character.
     const int wake = static_cast<int>(std::clamp<std::size_t>(count, 1, 255));
@@ -261,12 +245,14 @@ void QtSerialPort::awaitBytes(std::size_t count) {
     if (::tcsetattr(port_.handle(), TCSANOW, &*line_) == 0) {
         wakeAfter_ = wake;
     }
-#endif
 }
 
-std::string QtSerialPort::notOpenText() const {
-    return openLang_ == 1 ? "串口未打开。" : "The serial port is not open.";
+QtSerialPort::~QtSerialPort() = default;
+
+bool QtSerialPort::isOpen() const {
+    return port_.isOpen();
 }
+#endif
 
 SerialPort::OpenFailure openFailureKind(const std::string& device,
                                        QSerialPort::SerialPortError error) {

@@ -15,13 +15,16 @@
 
 namespace radio {
 
-// The clone engine's serial port over QSerialPort.
+// The clone engine's serial port: over QSerialPort on Linux; on Windows over the system's
+// own calls, polled (a read takes what has arrived and returns at once), since a port that
+// reports arrivals through QSerialPort does not under every Windows (Wine's never does).
 class QtSerialPort : public SerialPort {
 public:
     QtSerialPort();
+    ~QtSerialPort() override;
     Status open(const std::string& name) override;
     void close() override;
-    bool isOpen() const override { return port_.isOpen(); }
+    bool isOpen() const override;
     Status write(std::span<const std::uint8_t> bytes) override;
     void discardInput() override;
     Status readAll(std::vector<std::uint8_t>& out) override;
@@ -35,7 +38,12 @@ public:
 
 private:
     void release();
+    std::string noPortText() const;
+#ifdef _WIN32
+    void* handle_ = nullptr; // the open port (a HANDLE), or null
+#else
     QSerialPort port_;
+#endif
     std::string faultText(const std::string& reason) const;
     std::string notOpenText() const;
 
