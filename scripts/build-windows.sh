@@ -24,6 +24,15 @@ if [ ! -f "$qt_dir/.unpacked" ] || [ "$qt_archive" -nt "$qt_dir/.unpacked" ]; th
     tar -xJf "$qt_archive" -C "$build_dir"
     touch "$qt_dir/.unpacked"
 fi
+# A DLL whose contents no longer match the checksum its linker stamped into it was damaged
+# after it was made: a program that loads it crashes at start. Said now, and again at the end.
+damaged_list=$PWD/$build_dir/damaged-toolchain.txt
+if ! scripts/check-pe-files.py "$qt_dir"/bin/*.dll "$qt_dir"/plugins/*/*.dll >"$damaged_list"; then
+    echo "WARNING: the Windows toolchain is damaged; these files fail their checksum:" >&2
+    sed 's/^/  /' "$damaged_list" >&2
+else
+    rm -f "$damaged_list"
+fi
 
 # -O2 rather than CMake's -O3 for Release: smaller programs, a quicker build, the same speed
 # for a program that mostly waits for a radio.
@@ -76,6 +85,9 @@ while ((${#pending[@]})); do
         done # a DLL found in none of them is the system's own
     done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
+# Our programs and MinGW's runtime without the symbols only a debugger reads (libstdc++ alone
+# shrinks from 23 MB); Qt's DLLs stay as the toolchain has them.
+x86_64-w64-mingw32-strip --strip-unneeded "$dist"/*.exe "$dist"/lib*.dll
 mkdir -p "$dist/translations"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$dist/translations/"
 # The manual is the same on both systems: made by the Linux build, which pictures the windows.
@@ -91,7 +103,7 @@ cp -r "$manual" "$dist/manual"
 (cd "$build_dir/dist" && zip -qr "$name.zip" "$name")
 lists=$build_dir/dist/lists
 mkdir -p "$lists"
-python3 - "$dist" "$lists/install.nsh" "$lists/uninstall.nsh" <<'PY'
+python3 - "$PWD/$dist" "$lists/install.nsh" "$lists/uninstall.nsh" <<'PY'
 import os, sys
 root, install, uninstall = sys.argv[1:]
 files, folders = [], []
@@ -125,3 +137,13 @@ makensis -V2 -DVERSION="$version" -DSOURCE="$PWD/$dist" \
     resources/windows/radioprog.nsi
 rm -rf "$lists"
 echo "Made $build_dir/dist/$name/, $name.zip and radioprog-$version-setup.exe"
+if [ -f "$damaged_list" ]; then
+    cat >&2 <<MESSAGE
+ERROR: the folder, the .zip and the installer are made, but with damaged DLLs from the
+toolchain ($qt_archive):
+$(sed 's/^/  /' "$damaged_list")
+A program that loads one of them crashes at start: do not ship them. Make the toolchain again
+(build-qt-mingw.sh beside it) and point RADIOPROG_WIN_TOOLCHAINS at the folder that holds it.
+MESSAGE
+    exit 3
+fi

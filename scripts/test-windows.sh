@@ -24,9 +24,20 @@ for needed in "$linux/bin/radioprog-sim" "$linux/bin/radioprog-cli" "$win/bin/ra
     fi
 done
 version=$(sed -n 's/^project(radioprog VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# What cannot be run with a damaged toolchain (scripts/build-windows.sh lists its damaged
+# DLLs) is said, loudly, and not run: every test loads Qt6Test.dll, the desktop program
+# Qt6Widgets.dll.
+damaged=$(cat "$win/damaged-toolchain.txt" 2>/dev/null || true)
+not_run() {
+    echo "NOT RUN: $1, since the toolchain's $2 is damaged (see $win/damaged-toolchain.txt)" >&2
+}
 
 echo "== the Windows build's tests under Wine"
-ctest --test-dir "$win" --output-on-failure -j "$(nproc)"
+if grep -q "Qt6Test.dll" <<<"$damaged"; then
+    not_run "the Windows build's tests" Qt6Test.dll
+else
+    ctest --test-dir "$win" --output-on-failure -j "$(nproc)"
+fi
 
 work=$win/end-to-end
 rm -rf "$work"
@@ -83,7 +94,7 @@ echo "== end to end: radioprog-cli.exe over Wine COM ports"
 # What is written: the default image with channels of a real CSV put in.
 image=$work/written.dat
 "$linux/bin/radioprog-cli" import "$linux/bin/Default_144420.dat" \
-    "$root/tests/channels/data/murs.csv" -o "$image" >/dev/null
+    "$root/tests/channels/data/murs.csv" -o "$image" >/dev/null 2>&1
 for system in linux windows; do
     w=$work/$system
     mkdir -p "$w"
@@ -117,6 +128,34 @@ for system in linux windows; do
     cp "$work/$system-a.mem" "$w/a.mem"
     cp "$work/$system-b.mem" "$w/b.mem"
 done
+# Ctrl+C: Wine hands the process's SIGINT to the console's Ctrl+C handler. A write stopped
+# partway says so and exits with status 4, as on Linux.
+pty=$(start_sim interrupted)
+com 5 "$pty"
+(cd "$work" && wine_cli write --port COM5 "$image" >"$work/interrupted.out" 2>&1) &
+writer=$!
+for _ in $(seq 100); do
+    grep -q "%" "$work/interrupted.out" 2>/dev/null && break
+    sleep 0.1
+done
+# Meanwhile the port is refused to a second radioprog-cli.exe.
+if (cd "$work" && wine_cli info --port COM5 >"$work/in-use.out" 2>&1); then
+    fail "a second program opened COM5 while a write had it"
+elif grep -q "in use by another program" "$work/in-use.out"; then
+    echo "   a port in use is refused: $(tr -d '\r' <"$work/in-use.out" | tail -1)"
+else
+    fail "a second program on COM5: $(cat "$work/in-use.out")"
+fi
+pkill -INT -f "radioprog-cli.exe write --port COM5" || true
+status=0
+wait "$writer" || status=$?
+stop_sims
+if [ "$status" = 4 ] && grep -q "must be written again" "$work/interrupted.out"; then
+    echo "   Ctrl+C stops a write: status 4, the partial write said"
+else
+    fail "Ctrl+C during a write: status $status, $(tail -2 "$work/interrupted.out")"
+fi
+
 l=$work/linux w=$work/windows
 # The info text names no port: the same words on both systems.
 same "info" "$l/info.txt" "$w/info.txt"
@@ -147,14 +186,21 @@ echo "== the installer, silently, into a Wine prefix of its own"
 setup=$win/dist/radioprog-$version-setup.exe
 if [ -f "$setup" ]; then
     prefix=$work/install-prefix
-    target='C:\Program Files\radioprog test'
-    WINEPREFIX=$prefix wine "$setup" /S "/D=$target" || fail "the silent install"
-    installed=$prefix/drive_c/Program\ Files/radioprog\ test
+    # (NSIS reads /D= only unquoted, and Wine quotes an argument with a space.)
+    WINEPREFIX=$prefix wine "$setup" /S '/D=C:\radioprog-test' || fail "the silent install"
+    installed=$prefix/drive_c/radioprog-test
     if WINEPREFIX=$prefix wine "$installed/radioprog-cli.exe" --version >"$work/installed-version.txt" 2>&1 &&
         grep -q "$version" "$work/installed-version.txt"; then
         echo "   installed radioprog-cli.exe --version: $(tr -d '\r' <"$work/installed-version.txt")"
     else
         fail "the installed radioprog-cli.exe --version: $(cat "$work/installed-version.txt")"
+    fi
+    "$(dirname "$(readlink -f /usr/lib/wine/wine64)")/wineserver" -w 2>/dev/null || true
+    if grep -q 'radioprog\.DataFile\\\\shell\\\\open\\\\command' "$prefix/system.reg" &&
+        [ -f "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/radioprog/radioprog.lnk" ]; then
+        echo "   Start menu entries and the .dat file type are there"
+    else
+        fail "the installer made no Start menu entry or .dat file type"
     fi
     WINEPREFIX=$prefix wine "$installed/uninstall.exe" /S || fail "the silent uninstall"
     # The uninstaller copies itself elsewhere and runs from there: give it time to finish.
@@ -162,10 +208,14 @@ if [ -f "$setup" ]; then
         [ -e "$installed" ] || break
         sleep 0.2
     done
-    if [ -e "$installed" ]; then
-        fail "left behind after the uninstall: $(find "$installed" | head)"
+    "$(dirname "$(readlink -f /usr/lib/wine/wine64)")/wineserver" -w 2>/dev/null || true
+    menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/radioprog"
+    if [ -e "$installed" ] || [ -e "$menu" ]; then
+        fail "left behind after the uninstall: $(find "$installed" "$menu" 2>/dev/null | head)"
+    elif grep -qi "radioprog" "$prefix/system.reg"; then
+        fail "left in the registry after the uninstall: $(grep -i radioprog "$prefix/system.reg" | head -3)"
     else
-        echo "   uninstalled, nothing left behind"
+        echo "   uninstalled: no file, Start menu entry or registry key left behind"
     fi
 else
     fail "no installer at $setup"
@@ -173,6 +223,9 @@ fi
 
 echo "== the desktop program on Xvfb"
 shown=$work/desktop-windows.txt
+if grep -q "Qt6Widgets.dll" <<<"$damaged"; then
+    not_run "the desktop program's start" Qt6Widgets.dll
+else
 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
     "$1" "$2" "$2/bin/radioprog.exe" &
     program=$!
@@ -191,9 +244,14 @@ if [ -s "$shown" ]; then
 else
     fail "the desktop program showed no main window"
 fi
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "test-windows: $failures failed" >&2
     exit 1
 fi
-echo "test-windows: all passed"
+if [ -n "$damaged" ]; then
+    echo "test-windows: all that ran passed; not run for the damaged toolchain: see above" >&2
+else
+    echo "test-windows: all passed"
+fi

@@ -4,13 +4,14 @@
 ;   -DINSTALL_LIST=<File lines> -DUNINSTALL_LIST=<Delete lines>
 ; (the two lists name every file of the folder, so the uninstaller removes exactly what was
 ; installed). Silent: setup.exe /S [/D=folder], uninstall.exe /S.
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs wherever the program can.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
 !include "MUI2.nsh"
-!include "x64.nsh"
+!include "LogicLib.nsh"
 
 Name "radioprog ${VERSION}"
 OutFile "${OUTFILE}"
@@ -42,14 +43,8 @@ LangString EntryUninstall ${LANG_ENGLISH} "Uninstall radioprog"
 LangString EntryUninstall ${LANG_SIMPCHINESE} "卸载 radioprog"
 LangString FileType ${LANG_ENGLISH} "radioprog data file"
 LangString FileType ${LANG_SIMPCHINESE} "radioprog 数据文件"
-LangString Needs64 ${LANG_ENGLISH} "radioprog needs 64-bit Windows."
-LangString Needs64 ${LANG_SIMPCHINESE} "radioprog 需要 64 位 Windows。"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "$(Needs64)" /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
 FunctionEnd
 

@@ -157,11 +157,14 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     if (!watcher) {
         return FALSE; // no transfer: the usual end
     }
-    QMetaObject::invokeMethod(watcher, [] {
-        if (stopCall) {
-            (*stopCall)();
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        watcher,
+        [] {
+            if (stopCall) {
+                (*stopCall)();
+            }
+        },
+        Qt::QueuedConnection);
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
         // Windows allows a closing console's handler about five seconds.
         ::WaitForSingleObject(watcherGone, 4500);

@@ -80,11 +80,12 @@ Status createPrivateFolders(const std::string& folder, const std::string& kind) 
                                "\" cannot be created: " + win32::errorText(err) + ".");
     };
     // Each folder of the path from the top ("\\?\C:\" and "C:\" exist already).
-    for (std::size_t end = path.find_first_of(L"\\/", 3);; end = path.find_first_of(L"\\/", end + 1)) {
+    for (std::size_t end = path.find_first_of(L"\\/", 3);;
+         end = path.find_first_of(L"\\/", end + 1)) {
         const std::wstring part = path.substr(0, end);
         if (!part.empty() && part.back() != L'\\' && part.back() != L':' && part != L"\\\\?" &&
-            !::CreateDirectoryW(part.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS &&
-            ::GetLastError() != ERROR_ACCESS_DENIED) {
+            !::CreateDirectoryW(part.c_str(), nullptr) &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_ACCESS_DENIED) {
             return cannot(::GetLastError());
         }
         if (end == std::wstring::npos) {
@@ -141,8 +142,8 @@ SavedBackup keepNewFile(const std::string& folder, const std::string& kind, cons
     // The name is taken with an exclusive create, so two files in the same second (even by two
     // programs) never go into one.
     for (int n = 1; n < 1000; ++n) {
-        const std::string path = folder + PathSeparator +
-                                 (n == 1 ? name : stem + "-" + std::to_string(n) + extension);
+        const std::string path =
+            folder + PathSeparator + (n == 1 ? name : stem + "-" + std::to_string(n) + extension);
         bool taken = false;
         if (Status saved = saveNewFile(path, data, taken); !saved) {
             if (taken) {

@@ -56,7 +56,7 @@ enum class SaveWay { Create, Replace, InPlace };
 
 struct SavePlan {
     SaveWay way = SaveWay::Create;
-    std::wstring target; // the file written, in the system's form
+    std::wstring target;               // the file written, in the system's form
     BY_HANDLE_FILE_INFORMATION info{}; // the file as it was, when it exists
 };
 
@@ -284,7 +284,8 @@ Status openRegularFile(const std::string& path, OpenedFile& file) {
         return Status::failure("Cannot read " + inQuotes(path) + ": " +
                                errorText(::GetLastError()) + ".");
     }
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_RDONLY | _O_BINARY);
+    const int fd =
+        ::_open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         return cannot("too many files are open.");
     }

@@ -53,9 +53,8 @@ Status saveInventoryFile(const std::string& folder, const std::string& name,
     const auto& bytes = image.bytes();
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (int n = 1; n < 10000; ++n) {
-        const std::string candidate =
-            pathText(pathOf(folder) /
-                     (name + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".dat"));
+        const std::string candidate = pathText(
+            pathOf(folder) / (name + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".dat"));
         bool taken = false;
         Status saved = saveNewFile(candidate, data, taken);
         if (taken) {

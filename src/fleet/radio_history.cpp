@@ -3,8 +3,8 @@
 
 #include "core/data_file.h"
 #include "core/file_io.h"
-#include "core/path_text.h"
 #include "core/frequency.h"
+#include "core/path_text.h"
 #include "core/plain_text.h"
 #include "core/texts.h"
 #include "core/time_text.h"
@@ -46,7 +46,8 @@ std::vector<std::string> namesIn(const std::string& folder, std::string_view ext
         return names;
     }
     std::error_code error;
-    for (fs::directory_iterator it(pathOf(folder), error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(pathOf(folder), error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = pathText(it->path().filename());
         if (name.size() > extension.size() && name.ends_with(extension)) {
             names.push_back(name);

@@ -44,8 +44,10 @@ std::vector<PortEntry> availablePorts() {
     for (const wchar_t* name = names.data(); length > 0 && *name; name += wcslen(name) + 1) {
         const std::string text = win32::narrow(name);
         if (text.size() > 3 && text.starts_with("COM") &&
-            std::all_of(text.begin() + 3, text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-            std::none_of(ports.begin(), ports.end(), [&](const PortEntry& p) { return p.name == text; })) {
+            std::all_of(text.begin() + 3, text.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }) &&
+            std::none_of(ports.begin(), ports.end(),
+                         [&](const PortEntry& p) { return p.name == text; })) {
             others.push_back(text);
         }
     }

@@ -3,7 +3,8 @@
 // without flow control, and read by polling. A read returns at once with what has arrived
 // (read timeouts MAXDWORD, 0, 0), so a poll never waits and the event loop never blocks on
 // the line. Windows gives a port to one program at a time: another program's port fails to
-// open with "access denied", which is said as "in use by another program".
+// open with "access denied", which is said as "in use by another program"; and a port one
+// radioprog has open is refused to another alike where the system lets a second program in.
 #include "qtlink/qt_serial_port.h"
 
 #include "core/win32.h"
@@ -75,10 +76,15 @@ Status QtSerialPort::open(const std::string& name) {
         return Status::failure(noPortText());
     }
     const std::string device = resolvePortName(name);
+    if (Status locked = lock_.acquire(device, name, lang); !locked) {
+        openFailure = OpenFailure::InUse;
+        return locked;
+    }
     const auto fail = [&](DWORD code, HANDLE opened) {
         if (opened != INVALID_HANDLE_VALUE) {
             ::CloseHandle(opened);
         }
+        lock_.release();
         const QSerialPort::SerialPortError error = errorOfOpen(code);
         openFailure = openFailureKind(device, error);
         return Status::failure(openFailureText(name, device, error, win32::errorText(code), lang));
@@ -157,6 +163,7 @@ void QtSerialPort::release() {
         ::CloseHandle(handleOf(handle_));
         handle_ = nullptr;
     }
+    lock_.release();
     fault_.clear();
 }
 

@@ -69,11 +69,16 @@ private slots:
     void refusesWhatIsNoPlainFile_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("why");
-        QTest::newRow("folder") << "folder" << "it is a folder";
-        QTest::newRow("NUL") << "NUL" << "device";
-        QTest::newRow("COM1") << "COM1" << "device";
-        QTest::newRow("nul.dat") << "nul.dat" << "device";
-        QTest::newRow("read-only file") << "kept.dat" << "write-protected";
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder";
+        QTest::newRow("NUL") << "NUL"
+                             << "device";
+        QTest::newRow("COM1") << "COM1"
+                              << "device";
+        QTest::newRow("nul.dat") << "nul.dat"
+                                 << "device";
+        QTest::newRow("read-only file") << "kept.dat"
+                                        << "write-protected";
     }
     void refusesWhatIsNoPlainFile() {
         QFETCH(QString, name);
