@@ -182,6 +182,46 @@ strip_report "$l/report.json" >"$l/report.stripped"
 strip_report "$w/report.json" >"$w/report.stripped"
 same "the two-radio report (times and ports aside)" "$l/report.stripped" "$w/report.stripped"
 
+echo "== saves by radioprog-cli.exe: what is at the path is never destroyed"
+files=$work/files
+mkdir -p "$files/folder" "$files/对讲机 备份"
+csv=$root/tests/channels/data/murs.csv
+save() { # save PATH: the default image with the CSV's channels, saved by the Windows program
+    (cd "$files" && wine_cli import "$linux/bin/Default_144420.dat" "$csv" -o "$1" >/dev/null 2>"$files/save.err")
+}
+if save "对讲机 备份/数据.dat" && cmp -s "$files/对讲机 备份/数据.dat" "$image"; then
+    echo "   saved into a Chinese folder, the same bytes as Linux's"
+else
+    fail "a save into a Chinese folder: $(cat "$files/save.err")"
+fi
+long=$files
+for i in $(seq 9); do long=$long/a-folder-with-a-long-name-to-pass-the-old-limit-$i; done
+mkdir -p "$long"
+if save "$long/radio.dat" && cmp -s "$long/radio.dat" "$image"; then
+    echo "   saved at a path of ${#long} characters"
+else
+    fail "a save at a long path: $(cat "$files/save.err")"
+fi
+cp "$image" "$files/kept.dat"
+chmod 444 "$files/kept.dat" # the read-only attribute, as Wine shows it
+printf 'x' >"$files/other.dat"
+for target in folder NUL COM1 nul.dat kept.dat; do
+    before=$(ls -A "$files" | sort | md5sum)
+    if save "$target" || ! grep -q "Cannot save" "$files/save.err"; then
+        fail "a save to $target was not refused: $(cat "$files/save.err")"
+    elif [ "$(ls -A "$files" | sort | md5sum)" != "$before" ] || ! cmp -s "$files/kept.dat" "$image" ||
+        [ ! -d "$files/folder" ]; then
+        fail "a refused save to $target changed the folder"
+    else
+        echo "   refused, nothing changed: $(tr -d '\r' <"$files/save.err" | grep -m1 -o 'Cannot save.*')"
+    fi
+done
+if ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/radioprog/backups/*.dat >/dev/null 2>&1; then
+    echo "   the reads' backups are in %LOCALAPPDATA%\\radioprog\\backups"
+else
+    fail "no backup in the Wine prefix's %LOCALAPPDATA%\\radioprog\\backups"
+fi
+
 echo "== the installer, silently, into a Wine prefix of its own"
 setup=$win/dist/radioprog-$version-setup.exe
 if [ -f "$setup" ]; then
@@ -195,7 +235,7 @@ if [ -f "$setup" ]; then
     else
         fail "the installed radioprog-cli.exe --version: $(cat "$work/installed-version.txt")"
     fi
-    "$(dirname "$(readlink -f /usr/lib/wine/wine64)")/wineserver" -w 2>/dev/null || true
+    WINEPREFIX=$prefix "$(dirname "$(readlink -f /usr/lib/wine/wine64)")/wineserver" -w 2>/dev/null || true
     if grep -q 'radioprog\.DataFile\\\\shell\\\\open\\\\command' "$prefix/system.reg" &&
         [ -f "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/radioprog/radioprog.lnk" ]; then
         echo "   Start menu entries and the .dat file type are there"
@@ -208,7 +248,7 @@ if [ -f "$setup" ]; then
         [ -e "$installed" ] || break
         sleep 0.2
     done
-    "$(dirname "$(readlink -f /usr/lib/wine/wine64)")/wineserver" -w 2>/dev/null || true
+    WINEPREFIX=$prefix "$(dirname "$(readlink -f /usr/lib/wine/wine64)")/wineserver" -w 2>/dev/null || true
     menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/radioprog"
     if [ -e "$installed" ] || [ -e "$menu" ]; then
         fail "left behind after the uninstall: $(find "$installed" "$menu" 2>/dev/null | head)"
