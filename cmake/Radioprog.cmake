@@ -104,7 +104,17 @@ endfunction()
 set(RADIOPROG_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/radioprog)
 # The user manual (HTML with its pictures), which Help > User Manual opens.
 set(RADIOPROG_INSTALL_MANUALDIR ${CMAKE_INSTALL_DOCDIR}/manual)
+if(WIN32)
+    # On Windows everything is in one folder: the programs, their DLLs, the settings file and
+    # the default image at the top, the manual in manual\.
+    set(RADIOPROG_INSTALL_APPDIR .)
+    set(RADIOPROG_INSTALL_MANUALDIR manual)
+endif()
 function(radioprog_install_program target)
+    if(WIN32)
+        install(TARGETS ${target} RUNTIME DESTINATION .)
+        return()
+    endif()
     install(TARGETS ${target} RUNTIME DESTINATION ${RADIOPROG_INSTALL_APPDIR})
     install(CODE "
         file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/default_image.h"
+#include "core/path_text.h"
 
 #include "channels/channel_record.h"
 #include "core/frequency.h"
@@ -122,7 +123,7 @@ RadioImage defaultImage() {
 Status loadDefaultImage(AppState& state) {
     const std::string path = state.appFolder + DefaultImageName;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!std::filesystem::exists(pathOf(path), ec)) {
         state.loadImage(defaultImage());
         return Status::success();
     }

@@ -4,6 +4,12 @@
 #include "cli/cli_context.h"
 #include "cli/command_help.h"
 #include "cli/commands.h"
+#include "core/path_text.h"
+#ifdef _WIN32
+#include "core/win32.h"
+
+#include <windows.h>
+#endif
 
 #include <filesystem>
 #include <iostream>
@@ -12,9 +18,18 @@ namespace radio::cli {
 namespace {
 
 std::string executablePath(const char* argv0) {
+#ifdef _WIN32
+    wchar_t self[32768];
+    const DWORD length = ::GetModuleFileNameW(nullptr, self, std::size(self));
+    if (length > 0 && length < std::size(self)) {
+        return win32::narrow(std::wstring_view(self, length));
+    }
+    return argv0;
+#else
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(argv0) : self.string();
+    return ec ? std::string(argv0) : pathText(self);
+#endif
 }
 
 } // namespace

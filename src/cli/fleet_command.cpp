@@ -4,6 +4,7 @@
 #include "channels/channel_csv.h"
 #include "channels/channel_rows.h"
 #include "core/file_io.h"
+#include "core/path_text.h"
 #include "core/utf8.h"
 #include "fleet/fleet_run.h"
 #include "fleet/radio_history.h"
@@ -24,15 +25,15 @@ namespace {
 // The report names files as they are wherever it is read from.
 std::string absolutePath(const std::string& path) {
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
+    const auto absolute = std::filesystem::absolute(pathOf(path), ec);
+    return ec ? path : pathText(absolute.lexically_normal());
 }
 
 // Whether a file can be made in folder: one made and removed again.
 bool canCreateFilesIn(const std::string& folder) {
     for (int n = 0; n < 100; ++n) {
         const std::string probe =
-            (std::filesystem::path(folder) / (".radioprog-probe-" + std::to_string(n))).string();
+            pathText(pathOf(folder) / (".radioprog-probe-" + std::to_string(n)));
         bool taken = false;
         const Status made = saveNewFile(probe, "", taken);
         if (taken) {

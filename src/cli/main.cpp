@@ -3,5 +3,6 @@
 #include "core/program_exit.h"
 
 int main(int argc, char** argv) {
+    radio::startProgram(argc, argv);
     return radio::runProgram("radioprog-cli", [&] { return radio::cli::run(argc, argv); });
 }

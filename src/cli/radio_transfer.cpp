@@ -20,6 +20,14 @@
 #include <memory>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <QMetaObject>
+
+#include <windows.h>
+
+#include <atomic>
+#endif
+
 namespace radio::cli {
 namespace {
 
@@ -136,6 +144,34 @@ private:
     bool lineOpen_ = false;
 };
 
+#ifdef _WIN32
+// The console's events come on a thread of their own: the stop is queued to the event loop's
+// thread. A closing console ends the program as soon as the handler returns, so for that one
+// the handler waits until the transfer has stopped (the watcher is gone) or time runs out.
+std::atomic<QObject*> stopWatcher = nullptr;
+HANDLE watcherGone = nullptr;
+std::function<void()>* stopCall = nullptr;
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    QObject* watcher = stopWatcher.load();
+    if (!watcher) {
+        return FALSE; // no transfer: the usual end
+    }
+    QMetaObject::invokeMethod(
+        watcher,
+        [] {
+            if (stopCall) {
+                (*stopCall)();
+            }
+        },
+        Qt::QueuedConnection);
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+        // Windows allows a closing console's handler about five seconds.
+        ::WaitForSingleObject(watcherGone, 4500);
+    }
+    return TRUE;
+}
+#else
 // Ctrl+C, SIGTERM, a closed terminal (SIGHUP) and output into a pipe nobody reads any more
 // (SIGPIPE) reach the event loop through a pipe: each stops the transfer the same way.
 constexpr int StopSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
@@ -146,6 +182,7 @@ extern "C" void onSignal(int) {
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &c, 1);
     errno = saved;
 }
+#endif
 
 // Nothing at the path the port's name opens (a link to nothing counts as nothing).
 bool portMissing(const std::string& name) {
@@ -277,6 +314,34 @@ QCoreApplication* ensureApplication(std::unique_ptr<QCoreApplication>& owned) {
     return QCoreApplication::instance();
 }
 
+#ifdef _WIN32
+StopSignals::StopSignals(std::function<void()> onStop) {
+    notifier_ = std::make_unique<QObject>();
+    static std::function<void()> call;
+    call = [this, onStop = std::move(onStop)] {
+        if (!stopped_) {
+            stopped_ = true;
+            onStop();
+        }
+    };
+    stopCall = &call;
+    if (!watcherGone) {
+        watcherGone = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ::ResetEvent(watcherGone);
+    stopWatcher = notifier_.get();
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+StopSignals::~StopSignals() {
+    stopWatcher = nullptr;
+    ::SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    notifier_.reset();
+    stopCall = nullptr;
+    // A closing console's handler may now return: what the transfer left to say is said.
+    ::SetEvent(watcherGone);
+}
+#else
 StopSignals::StopSignals(std::function<void()> onStop) {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;
@@ -287,8 +352,8 @@ StopSignals::StopSignals(std::function<void()> onStop) {
     for (std::size_t i = 0; i < std::size(StopSignalNumbers); ++i) {
         sigaction(StopSignalNumbers[i], &action, &old_[i]);
     }
-    notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+    auto notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
                      [this, onStop = std::move(onStop)] {
                          char drained[16];
                          while (::read(signalPipe[0], drained, sizeof drained) > 0) {
@@ -296,13 +361,14 @@ StopSignals::StopSignals(std::function<void()> onStop) {
                          stopped_ = true;
                          onStop();
                      });
+    notifier_ = std::move(notifier);
 }
 
 StopSignals::~StopSignals() {
     if (!notifier_) {
         return;
     }
-    notifier_->setEnabled(false);
+    static_cast<QSocketNotifier*>(notifier_.get())->setEnabled(false);
     notifier_.reset();
     for (std::size_t i = 0; i < std::size(StopSignalNumbers); ++i) {
         sigaction(StopSignalNumbers[i], &old_[i], nullptr);
@@ -315,6 +381,7 @@ StopSignals::~StopSignals() {
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
 }
+#endif
 
 int runTransfer(CliContext& context, const LinkOptions& options, const TransferPlan& plan,
                 const std::function<int(CloneEngine&)>& onComplete,

@@ -12,7 +12,7 @@
 #include <string>
 
 class QCoreApplication;
-class QSocketNotifier;
+class QObject;
 
 namespace radio::cli {
 
@@ -62,7 +62,10 @@ QCoreApplication* ensureApplication(std::unique_ptr<QCoreApplication>& owned);
 // While it lives, Ctrl+C, SIGTERM, SIGHUP (the terminal closed) and SIGPIPE (the output went
 // into a closed pipe) reach the Qt event loop as a call of onStop, through a pipe the handler
 // writes to. Afterwards SIGPIPE is ignored: a message that cannot be written must not end the
-// program before it gives its exit status.
+// program before it gives its exit status. On Windows the console's Ctrl+C, Ctrl+Break and
+// the closing of its window (or the user's logoff, the system's shutdown) do the same; for a
+// closing console, which ends the program once its handler returns, the handler waits up to
+// a few seconds for the transfer to stop and say so.
 class StopSignals {
 public:
     explicit StopSignals(std::function<void()> onStop);
@@ -73,8 +76,10 @@ public:
     bool stopped() const { return stopped_; } // a signal came
 
 private:
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QObject> notifier_; // what wakes the event loop
+#ifndef _WIN32
     struct sigaction old_[4] = {};
+#endif
     bool stopped_ = false;
 };
 

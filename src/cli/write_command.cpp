@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/fleet_command.h"
 #include "cli/radio_transfer.h"
+#include "core/path_text.h"
 #include "fleet/radio_history.h"
 
 #include <chrono>
@@ -16,8 +17,8 @@ namespace {
 
 std::string absoluteFile(const std::string& file) {
     std::error_code error;
-    const auto path = std::filesystem::absolute(file, error);
-    return error ? file : path.lexically_normal().string();
+    const auto path = std::filesystem::absolute(pathOf(file), error);
+    return error ? file : pathText(path.lexically_normal());
 }
 
 // Every write is kept in the radio history; a history that cannot be written is said, and is

@@ -10,15 +10,40 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+
+#ifdef _WIN32
+#include "core/win32.h"
+
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace radio {
 namespace fs = std::filesystem;
+
+namespace {
+#ifdef _WIN32
+constexpr char PathSeparator = '\\';
+#else
+constexpr char PathSeparator = '/';
+#endif
+} // namespace
 
 std::string defaultBackupFolder() {
     return userDataFolder("backups");
 }
 
+#ifdef _WIN32
+std::string userDataFolder(const std::string& name) {
+    // The user's own local data folder (%LOCALAPPDATA%): never roamed to another machine.
+    const std::string local = win32::environment(L"LOCALAPPDATA");
+    if (local.empty()) {
+        return {};
+    }
+    return local + "\\radioprog\\" + name;
+}
+#else
 std::string userDataFolder(const std::string& name) {
     // A relative XDG_DATA_HOME is to be ignored, and without a home there is no folder of the
     // user's own: a shared one (/tmp) would show a radio's contents to everyone.
@@ -32,6 +57,7 @@ std::string userDataFolder(const std::string& name) {
     }
     return (data / "radioprog" / name).string();
 }
+#endif
 
 std::string backupFileName(std::time_t time, const std::string& esn) {
     std::string name = fileTimeStamp(time);
@@ -46,6 +72,37 @@ std::string backupFileName(std::time_t time, const std::string& esn) {
     return name + ".dat";
 }
 
+#ifdef _WIN32
+Status createPrivateFolders(const std::string& folder, const std::string& kind) {
+    // Under the user's profile a new folder is the user's alone already.
+    std::wstring path = win32::systemPath(folder);
+    const auto cannot = [&](unsigned long err) {
+        return Status::failure("The " + kind + " folder \"" + folder +
+                               "\" cannot be created: " + win32::errorText(err) + ".");
+    };
+    // Each folder of the path from the top ("\\?\C:\" and "C:\" exist already).
+    for (std::size_t end = path.find_first_of(L"\\/", 3);;
+         end = path.find_first_of(L"\\/", end + 1)) {
+        const std::wstring part = path.substr(0, end);
+        if (!part.empty() && part.back() != L'\\' && part.back() != L':' && part != L"\\\\?" &&
+            !::CreateDirectoryW(part.c_str(), nullptr) &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_ACCESS_DENIED) {
+            return cannot(::GetLastError());
+        }
+        if (end == std::wstring::npos) {
+            break;
+        }
+    }
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return cannot(::GetLastError());
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return cannot(ERROR_DIRECTORY);
+    }
+    return Status::success();
+}
+#else
 Status createPrivateFolders(const std::string& folder, const std::string& kind) {
     const auto cannot = [&](int err) {
         return Status::failure("The " + kind + " folder \"" + folder +
@@ -69,6 +126,7 @@ Status createPrivateFolders(const std::string& folder, const std::string& kind) 
     }
     return Status::success();
 }
+#endif
 
 SavedBackup keepNewFile(const std::string& folder, const std::string& kind, const std::string& name,
                         std::string_view data) {
@@ -86,8 +144,7 @@ SavedBackup keepNewFile(const std::string& folder, const std::string& kind, cons
     // programs) never go into one.
     for (int n = 1; n < 1000; ++n) {
         const std::string path =
-            (fs::path(folder) / (n == 1 ? name : stem + "-" + std::to_string(n) + extension))
-                .string();
+            folder + PathSeparator + (n == 1 ? name : stem + "-" + std::to_string(n) + extension);
         bool taken = false;
         if (Status saved = saveNewFile(path, data, taken); !saved) {
             if (taken) {
@@ -98,7 +155,11 @@ SavedBackup keepNewFile(const std::string& folder, const std::string& kind, cons
         // What was kept stays as it was: opened and saved again by mistake, it is refused as
         // any write-protected file is. (A mode that cannot be set leaves a kept file all the
         // same.)
+#ifdef _WIN32
+        ::SetFileAttributesW(win32::systemPath(path).c_str(), FILE_ATTRIBUTE_READONLY);
+#else
         [[maybe_unused]] const int protectedNow = ::chmod(path.c_str(), 0400);
+#endif
         return {Status::success(), path};
     }
     return {Status::failure("The " + kind + " folder \"" + folder + "\" holds too many " + kind +

@@ -4,6 +4,9 @@
 #include "core/plain_text.h"
 
 #include <algorithm>
+
+// The POSIX side; file_io_windows.cpp is the Windows one.
+#ifndef _WIN32
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,8 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#endif
 
 namespace radio {
+#ifndef _WIN32
 namespace {
 
 #ifdef O_PATH
@@ -383,6 +388,8 @@ Status readFrom(const OpenedFile& file, const std::string& path, void* data, std
     return Status::success();
 }
 
+#endif
+
 Status readRegularFile(const std::string& path, std::size_t maxSize, std::string& content,
                        bool& missing) {
     OpenedFile file;
@@ -419,6 +426,7 @@ Status readRegularFile(const std::string& path, std::size_t maxSize, std::string
     return Status::success();
 }
 
+#ifndef _WIN32
 Status saveFile(const std::string& path, std::string_view data) {
     SavePlan plan;
     if (Status planned = planSave(path, plan); !planned) {
@@ -457,5 +465,6 @@ Status checkSaveTarget(const std::string& path) {
     }
     return Status::success();
 }
+#endif
 
 } // namespace radio

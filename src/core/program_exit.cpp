@@ -5,7 +5,46 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include "core/win32.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace radio {
+
+void startProgram([[maybe_unused]] int& argc, [[maybe_unused]] char**& argv) {
+#ifdef _WIN32
+    static std::vector<std::string> arguments;
+    static std::vector<char*> pointers;
+    int count = 0;
+    if (wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        arguments.clear();
+        for (int i = 0; i < count; ++i) {
+            arguments.push_back(win32::narrow(wide[i]));
+        }
+        ::LocalFree(wide);
+        pointers.clear();
+        for (std::string& argument : arguments) {
+            pointers.push_back(argument.data());
+        }
+        pointers.push_back(nullptr);
+        argc = count;
+        argv = pointers.data();
+    }
+    ::SetConsoleOutputCP(CP_UTF8);
+    ::SetConsoleCP(CP_UTF8);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+#endif
+}
 
 int closeStandardOutput(const char* program, int status) {
     std::cout.flush();

@@ -3,6 +3,10 @@
 
 #include "core/file_io.h"
 #include "core/numbers.h"
+#include "core/path_text.h"
+#ifdef _WIN32
+#include "core/win32.h"
+#endif
 
 #include <cerrno>
 #include <cmath>
@@ -32,10 +36,12 @@ std::optional<int> shortValue(const std::string& text) {
     return static_cast<int>(std::round(*v));
 }
 
+#ifndef _WIN32
 // Writable by the rules every save follows (a write-protected file is not, even for root).
 bool writable(const fs::path& path) {
-    return checkSaveTarget(path.string()).ok();
+    return checkSaveTarget(pathText(path)).ok();
 }
+#endif
 
 } // namespace
 
@@ -90,19 +96,28 @@ SettingsLocation locateSettings(const std::string& appFolder, const std::string&
     if (!explicitPath.empty()) {
         return {explicitPath, explicitPath, true};
     }
-    const fs::path shipped = fs::path(appFolder) / SettingsFileName;
+    const fs::path shipped = pathOf(appFolder) / SettingsFileName;
+#ifndef _WIN32
+    // (Windows keeps a user's settings in the user's application data, never beside the
+    // program: the file there is only the first start's copy.)
     if (writable(shipped)) {
-        return {shipped.string(), shipped.string()};
+        return {pathText(shipped), pathText(shipped)};
     }
+#endif
     if (userConfigFolder.empty()) {
-        return {shipped.string(), {}};
+        return {pathText(shipped), {}};
     }
-    const fs::path user = fs::path(userConfigFolder) / SettingsFileName;
+    const fs::path user = pathOf(userConfigFolder) / SettingsFileName;
     std::error_code ec;
-    return {fs::exists(user, ec) ? user.string() : shipped.string(), user.string()};
+    return {fs::exists(user, ec) ? pathText(user) : pathText(shipped), pathText(user)};
 }
 
 std::string defaultUserConfigFolder() {
+#ifdef _WIN32
+    // The user's roaming application data (%APPDATA%), as Windows programs keep settings.
+    const std::string appData = win32::environment(L"APPDATA");
+    return appData.empty() ? std::string() : appData + "\\radioprog";
+#endif
     // A relative XDG_CONFIG_HOME is to be ignored; without a home there is no folder of the
     // user's own (a shared one like /tmp would let others plant settings).
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
@@ -156,7 +171,7 @@ Status storeSettings(const SettingsLocation& location, const Settings& settings)
     }
     writeSettings(ini, settings);
     std::error_code ec;
-    const fs::path folder = fs::path(location.writePath).parent_path();
+    const fs::path folder = pathOf(location.writePath).parent_path();
     if (!folder.empty()) {
         fs::create_directories(folder, ec);
     }
@@ -166,7 +181,7 @@ Status storeSettings(const SettingsLocation& location, const Settings& settings)
 Status createSettingsFile(SettingsLocation& location, const Settings& settings) {
     std::error_code ec;
     if (location.named || location.writePath.empty() ||
-        fs::exists(fs::symlink_status(location.writePath, ec))) {
+        fs::exists(fs::symlink_status(pathOf(location.writePath), ec))) {
         return Status::success();
     }
     if (Status stored = storeSettings(location, settings); !stored) {
@@ -177,11 +192,11 @@ Status createSettingsFile(SettingsLocation& location, const Settings& settings) 
 }
 
 std::string appFolderOf(const std::string& executablePath) {
-    const std::string folder = fs::path(executablePath).parent_path().string();
+    const std::string folder = pathText(pathOf(executablePath).parent_path());
     if (folder.empty()) {
         return "./";
     }
-    return folder.ends_with('/') ? folder : folder + "/";
+    return folder.ends_with('/') || folder.ends_with('\\') ? folder : folder + "/";
 }
 
 } // namespace radio

@@ -7,7 +7,11 @@ namespace radio {
 
 std::string localTimeText(std::time_t time, const char* format) {
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &time);
+#else
     localtime_r(&time, &local);
+#endif
     char text[64];
     return std::strftime(text, sizeof text, format, &local) ? text : "";
 }

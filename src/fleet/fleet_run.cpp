@@ -4,6 +4,7 @@
 #include "channels/channel_rows.h"
 #include "core/data_file.h"
 #include "core/file_io.h"
+#include "core/path_text.h"
 #include "link/clone_engine.h"
 #include "link/port_device.h"
 #include "link/radio_identity.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
@@ -47,14 +49,12 @@ std::string plainName(std::string_view text) {
 Status saveInventoryFile(const std::string& folder, const std::string& name,
                          const RadioImage& image, std::string& path) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories(pathOf(folder), ec);
     const auto& bytes = image.bytes();
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (int n = 1; n < 10000; ++n) {
-        const std::string candidate =
-            (std::filesystem::path(folder) /
-             (name + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".dat"))
-                .string();
+        const std::string candidate = pathText(
+            pathOf(folder) / (name + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".dat"));
         bool taken = false;
         Status saved = saveNewFile(candidate, data, taken);
         if (taken) {
@@ -360,7 +360,7 @@ struct FleetRun::Radio : CloneListener, Prompter {
         const std::string& esn = info.outcome.esn;
         std::string name = plainName(esn);
         if (name.empty()) {
-            name = plainName(std::filesystem::path(info.port).filename().string());
+            name = plainName(pathText(pathOf(info.port).filename()));
         }
         if (name.empty()) {
             name = "radio";
@@ -487,6 +487,14 @@ Status FleetRun::checkPorts(const std::vector<std::string>& ports) {
             return Status::failure("an empty port name");
         }
         Seen s{name, resolvePortName(name)};
+#ifdef _WIN32
+        // COM5, com5 and \\.\COM5 are one port.
+        if (s.path.starts_with("\\\\.\\")) {
+            s.path.erase(0, 4);
+        }
+        std::transform(s.path.begin(), s.path.end(), s.path.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+#else
         struct stat st {};
         if (::stat(s.path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
             s.device = true;
@@ -495,9 +503,10 @@ Status FleetRun::checkPorts(const std::vector<std::string>& ports) {
             std::error_code ec;
             const auto canonical = std::filesystem::weakly_canonical(s.path, ec);
             if (!ec) {
-                s.path = canonical.string();
+                s.path = pathText(canonical);
             }
         }
+#endif
         for (const Seen& other : seen) {
             if (other.name == name) {
                 return Status::failure("the port " + name + " is given twice");

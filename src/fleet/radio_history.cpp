@@ -4,6 +4,7 @@
 #include "core/data_file.h"
 #include "core/file_io.h"
 #include "core/frequency.h"
+#include "core/path_text.h"
 #include "core/plain_text.h"
 #include "core/texts.h"
 #include "core/time_text.h"
@@ -45,8 +46,9 @@ std::vector<std::string> namesIn(const std::string& folder, std::string_view ext
         return names;
     }
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(pathOf(folder), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = pathText(it->path().filename());
         if (name.size() > extension.size() && name.ends_with(extension)) {
             names.push_back(name);
         }
@@ -80,7 +82,7 @@ void addBackups(const std::string& folder, std::vector<HistoryEntry>& history) {
         entry.time = *time;
         entry.esn = esn;
         entry.action = "read";
-        entry.file = (fs::path(folder) / name).string();
+        entry.file = pathText(pathOf(folder) / name);
         RadioImage image;
         if (!loadImageFile(entry.file, image)) {
             continue;
@@ -100,7 +102,7 @@ void addBackups(const std::string& folder, std::vector<HistoryEntry>& history) {
 
 void addReports(const std::string& folder, std::vector<HistoryEntry>& history) {
     for (const std::string& name : namesIn(folder, ".json")) {
-        const std::string path = (fs::path(folder) / name).string();
+        const std::string path = pathText(pathOf(folder) / name);
         std::string text;
         bool missing = false;
         FleetReport report;
@@ -189,11 +191,11 @@ std::vector<HistoryEntry> radioHistory(const std::string& backupFolder,
     std::set<std::string> named;
     for (const HistoryEntry& entry : history) {
         if (!entry.backup.empty()) {
-            named.insert(fs::path(entry.backup).lexically_normal().string());
+            named.insert(pathText(pathOf(entry.backup).lexically_normal()));
         }
     }
     for (HistoryEntry& entry : backups) {
-        if (!named.contains(fs::path(entry.file).lexically_normal().string())) {
+        if (!named.contains(pathText(pathOf(entry.file).lexically_normal()))) {
             history.push_back(std::move(entry));
         }
     }
@@ -202,7 +204,7 @@ std::vector<HistoryEntry> radioHistory(const std::string& backupFolder,
     std::vector<std::pair<std::string, std::size_t>> stems;
     stems.reserve(history.size());
     for (std::size_t i = 0; i < history.size(); ++i) {
-        stems.emplace_back(fs::path(history[i].file).stem().string(), i);
+        stems.emplace_back(pathText(pathOf(history[i].file).stem()), i);
     }
     std::stable_sort(stems.begin(), stems.end(), [&](const auto& a, const auto& b) {
         const std::time_t ta = history[a.second].time, tb = history[b.second].time;

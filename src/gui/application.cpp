@@ -52,7 +52,8 @@ std::optional<int> refuseMissingSettings(const SettingsLocation& location, Promp
 namespace {
 
 void printUsage() {
-    std::cout << "Usage: radioprog [--config FILE]\n\n"
+    std::cout << "Usage: radioprog [--config FILE] [DATA_FILE]\n\n"
+                 "  DATA_FILE       open this data file (.dat) at start, as File > Open does\n"
                  "  --config FILE   read and write the settings in FILE instead of Radio.INI;\n"
                  "                  a FILE that does not exist is an error: the program says so\n"
                  "                  (here and in a message box) and ends with status 1\n"
@@ -87,6 +88,7 @@ int runApplication(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/radioprog.svg")));
 
     std::string configPath;
+    std::string dataFile;
     const QStringList args = QApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--config")) {
@@ -95,6 +97,8 @@ int runApplication(int argc, char** argv) {
                 return 2;
             }
             configPath = args[++i].toStdString();
+        } else if (!args[i].startsWith(QLatin1Char('-')) && dataFile.empty()) {
+            dataFile = args[i].toStdString();
         } else {
             std::cerr << "radioprog: unknown argument \"" << args[i].toStdString() << "\"\n";
             return 2;
@@ -113,6 +117,10 @@ int runApplication(int argc, char** argv) {
     MainForm window(state, prompter, dialogs);
     prompter.setMainWindow(&window);
     window.showMaximized();
+    if (!dataFile.empty()) {
+        // Once the window shows, so that a question or a refusal has it to stand on.
+        QTimer::singleShot(0, &window, [&window, dataFile] { window.openFile(dataFile); });
+    }
     if (!settings) {
         const std::string text = settings.error() + " The default settings are used.";
         std::cerr << "radioprog: " << text << "\n";

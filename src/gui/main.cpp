@@ -3,5 +3,6 @@
 #include "gui/application.h"
 
 int main(int argc, char** argv) {
+    radio::startProgram(argc, argv);
     return radio::runProgram("radioprog", [&] { return radio::gui::runApplication(argc, argv); });
 }

@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/port_device.h"
 
+#include "core/path_text.h"
 #include "core/texts.h"
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include "core/win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#endif
 #ifndef _WIN32
 #include <cerrno>
 #include <fcntl.h>
@@ -43,17 +52,42 @@ std::string portNameToKeep(const std::string& typed) {
     const std::string resolved = resolvePortName(typed);
     if (resolved.starts_with("./") || resolved.starts_with("../")) {
         std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(resolved, ec);
-        return ec ? resolved : absolute.lexically_normal().string();
+        const std::filesystem::path absolute = std::filesystem::absolute(pathOf(resolved), ec);
+        return ec ? resolved : pathText(absolute.lexically_normal());
     }
     return resolved;
 }
 
 #ifdef _WIN32
-Status DeviceLock::acquire(const std::string&, const std::string&, int) {
-    return Status::success(); // Windows opens a port for one program only
+// Windows opens a port for one program at a time, but not every system that runs Windows
+// programs does (Wine does not): a mutex named after the port keeps a second radioprog off a
+// port the first one has open. It goes with the program, however the program ends.
+Status DeviceLock::acquire(const std::string& path, const std::string& portName, int lang) {
+    release();
+    std::string port = path.starts_with("\\\\.\\") ? path.substr(4) : path;
+    std::transform(port.begin(), port.end(), port.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    HANDLE mutex =
+        ::CreateMutexW(nullptr, FALSE, win32::widen("Local\\radioprog-port-" + port).c_str());
+    if (!mutex) {
+        return Status::success(); // the open itself still says what is wrong
+    }
+    const DWORD waited = ::WaitForSingleObject(mutex, 0);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        ::CloseHandle(mutex);
+        return Status::failure(portInUseText(portName, lang));
+    }
+    handle_ = mutex;
+    return Status::success();
 }
-void DeviceLock::release() {}
+
+void DeviceLock::release() {
+    if (handle_) {
+        ::ReleaseMutex(static_cast<HANDLE>(handle_));
+        ::CloseHandle(static_cast<HANDLE>(handle_));
+        handle_ = nullptr;
+    }
+}
 #else
 namespace {
 

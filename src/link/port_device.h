@@ -30,7 +30,8 @@ public:
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
-    // Takes the lock of the character device at path (a name resolvePortName gave); anything
+    // Takes the lock of the character device at path (a name resolvePortName gave; on Windows
+    // the port's name, COM3, whatever its case); anything
     // else (no such path, not a device) needs no lock and succeeds, leaving the open itself to
     // say what is wrong. A device held by another program fails with the usual "in use" text,
     // naming portName in lang; the terminal the program itself runs in (/dev/tty, the
@@ -39,7 +40,11 @@ public:
     void release();
 
 private:
+#ifdef _WIN32
+    void* handle_ = nullptr; // the port's mutex
+#else
     int fd_ = -1;
+#endif
 };
 
 // The text for a port another program holds, in English or Chinese.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/transfer_trace.h"
 
+#include "core/path_text.h"
+
 #include "core/app_state.h"
 #include "core/texts.h"
 
@@ -16,7 +18,11 @@ namespace {
 std::string utcNow() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
+#ifdef _WIN32
+    gmtime_s(&tm, &t);
+#else
     gmtime_r(&t, &tm);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &tm);
     return text;
@@ -97,13 +103,13 @@ std::string TransferTrace::text() const {
 
 Status traceFileWritable(const std::string& path, int lang) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const auto status = std::filesystem::status(pathOf(path), error);
     if (!std::filesystem::exists(status)) {
         return Status::success();
     }
     std::string first;
     if (std::filesystem::is_regular_file(status)) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(pathOf(path), std::ios::binary);
         std::getline(in, first);
     }
     if (first == TransferTrace::FirstLine) {

@@ -9,6 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef _WIN32
+#include "core/win32.h"
+
+#include <windows.h>
+#endif
+
 namespace radio {
 
 std::vector<PortEntry> availablePorts() {
@@ -29,6 +35,30 @@ std::vector<PortEntry> availablePorts() {
         ports.push_back({name.toStdString(), info.description().toStdString(),
                          info.manufacturer().toStdString(), usbId});
     }
+#ifdef _WIN32
+    // Ports the device manager does not describe (a port of a driver without that part, Wine's
+    // ports) are still in the system's list of device names.
+    std::vector<wchar_t> names(65536);
+    const DWORD length = ::QueryDosDeviceW(nullptr, names.data(), static_cast<DWORD>(names.size()));
+    std::vector<std::string> others;
+    for (const wchar_t* name = names.data(); length > 0 && *name; name += wcslen(name) + 1) {
+        const std::string text = win32::narrow(name);
+        if (text.size() > 3 && text.starts_with("COM") &&
+            std::all_of(text.begin() + 3, text.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }) &&
+            std::none_of(ports.begin(), ports.end(),
+                         [&](const PortEntry& p) { return p.name == text; })) {
+            others.push_back(text);
+        }
+    }
+    // COM2 before COM10.
+    std::sort(others.begin(), others.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    for (std::string& name : others) {
+        ports.push_back({std::move(name), {}, {}, {}});
+    }
+#endif
     // The system does not list pseudo-terminals: the virtual radios say where they run.
     for (const RunningVirtualRadio& radio : runningVirtualRadios(virtualRadioFolder())) {
         const bool listed = std::any_of(ports.begin(), ports.end(), [&](const PortEntry& p) {

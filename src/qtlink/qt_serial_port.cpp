@@ -4,8 +4,6 @@
 #include "core/settings.h"
 #include "core/texts.h"
 
-#include <QSignalBlocker>
-
 #include <algorithm>
 
 #ifndef _WIN32
@@ -18,17 +16,36 @@
 #endif
 
 namespace radio {
+
+std::string QtSerialPort::noPortText() const {
+    if (!PortNameInSettings) {
+        return pick(lang, "No serial port is chosen.", "未选择串口。");
+    }
+    return pick(lang,
+                "No serial port is chosen. Set PortName in the settings file "
+                "Radio.INI to the cable's device, such as /dev/ttyUSB0.",
+                "未选择串口。请在设置文件 Radio.INI 中将 PortName 设为写频线"
+                "的设备，例如 /dev/ttyUSB0。");
+}
+
+std::string portFaultText(int lang, const std::string& name, bool gone, const std::string& reason) {
+    return pick(
+        lang, "Serial port " + name + (gone ? " is gone (unplugged?): " : " failed: ") + reason + ".",
+        "串口 " + name + (gone ? " 已不存在（是否已拔出？）：" : " 出错：") + reason + "。");
+}
+
+std::string QtSerialPort::notOpenText() const {
+    return pick(openLang_, "The serial port is not open.", "串口未打开。");
+}
+
+// The POSIX side; qt_serial_port_windows.cpp is the Windows one.
+#ifndef _WIN32
 namespace {
 
 // The port's own read came after a poll had already read the line dry in the same pass of the
 // event loop: it found nothing, which is no fault (the next read turns its notice on again).
 bool nothingToRead(const QSerialPort& port) {
-#ifdef _WIN32
-    (void)port;
-    return false;
-#else
     return port.errorString() == QString::fromLocal8Bit(std::strerror(EAGAIN));
-#endif
 }
 
 } // namespace
@@ -72,14 +89,7 @@ Status QtSerialPort::open(const std::string& name) {
     openFailure = OpenFailure::None;
     if (name.empty()) {
         openFailure = OpenFailure::NotFound;
-        if (!PortNameInSettings) {
-            return Status::failure(pick(lang, "No serial port is chosen.", "未选择串口。"));
-        }
-        return Status::failure(pick(lang,
-                                    "No serial port is chosen. Set PortName in the settings file "
-                                    "Radio.INI to the cable's device, such as /dev/ttyUSB0.",
-                                    "未选择串口。请在设置文件 Radio.INI 中将 PortName 设为写频线"
-                                    "的设备，例如 /dev/ttyUSB0。"));
+        return Status::failure(noPortText());
     }
     // One path for the lock, the terminal check and the open: a name the lock looked up in one
     // place and the serial library in another would let a second program onto the radio.
@@ -114,12 +124,10 @@ Status QtSerialPort::open(const std::string& name) {
     fault_.clear();
     wakeAfter_ = 0;
     inSession_ = true;
-#ifndef _WIN32
     line_.reset();
     if (termios tio{}; ::tcgetattr(port_.handle(), &tio) == 0) {
         line_ = tio;
     }
-#endif
     return Status::success();
 }
 
@@ -127,10 +135,7 @@ std::string QtSerialPort::faultText(const std::string& reason) const {
     // An unplugged adapter takes its device node with it; the system's words for that vary.
     struct stat st {};
     const bool gone = !device_.empty() && ::stat(device_.c_str(), &st) != 0;
-    return pick(
-        openLang_,
-        "Serial port " + name_ + (gone ? " is gone (unplugged?): " : " failed: ") + reason + ".",
-        "串口 " + name_ + (gone ? " 已不存在（是否已拔出？）：" : " 出错：") + reason + "。");
+    return portFaultText(openLang_, name_, gone, reason);
 }
 
 void QtSerialPort::close() {
@@ -167,7 +172,6 @@ Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!fault_.empty()) {
         return Status::failure(fault_);
     }
-#ifndef _WIN32
     // Straight onto the line when nothing waits before it: the frame leaves now, not on the
     // event loop's next pass, and no write notice wakes the loop twice more.
     if (port_.bytesToWrite() == 0) {
@@ -187,7 +191,6 @@ Status QtSerialPort::write(std::span<const std::uint8_t> bytes) {
             return Status::success();
         }
     }
-#endif
     // The rest goes when the line takes it.
     const auto size = static_cast<qint64>(bytes.size());
     if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
@@ -206,17 +209,6 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
     if (!port_.isOpen()) {
         return Status::failure(notOpenText());
     }
-#ifdef _WIN32
-    // Take what the system holds for us as well, not only what the port's notifier has
-    // buffered so far: a poll that runs before the notifier must not mistake bytes that are
-    // already here for a stalled reply. The notice is blocked so no callback runs inside.
-    {
-        const QSignalBlocker quiet(port_);
-        port_.waitForReadyRead(0);
-    }
-    const QByteArray data = port_.readAll();
-    out.insert(out.end(), data.begin(), data.end());
-#else
     // What the port's notifier buffered came first; then whatever the system holds for us,
     // read straight from the line: with VMIN raised the notifier does not see a part of a
     // reply, and a poll must not mistake bytes that are already here for a stalled reply.
@@ -237,7 +229,6 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
         }
         break;
     }
-#endif
     if (!fault_.empty()) {
         return Status::failure(fault_);
     }
@@ -245,9 +236,6 @@ Status QtSerialPort::readAll(std::vector<std::uint8_t>& out) {
 }
 
 void QtSerialPort::awaitBytes(std::size_t count) {
-#ifdef _WIN32
-    (void)count;
-#else
     // In raw mode with VTIME 0 the line discipline reports the port readable only once VMIN
     // characters wait: the event loop wakes once per reply instead of once per character.
     const int wake = static_cast<int>(std::clamp<std::size_t>(count, 1, 255));
@@ -262,12 +250,14 @@ void QtSerialPort::awaitBytes(std::size_t count) {
     if (::tcsetattr(port_.handle(), TCSANOW, &*line_) == 0) {
         wakeAfter_ = wake;
     }
-#endif
 }
 
-std::string QtSerialPort::notOpenText() const {
-    return pick(openLang_, "The serial port is not open.", "串口未打开。");
+QtSerialPort::~QtSerialPort() = default;
+
+bool QtSerialPort::isOpen() const {
+    return port_.isOpen();
 }
+#endif
 
 SerialPort::OpenFailure openFailureKind(const std::string& device,
                                        QSerialPort::SerialPortError error) {

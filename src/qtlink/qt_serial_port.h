@@ -15,13 +15,16 @@
 
 namespace radio {
 
-// The clone engine's serial port over QSerialPort.
+// The clone engine's serial port: over QSerialPort on Linux; on Windows over the system's
+// own calls, polled (a read takes what has arrived and returns at once), since a port that
+// reports arrivals through QSerialPort does not under every Windows (Wine's never does).
 class QtSerialPort : public SerialPort {
 public:
     QtSerialPort();
+    ~QtSerialPort() override;
     Status open(const std::string& name) override;
     void close() override;
-    bool isOpen() const override { return port_.isOpen(); }
+    bool isOpen() const override;
     Status write(std::span<const std::uint8_t> bytes) override;
     void discardInput() override;
     Status readAll(std::vector<std::uint8_t>& out) override;
@@ -35,7 +38,12 @@ public:
 
 private:
     void release();
+    std::string noPortText() const;
+#ifdef _WIN32
+    void* handle_ = nullptr; // the open port (a HANDLE), or null
+#else
     QSerialPort port_;
+#endif
     std::string faultText(const std::string& reason) const;
     std::string notOpenText() const;
 
@@ -59,6 +67,9 @@ private:
 // What kind of failure that is: no such port, no permission, or in use.
 SerialPort::OpenFailure openFailureKind(const std::string& device,
                                        QSerialPort::SerialPortError error);
+// What the user reads, in lang, when the open port named name fails: gone (the device went
+// away) or failed, with the system's reason.
+std::string portFaultText(int lang, const std::string& name, bool gone, const std::string& reason);
 std::string openFailureText(const std::string& name, const std::string& device,
                             QSerialPort::SerialPortError error, const std::string& detail,
                             int lang = 0);

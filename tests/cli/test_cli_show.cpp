@@ -460,7 +460,13 @@ private slots:
         f.close();
         args.replaceInStrings("SHORT", shortFile);
         const QString fifo = dir.filePath("fifo");
+#ifdef _WIN32
+        if (args.join(' ').contains("FIFO")) {
+            QSKIP("Windows has no FIFOs in its folders");
+        }
+#else
         QVERIFY(QFile::exists(fifo) || ::mkfifo(fifo.toLocal8Bit().constData(), 0666) == 0);
+#endif
         args.replaceInStrings("FIFO", fifo);
         const QString big = dir.filePath("big.ini");
         QFile b(big);

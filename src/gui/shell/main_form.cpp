@@ -414,6 +414,10 @@ void MainForm::setUpRowCommands() {
             [labels, showMenu](QPoint at) { showMenu(labels->viewport()->mapToGlobal(at)); });
 }
 
+bool MainForm::openFile(const std::string& path) {
+    return files_->openFile(path);
+}
+
 void MainForm::toolClick(const QString& key) {
     // A command's windows (a file dialog, a question, an editor) take the keyboard focus with
     // them when they close; it comes back where it was, or to the grid.

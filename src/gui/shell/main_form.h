@@ -67,6 +67,10 @@ public:
     void redo();
     QString modifyCaption() const;
 
+    // Opens a data file as File > Open does once the file is chosen (a file named when the
+    // program starts: a .dat file opened from the desktop).
+    bool openFile(const std::string& path);
+
     // Runs the command of a tool key, as a click on it does.
     void toolClick(const QString& key);
     // Opens the editor a command key or tree node names (through the registry).
