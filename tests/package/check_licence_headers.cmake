@@ -2,11 +2,18 @@
 # Fails when a source file, build file or script of the tree lacks the licence identifier in its
 # first lines. Run as: cmake -DSOURCE_DIR=<tree> -P check_licence_headers.cmake
 set(identifier "SPDX-License-Identifier: GPL-3.0-or-later")
-file(GLOB_RECURSE candidates LIST_DIRECTORIES false
-     "${SOURCE_DIR}/src/*" "${SOURCE_DIR}/tests/*" "${SOURCE_DIR}/tools/*"
-     "${SOURCE_DIR}/bench/*" "${SOURCE_DIR}/fuzz/*" "${SOURCE_DIR}/scripts/*"
-     "${SOURCE_DIR}/docs/*" "${SOURCE_DIR}/cmake/*" "${SOURCE_DIR}/resources/*" "${SOURCE_DIR}/CMakeLists.txt"
-     "${SOURCE_DIR}/.ci/run")
+# Links are not followed, and only folders that exist are searched: a pattern under a missing
+# folder is matched from the tree's top, through the build folders, where a Wine prefix links
+# to the whole file system.
+cmake_policy(SET CMP0009 NEW)
+set(candidates "")
+foreach(folder src tests bench fuzz scripts docs cmake resources)
+    if(IS_DIRECTORY "${SOURCE_DIR}/${folder}")
+        file(GLOB_RECURSE found LIST_DIRECTORIES false "${SOURCE_DIR}/${folder}/*")
+        list(APPEND candidates ${found})
+    endif()
+endforeach()
+list(APPEND candidates "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/.ci/run")
 set(missing "")
 set(checked 0)
 foreach(path IN LISTS candidates)
