@@ -137,11 +137,11 @@ makensis -V2 -DVERSION="$version" -DSOURCE="$PWD/$dist" \
     resources/windows/radioprog.nsi
 rm -rf "$lists"
 echo "Made $build_dir/dist/$name/, $name.zip and radioprog-$version-setup.exe"
-if [ -f "$damaged_list" ]; then
+if ! shipped_damage=$(scripts/check-pe-files.py "$dist"/*.dll "$dist"/*/*.dll); then
     cat >&2 <<MESSAGE
 ERROR: the folder, the .zip and the installer are made, but with damaged DLLs from the
 toolchain ($qt_archive):
-$(sed 's/^/  /' "$damaged_list")
+$(sed "s|^$PWD/||; s/^/  /" <<<"$shipped_damage")
 A program that loads one of them crashes at start: do not ship them. Make the toolchain again
 (build-qt-mingw.sh beside it) and point RADIOPROG_WIN_TOOLCHAINS at the folder that holds it.
 MESSAGE
