@@ -95,15 +95,20 @@ echo "== end to end: radioprog-cli.exe over Wine COM ports"
 image=$work/written.dat
 "$linux/bin/radioprog-cli" import "$linux/bin/Default_144420.dat" \
     "$root/tests/channels/data/murs.csv" -o "$image" >/dev/null 2>&1
+# Both programs with the same settings, generous with a radio held back by a busy machine:
+# a second for a reply and for a pause within one.
+settings=$work/settings.ini
+sed 's/^ComRecvCount =[0-9]*/ComRecvCount =100/' "$root/resources/Radio.INI" >"$settings"
+printf 'ComStallTime[ms]=1000\n' >>"$settings"
 for system in linux windows; do
     w=$work/$system
     mkdir -p "$w"
     pty=$(start_sim "$system-one" --esn RP24WIN01)
     if [ $system = linux ]; then
-        run() { (cd "$w" && "$linux/bin/radioprog-cli" "$@"); }
+        run() { (cd "$w" && "$linux/bin/radioprog-cli" --config "$settings" "$@"); }
         port=$pty
     else
-        run() { (cd "$w" && wine_cli "$@"); }
+        run() { (cd "$w" && wine_cli --config "$settings" "$@"); }
         com 5 "$pty"
         port=COM5
     fi
@@ -130,7 +135,9 @@ for system in linux windows; do
 done
 # Ctrl+C: Wine hands the process's SIGINT to the console's Ctrl+C handler. A write stopped
 # partway says so and exits with status 4, as on Linux.
-pty=$(start_sim interrupted)
+# (Each reply held back 100 ms: the write lasts about a minute, long enough for a second
+# program to start on a busy machine.)
+pty=$(start_sim interrupted --latency 100)
 com 5 "$pty"
 (cd "$work" && wine_cli write --port COM5 "$image" >"$work/interrupted.out" 2>&1) &
 writer=$!
